@@ -1,0 +1,75 @@
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "TestDataDir.h"
+#include "engine/FileSystem.h"
+
+namespace {
+
+using engine::Log;
+using engine::LogLevel;
+
+struct Received {
+    LogLevel level;
+    std::string text;
+};
+
+TEST(LogTest, ListenerReceivesExactTextAndLevelUntilRemoved) {
+    std::vector<Received> received;
+    const auto token = Log::AddListener([&](LogLevel level, const std::string& text) { received.push_back({level, text}); });
+
+    Log::Info("plain {0} braces stay when no arguments are given");
+    Log::Warning("Level {0} of {1}", 3, 7);
+    Log::Error("  spaced\ttext  ");
+    Log::RemoveListener(token);
+    Log::Info("after removal");
+
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].level, LogLevel::Info);
+    EXPECT_EQ(received[0].text, "plain {0} braces stay when no arguments are given");
+    EXPECT_EQ(received[1].level, LogLevel::Warning);
+    EXPECT_EQ(received[1].text, "Level 3 of 7");
+    EXPECT_EQ(received[2].level, LogLevel::Error);
+    EXPECT_EQ(received[2].text, "  spaced\ttext  ");
+}
+
+TEST(LogTest, ListenersMayChangeTheListWhileBeingCalled) {
+    std::vector<std::string> calls;
+    Log::ListenerToken second = 0;
+    Log::ListenerToken added = 0;
+    const auto first = Log::AddListener([&](LogLevel, const std::string& text) {
+        calls.push_back("first:" + text);
+        Log::RemoveListener(second);
+        if (added == 0) added = Log::AddListener([&](LogLevel, const std::string& t) { calls.push_back("added:" + t); });
+    });
+    second = Log::AddListener([&](LogLevel, const std::string& text) { calls.push_back("second:" + text); });
+
+    Log::Info("one");  // the snapshot still calls `second` this time
+    Log::Info("two");
+    Log::RemoveListener(first);
+    Log::RemoveListener(added);
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:one", "second:one", "first:two", "added:two"}));
+}
+
+TEST(LogTest, LogFileIsCreatedWithItsFolderAndAppended) {
+    TestDataDir dataDir;
+    const std::string path = dataDir.File("logs/nested/game.log");
+    Log::SetConsoleLevel(LogLevel::Error);
+    Log::SetLogFile(path);
+    Log::Info("first line");
+    Log::SetLogFile("");
+    Log::SetLogFile(path);
+    Log::Warning("second line");
+    Log::SetLogFile("");
+    Log::SetConsoleLevel(LogLevel::Info);
+
+    const auto text = engine::FileSystem::ReadText(path);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, "[info] first line\n[warning] second line\n");
+}
+
+}  // namespace
