@@ -1,0 +1,68 @@
+#include "engine/Component.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace engine {
+
+Component::Component() : Object("") {}
+
+Component::Component(const Component& other)
+    : Object(other), m_cloner(other.m_cloner), m_enabled(other.m_enabled) {}
+
+Component::~Component() {
+    while (!m_tasks.empty()) {
+        TaskRecord* record = m_tasks.back();
+        record->scheduler->Stop(*record);
+        // A record that could not stop now (it is running) must not keep pointing here.
+        if (!m_tasks.empty() && m_tasks.back() == record) {
+            record->ownerTasks = nullptr;
+            m_tasks.pop_back();
+        }
+    }
+}
+
+Transform& Component::GetTransform() const { return m_owner->GetTransform(); }
+
+World& Component::GetWorld() const { return m_owner->GetWorld(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (m_enabled == enabled) return;
+    m_enabled = enabled;
+    if (m_owner == nullptr || !m_created || IsDestroyRequested()) return;
+    if (enabled && m_owner->IsRunning()) {
+        GetWorld().EnableComponent(*this);
+    } else if (!enabled && m_live) {
+        GetWorld().DisableComponent(*this, false);
+    }
+}
+
+TaskHandle Component::StartTask(Task task) {
+    if (m_owner == nullptr || !m_owner->IsRunning()) {
+        Log::Error("StartTask: '{0}' is not active; the task was not started",
+                   m_owner != nullptr ? m_owner->Name() : std::string("(no object)"));
+        return {};
+    }
+    return GetWorld().Tasks().Start(*this, std::move(task), m_tasks);
+}
+
+void Component::StopTask(TaskHandle& handle) {
+    if (handle.IsRunning()) {
+        TaskRecord* record = handle.Record();
+        if (record->owner == this) {
+            record->scheduler->Stop(*record);
+        } else {
+            Log::Warning("StopTask: the task belongs to another component; left running");
+            return;
+        }
+    }
+    handle.Reset();
+}
+
+void Component::StopAllTasks() {
+    if (m_tasks.empty()) return;
+    const std::vector<TaskRecord*> tasks = m_tasks;
+    for (TaskRecord* record : tasks) record->scheduler->Stop(*record);
+}
+
+}  // namespace engine

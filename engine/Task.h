@@ -1,0 +1,168 @@
+#pragma once
+// Resumable tasks: C++20 coroutines that a component starts on itself. A task
+// suspends on one of the waits below and the world's scheduler resumes it at the
+// matching point of the frame. Nested tasks (`co_await SubTask()`) run inside
+// their parent and end with it.
+#include <coroutine>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class TaskScheduler;
+
+enum class WaitKind : uint8_t {
+    None,
+    GameSeconds,  // scaled game clock
+    RealSeconds,  // unscaled clock
+    NextFrame,
+    PhysicsStep,
+    EndOfFrame,
+    Condition,
+    OtherTask,
+};
+
+// Book-keeping for one started task (its outermost coroutine and everything nested).
+struct TaskRecord {
+    uint64_t id = 0;
+    TaskScheduler* scheduler = nullptr;
+    Component* owner = nullptr;
+    std::vector<TaskRecord*>* ownerTasks = nullptr;
+    std::coroutine_handle<> root;      // owns every nested frame
+    std::coroutine_handle<> resumeAt;  // the innermost suspended coroutine
+    WaitKind wait = WaitKind::None;
+    double until = 0.0;
+    uint64_t armedFrame = 0;
+    uint64_t armedPass = 0;
+    bool (*condition)(const void*) = nullptr;
+    const void* conditionContext = nullptr;
+    TaskRecord* awaited = nullptr;
+    uint64_t awaitedId = 0;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+};
+
+// Identifies a started task; stays safe to use after the task has ended.
+class TaskHandle {
+public:
+    TaskHandle() = default;
+    TaskHandle(TaskRecord* record, uint64_t id) : m_record(record), m_id(id) {}
+    // True while the task has not finished or been stopped.
+    bool IsRunning() const { return m_record != nullptr && m_record->id == m_id && m_record->root; }
+    explicit operator bool() const { return IsRunning(); }
+    void Reset() { m_record = nullptr; m_id = 0; }
+    TaskRecord* Record() const { return m_record; }
+    uint64_t Id() const { return m_id; }
+
+private:
+    TaskRecord* m_record = nullptr;
+    uint64_t m_id = 0;
+};
+
+class [[nodiscard]] Task {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() const noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle finishing) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    struct promise_type {
+        TaskRecord* record = nullptr;
+        std::coroutine_handle<> continuation;
+
+        Task get_return_object() { return Task(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() const noexcept { return {}; }
+        FinalAwaiter final_suspend() const noexcept { return {}; }
+        void return_void() const noexcept {}
+        void unhandled_exception() const noexcept;
+    };
+
+    // Runs a nested task inside the awaiting one; the parent resumes when it returns.
+    struct NestedAwaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+        void await_resume() const noexcept {}
+    };
+
+    Task() = default;
+    explicit Task(Handle handle) : m_handle(handle) {}
+    Task(Task&& other) noexcept : m_handle(std::exchange(other.m_handle, {})) {}
+    Task& operator=(Task&& other) noexcept {
+        if (this != &other) {
+            if (m_handle) m_handle.destroy();
+            m_handle = std::exchange(other.m_handle, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() {
+        if (m_handle) m_handle.destroy();
+    }
+
+    NestedAwaiter operator co_await() && noexcept { return NestedAwaiter{m_handle}; }
+    bool Valid() const { return static_cast<bool>(m_handle); }
+    Handle Release() { return std::exchange(m_handle, {}); }
+
+private:
+    Handle m_handle;
+};
+
+// A wait on a clock or a frame point.
+struct WaitAwaiter {
+    WaitKind kind;
+    double seconds = 0.0;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle waiting) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+void ArmConditionWait(Task::Handle waiting, bool (*check)(const void*), const void* context);
+
+// Waits until `predicate()` is true, checked once a frame from the next frame on.
+template <class Predicate>
+struct ConditionAwaiter {
+    Predicate predicate;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Task::Handle waiting) noexcept { ArmConditionWait(waiting, &Check, this); }
+    void await_resume() const noexcept {}
+
+private:
+    static bool Check(const void* self) {
+        auto* awaiter = const_cast<ConditionAwaiter*>(static_cast<const ConditionAwaiter*>(self));
+        return static_cast<bool>(awaiter->predicate());
+    }
+};
+
+// Waits until another started task has ended.
+struct TaskDoneAwaiter {
+    TaskHandle other;
+    bool await_ready() const noexcept { return !other.IsRunning(); }
+    void await_suspend(Task::Handle waiting) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+inline WaitAwaiter Wait(double gameSeconds) { return {WaitKind::GameSeconds, gameSeconds}; }
+inline WaitAwaiter WaitRealtime(double realSeconds) { return {WaitKind::RealSeconds, realSeconds}; }
+inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
+inline WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0.0}; }
+inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0}; }
+template <class Predicate>
+ConditionAwaiter<Predicate> WaitUntil(Predicate predicate) {
+    return ConditionAwaiter<Predicate>{std::move(predicate)};
+}
+template <class Predicate>
+auto WaitWhile(Predicate predicate) {
+    return WaitUntil([p = std::move(predicate)]() mutable { return !p(); });
+}
+inline TaskDoneAwaiter operator co_await(TaskHandle other) noexcept { return TaskDoneAwaiter{other}; }
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/Transform.h"
+
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+Transform* Transform::Parent() const {
+    SceneObject* parent = m_owner->Parent();
+    return parent != nullptr ? &parent->GetTransform() : nullptr;
+}
+
+Vector3 Transform::Position() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->TransformPoint(m_localPosition) : m_localPosition;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    const Transform* parent = Parent();
+    m_localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion Transform::Rotation() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->Rotation() * m_localRotation : m_localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    const Transform* parent = Parent();
+    const Quaternion local = parent != nullptr ? glm::inverse(parent->Rotation()) * rotation : rotation;
+    m_localRotation = glm::normalize(local);
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Vector3 Transform::LossyScale() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->LossyScale() * m_localScale : m_localScale;
+}
+
+Matrix4 Transform::LocalToWorldMatrix() const {
+    const Transform* parent = Parent();
+    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+
+Vector3 Transform::TransformPoint(const Vector3& point) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(point, 1.0f));
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(point, 1.0f));
+}
+
+Vector3 Transform::InverseTransformDirection(const Vector3& direction) const {
+    return glm::inverse(Rotation()) * direction;
+}
+
+Vector3 Transform::TransformVector(const Vector3& vector) const {
+    return Vector3(LocalToWorldMatrix() * Vector4(vector, 0.0f));
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    return Vector3(WorldToLocalMatrix() * Vector4(vector, 0.0f));
+}
+
+void Transform::Translate(const Vector3& translation, Space relativeTo) {
+    const Vector3 delta = relativeTo == Space::Self ? TransformDirection(translation) : translation;
+    SetPosition(Position() + delta);
+}
+
+void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
+    const Quaternion delta = Euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        m_localRotation = glm::normalize(m_localRotation * delta);
+    } else {
+        SetRotation(delta * Rotation());
+    }
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    const Quaternion delta = AngleAxis(degrees, axis);
+    SetPosition(point + delta * (Position() - point));
+    SetRotation(delta * Rotation());
+}
+
+void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
+    const Vector3 direction = worldPosition - Position();
+    if (glm::length(direction) < EPSILON) return;
+    SetRotation(LookRotation(direction, worldUp));
+}
+
+void Transform::CopyLocalFrom(const Transform& other) {
+    m_localPosition = other.m_localPosition;
+    m_localRotation = other.m_localRotation;
+    m_localScale = other.m_localScale;
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent.
+// Part of every SceneObject; the hierarchy itself is kept by SceneObject.
+#include "engine/Math.h"
+
+namespace engine {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Owner() const { return *m_owner; }
+    Transform* Parent() const;
+
+    const Vector3& LocalPosition() const { return m_localPosition; }
+    void SetLocalPosition(const Vector3& position) { m_localPosition = position; }
+    const Quaternion& LocalRotation() const { return m_localRotation; }
+    void SetLocalRotation(const Quaternion& rotation) { m_localRotation = glm::normalize(rotation); }
+    const Vector3& LocalScale() const { return m_localScale; }
+    void SetLocalScale(const Vector3& scale) { m_localScale = scale; }
+    Vector3 LocalEulerAngles() const { return engine::EulerAngles(m_localRotation); }
+    void SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = Euler(degrees); }
+
+    Vector3 Position() const;
+    void SetPosition(const Vector3& position);
+    Quaternion Rotation() const;
+    void SetRotation(const Quaternion& rotation);
+    void SetPositionAndRotation(const Vector3& position, const Quaternion& rotation);
+    Vector3 EulerAngles() const { return engine::EulerAngles(Rotation()); }
+    void SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
+    // Scale in world space, ignoring any skew from rotated parents.
+    Vector3 LossyScale() const;
+
+    Vector3 Right() const { return Rotation() * Vec3::Right; }
+    Vector3 Up() const { return Rotation() * Vec3::Up; }
+    Vector3 Forward() const { return Rotation() * Vec3::Forward; }
+    void SetForward(const Vector3& direction) { SetRotation(LookRotation(direction)); }
+
+    Matrix4 LocalMatrix() const { return TRS(m_localPosition, m_localRotation, m_localScale); }
+    Matrix4 LocalToWorldMatrix() const;
+    Matrix4 WorldToLocalMatrix() const;
+
+    Vector3 TransformPoint(const Vector3& point) const;
+    Vector3 InverseTransformPoint(const Vector3& point) const;
+    // Directions are rotated only; vectors are rotated and scaled.
+    Vector3 TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const;
+    Vector3 TransformVector(const Vector3& vector) const;
+    Vector3 InverseTransformVector(const Vector3& vector) const;
+
+    enum class Space { World, Self };
+    void Translate(const Vector3& translation, Space relativeTo = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space relativeTo = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vec3::Up);
+
+    // Copies local position, rotation and scale (used when copying hierarchies).
+    void CopyLocalFrom(const Transform& other);
+
+private:
+    SceneObject* m_owner;
+    Vector3 m_localPosition{0.0f};
+    Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 m_localScale{1.0f};
+};
+
+}  // namespace engine

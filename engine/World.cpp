@@ -1,0 +1,399 @@
+#include "engine/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace engine {
+
+namespace {
+// Physics steps tolerate the rounding of summed frame times.
+constexpr double STEP_TOLERANCE = 1e-9;
+
+template <class Visit>
+void ForEachInTree(SceneObject& root, Visit visit) {
+    visit(root);
+    for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(*root.Child(i), visit);
+}
+}  // namespace
+
+World::World(WorldOptions options)
+    : m_previousCurrent(s_current),
+      m_options(options),
+      m_tasks(m_time),
+      m_scenes(std::make_unique<SceneManager>(*this)),
+      m_templates(std::make_unique<Scene>(*this, "Templates", -1)) {
+    s_current = this;
+    Random::Shared().Seed(options.seed);
+}
+
+World::~World() {
+    World* previous = std::exchange(s_current, this);
+    m_scenes->TearDown();
+    for (SceneObject* root : m_templates->RootObjects()) MarkDestroyed(*root);
+    m_templates->m_roots.clear();
+    m_systems.clear();
+    s_current = previous == this ? m_previousCurrent : previous;
+}
+
+void World::Step(double realDeltaTime) {
+    World* previous = std::exchange(s_current, this);
+
+    // 1. Clocks and input.
+    const double gameDelta = m_time.BeginFrame(realDeltaTime);
+    for (auto& system : m_systems) system->OnFrameBegin(*this);
+
+    // 2. First-frame hooks.
+    RunPendingStarts();
+
+    // 3. Physics steps of game time.
+    m_physicsAccumulator += gameDelta;
+    while (m_physicsAccumulator + STEP_TOLERANCE >= Time::PHYSICS_STEP) {
+        m_physicsAccumulator -= Time::PHYSICS_STEP;
+        m_time.BeginPhysicsStep();
+        m_tasks.OnPhysicsStepBegin();
+        ForEachStartedComponent([](Component& c) { c.OnPhysicsStep(); });
+        for (auto& system : m_systems) system->OnPhysicsStep(*this, Time::PHYSICS_STEP);
+        m_tasks.RunPhysicsStepWaits();
+        m_time.EndPhysicsStep();
+    }
+    if (m_physicsAccumulator < 0.0) m_physicsAccumulator = 0.0;
+
+    // 4. Frame hooks, then tasks waiting for the frame.
+    ForEachStartedComponent([](Component& c) { c.OnUpdate(); });
+    m_tasks.RunFrameWaits();
+
+    // 5. Late-frame hooks.
+    ForEachStartedComponent([](Component& c) { c.OnLateFrame(); });
+    for (auto& system : m_systems) system->OnLateFrame(*this);
+
+    // 6. Render.
+    if (!m_options.headless) {
+        for (auto& system : m_systems) system->OnRender(*this);
+    }
+
+    // 7. Tasks waiting for the end of the frame.
+    m_tasks.RunEndOfFrameWaits();
+
+    // 8. Deferred destruction, then scene operations.
+    ProcessDestroyQueue();
+    CompactLive();
+    m_scenes->Advance();
+    for (auto& system : m_systems) system->OnFrameEnd(*this);
+
+    s_current = previous;
+}
+
+void World::StepFixed(int frames) {
+    for (int i = 0; i < frames; ++i) Step(m_options.fixedDeltaTime);
+}
+
+void World::StepSeconds(double realSeconds) {
+    const int frames = static_cast<int>(std::ceil(realSeconds / m_options.fixedDeltaTime - 1e-9));
+    StepFixed(frames);
+}
+
+template <class Hook>
+void World::ForEachStartedComponent(Hook hook) {
+    // Components enabled during the pass wait for their OnStart next frame.
+    const size_t count = m_live.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* component = m_live[i];
+        if (component != nullptr && component->m_started) hook(*component);
+    }
+}
+
+void World::RunPendingStarts() {
+    for (size_t i = 0; i < m_pendingStart.size(); ++i) {
+        Component* component = m_pendingStart[i];
+        component->m_pendingStart = false;
+        if (!component->m_live || component->m_started) continue;
+        component->m_started = true;
+        component->OnStart();
+    }
+    m_pendingStart.clear();
+}
+
+Scene& World::TargetScene() {
+    if (m_buildTarget != nullptr) return *m_buildTarget;
+    if (Scene* active = m_scenes->ActiveScene()) return *active;
+    return m_scenes->PersistentScene();
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
+    if (parent == nullptr) return TargetScene().CreateObject(std::move(name));
+    auto object = std::make_unique<SceneObject>(std::move(name), *this);
+    SceneObject& created = *object;
+    created.m_parent = parent;
+    created.m_scene = parent->m_scene;
+    parent->m_children.push_back(std::move(object));
+    return created;
+}
+
+SceneObject& World::CreateTemplate(std::string name) { return m_templates->CreateObject(std::move(name)); }
+
+bool World::IsTemplate(const SceneObject& object) const { return object.m_scene == m_templates.get(); }
+
+std::unique_ptr<SceneObject> World::CloneTree(const SceneObject& source, RefRemap& remap) {
+    auto copy = std::make_unique<SceneObject>(source.Name(), *this);
+    copy->m_tag = source.m_tag;
+    copy->m_layer = source.m_layer;
+    copy->m_activeSelf = source.m_activeSelf;
+    copy->m_transform.CopyLocalFrom(source.m_transform);
+    remap.Map(&source, copy.get());
+    for (const auto& component : source.m_components) {
+        std::unique_ptr<Component> cloned = component->m_cloner ? component->m_cloner(*component) : nullptr;
+        if (!cloned) {
+            Log::Error("Instantiate: a component of '{0}' cannot be copied; the copy goes without it",
+                       source.Name());
+            continue;
+        }
+        cloned->m_owner = copy.get();
+        remap.Map(component.get(), cloned.get());
+        copy->m_components.push_back(std::move(cloned));
+    }
+    for (const auto& child : source.m_children) {
+        std::unique_ptr<SceneObject> childCopy = CloneTree(*child, remap);
+        childCopy->m_parent = copy.get();
+        copy->m_children.push_back(std::move(childCopy));
+    }
+    return copy;
+}
+
+void World::AttachRoot(std::unique_ptr<SceneObject> object, SceneObject* parent) {
+    if (parent != nullptr) {
+        object->m_parent = parent;
+        object->SetSceneRecursive(parent->m_scene);
+        parent->m_children.push_back(std::move(object));
+        return;
+    }
+    Scene& scene = TargetScene();
+    object->SetSceneRecursive(&scene);
+    scene.m_roots.push_back(std::move(object));
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
+    return Instantiate(original, original.m_transform.LocalPosition(), original.m_transform.LocalRotation(),
+                       parent);
+}
+
+SceneObject* World::Instantiate(const SceneObject& original, const Vector3& position,
+                                const Quaternion& rotation, SceneObject* parent) {
+    if (original.IsDestroyRequested()) {
+        Log::Error("Instantiate: '{0}' is being destroyed; nothing copied", original.Name());
+        return nullptr;
+    }
+    std::unique_ptr<SceneObject> copy;
+    {
+        RefRemap remap;
+        copy = CloneTree(original, remap);
+        remap.Apply();
+    }
+    SceneObject* result = copy.get();
+    AttachRoot(std::move(copy), parent);
+    result->m_transform.SetPosition(position);
+    result->m_transform.SetRotation(rotation);
+    if (result->IsRunning()) ActivateTree(*result);
+    return result;
+}
+
+void World::Destroy(Object& object) {
+    if (object.m_destroyRequested) return;
+    object.m_destroyRequested = true;
+    m_destroyQueue.push_back(&object);
+}
+
+void World::DontDestroyOnLoad(SceneObject& object) {
+    SceneObject& root = object.Root();
+    Scene& persistent = m_scenes->PersistentScene();
+    if (root.m_scene == &persistent) return;
+    if (root.m_scene == nullptr || root.m_scene == m_templates.get()) {
+        Log::Error("DontDestroyOnLoad: '{0}' is not in a scene", root.Name());
+        return;
+    }
+    const bool wasRunning = root.IsRunning();
+    auto& roots = root.m_scene->m_roots;
+    auto found = std::find_if(roots.begin(), roots.end(), [&root](const auto& p) { return p.get() == &root; });
+    if (found == roots.end()) return;
+    std::unique_ptr<SceneObject> moved = std::move(*found);
+    roots.erase(found);
+    moved->SetSceneRecursive(&persistent);
+    persistent.m_roots.push_back(std::move(moved));
+    if (!wasRunning && root.IsRunning()) ActivateTree(root);
+}
+
+SceneObject* World::Find(std::string_view name) const {
+    for (Scene* scene : m_scenes->RunningScenes()) {
+        for (SceneObject* root : scene->RootObjects()) {
+            SceneObject* found = nullptr;
+            ForEachInTree(*root, [&](SceneObject& object) {
+                if (found == nullptr && object.Name() == name && object.ActiveInHierarchy()) found = &object;
+            });
+            if (found != nullptr) return found;
+        }
+    }
+    return nullptr;
+}
+
+void World::ActivateTree(SceneObject& root) {
+    // Every component of the tree is created before any is enabled, so that
+    // OnEnable can rely on what its neighbours set up in OnCreate.
+    std::vector<SceneObject*> objects;
+    std::vector<SceneObject*> pending{&root};
+    while (!pending.empty()) {
+        SceneObject* object = pending.back();
+        pending.pop_back();
+        if (!object->m_activeSelf) continue;
+        objects.push_back(object);
+        for (size_t i = object->m_children.size(); i-- > 0;) pending.push_back(object->m_children[i].get());
+    }
+    for (SceneObject* object : objects) {
+        for (size_t i = 0; i < object->m_components.size(); ++i) {
+            Component& component = *object->m_components[i];
+            if (component.m_created || component.IsDestroyRequested() || !object->IsRunning()) continue;
+            component.m_created = true;
+            component.OnCreate();
+        }
+    }
+    for (SceneObject* object : objects) {
+        for (size_t i = 0; i < object->m_components.size(); ++i) {
+            Component& component = *object->m_components[i];
+            if (!component.m_created || !component.m_enabled || component.m_live || component.IsDestroyRequested())
+                continue;
+            if (!object->IsRunning()) break;
+            EnableComponent(component);
+        }
+    }
+}
+
+void World::DeactivateTree(SceneObject& root) {
+    ForEachInTree(root, [this](SceneObject& object) {
+        for (size_t i = 0; i < object.m_components.size(); ++i) {
+            Component& component = *object.m_components[i];
+            if (component.m_live) {
+                DisableComponent(component, true);
+            } else {
+                component.StopAllTasks();
+            }
+        }
+    });
+}
+
+void World::EnableComponent(Component& component) {
+    component.m_live = true;
+    component.m_liveIndex = m_live.size();
+    m_live.push_back(&component);
+    if (!component.m_started && !component.m_pendingStart) {
+        component.m_pendingStart = true;
+        m_pendingStart.push_back(&component);
+    }
+    component.OnEnable();
+}
+
+void World::DisableComponent(Component& component, bool stopTasks) {
+    if (!component.m_live) return;
+    m_live[component.m_liveIndex] = nullptr;
+    ++m_liveHoles;
+    component.m_live = false;
+    if (stopTasks) component.StopAllTasks();
+    component.OnDisable();
+}
+
+void World::CompactLive() {
+    if (m_liveHoles == 0) return;
+    size_t kept = 0;
+    for (Component* component : m_live) {
+        if (component == nullptr) continue;
+        component->m_liveIndex = kept;
+        m_live[kept++] = component;
+    }
+    m_live.resize(kept);
+    m_liveHoles = 0;
+}
+
+void World::MarkDestroyed(SceneObject& object) {
+    ForEachInTree(object, [](SceneObject& each) {
+        each.m_destroyRequested = true;
+        for (auto& component : each.m_components) component->m_destroyRequested = true;
+    });
+}
+
+void World::ForgetPendingStart(Component& component) {
+    if (!component.m_pendingStart) return;
+    std::erase(m_pendingStart, &component);
+    component.m_pendingStart = false;
+}
+
+void World::ProcessDestroyQueue() {
+    auto ancestorOrSelfQueued = [](const SceneObject* object) {
+        for (; object != nullptr; object = object->m_parent) {
+            if (object->m_destroyRequested) return true;
+        }
+        return false;
+    };
+    while (!m_destroyQueue.empty()) {
+        std::vector<Object*> batch = std::exchange(m_destroyQueue, {});
+        std::vector<Component*> components;
+        std::vector<SceneObject*> objects;
+        for (Object* object : batch) {
+            if (auto* sceneObject = dynamic_cast<SceneObject*>(object)) {
+                objects.push_back(sceneObject);
+            } else if (auto* component = dynamic_cast<Component*>(object)) {
+                components.push_back(component);
+            }
+        }
+        for (Component* component : components) {
+            if (!ancestorOrSelfQueued(component->m_owner)) DestroyComponentNow(*component);
+        }
+        for (SceneObject* object : objects) {
+            if (!ancestorOrSelfQueued(object->m_parent)) DestroyObjectNow(*object);
+        }
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    component.m_destroyRequested = true;
+    if (component.m_live) {
+        DisableComponent(component, true);
+    } else {
+        component.StopAllTasks();
+    }
+    if (component.m_created) component.OnDestroy();
+    component.StopAllTasks();
+    ForgetPendingStart(component);
+    auto& owned = component.m_owner->m_components;
+    std::erase_if(owned, [&component](const auto& p) { return p.get() == &component; });
+}
+
+void World::DestroyObjectNow(SceneObject& object) {
+    MarkDestroyed(object);
+    if (object.IsRunning()) DeactivateTree(object);
+    ForEachInTree(object, [this](SceneObject& each) {
+        for (size_t i = 0; i < each.m_components.size(); ++i) {
+            Component& component = *each.m_components[i];
+            component.StopAllTasks();
+            if (component.m_live) DisableComponent(component, true);
+            if (component.m_created) {
+                component.m_created = false;
+                component.OnDestroy();
+            }
+            ForgetPendingStart(component);
+        }
+    });
+    std::vector<std::unique_ptr<SceneObject>>* owners = nullptr;
+    if (object.m_parent != nullptr) {
+        owners = &object.m_parent->m_children;
+    } else if (object.m_scene != nullptr) {
+        owners = &object.m_scene->m_roots;
+    }
+    if (owners == nullptr) return;
+    auto found = std::find_if(owners->begin(), owners->end(), [&object](const auto& p) { return p.get() == &object; });
+    if (found == owners->end()) return;
+    std::unique_ptr<SceneObject> doomed = std::move(*found);
+    owners->erase(found);
+    doomed.reset();
+}
+
+}  // namespace engine
