@@ -37,4 +37,9 @@ private:
     bool m_destroyRequested = false;
 };
 
+// Lets callback lists skip (and drop) registrations whose object has died.
+inline auto CallbackLivenessProbe(const Object* object) {
+    return [link = object->Link()] { return link->target != nullptr; };
+}
+
 }  // namespace engine
