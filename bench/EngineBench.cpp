@@ -1,0 +1,77 @@
+// Engine core costs: resuming a task, copying a template, a frame of many components.
+#include <benchmark/benchmark.h>
+
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+class Ticker : public Component {
+public:
+    int ticks = 0;
+    Task Ticking() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+
+protected:
+    void OnUpdate() override { ++ticks; }
+};
+
+class Spinner : public Component {
+public:
+    Ref<SceneObject> target;
+    float speed = 1.0f;
+
+protected:
+    void OnUpdate() override { GetTransform().Rotate({0.0f, speed, 0.0f}); }
+};
+
+}  // namespace
+
+static void BM_TaskResume(benchmark::State& state) {
+    World world;
+    SceneObject& object = world.CreateObject("tasks");
+    auto& ticker = object.AddComponent<Ticker>();
+    ticker.SetEnabled(false);  // measure the task, not the update hook
+    const int taskCount = static_cast<int>(state.range(0));
+    for (int i = 0; i < taskCount; ++i) ticker.StartTask(ticker.Ticking());
+    for (auto _ : state) world.StepFixed(1);
+    state.SetItemsProcessed(state.iterations() * taskCount);
+    state.counters["resumes_per_frame"] = taskCount;
+}
+BENCHMARK(BM_TaskResume)->Arg(1)->Arg(1000);
+
+static void BM_InstantiateTemplate20(benchmark::State& state) {
+    World world;
+    SceneObject& tmpl = world.CreateTemplate("enemy");
+    SceneObject* parent = &tmpl;
+    for (int i = 1; i < 20; ++i) {
+        SceneObject& child = world.CreateObject("part" + std::to_string(i), i % 4 == 0 ? &tmpl : parent);
+        child.AddComponent<Spinner>().target = tmpl;
+        parent = &child;
+    }
+    tmpl.AddComponent<Spinner>();
+    for (auto _ : state) {
+        SceneObject* copy = world.Instantiate(tmpl);
+        benchmark::DoNotOptimize(copy);
+        world.Destroy(copy);
+        world.StepFixed(1);
+    }
+}
+BENCHMARK(BM_InstantiateTemplate20);
+
+static void BM_Frame10000Components(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& group = world.CreateObject("group" + std::to_string(i));
+        for (int j = 0; j < 100; ++j) world.CreateObject("item", &group).AddComponent<Spinner>();
+    }
+    world.StepFixed(1);
+    for (auto _ : state) world.StepFixed(1);
+    state.counters["components"] = static_cast<double>(world.LiveComponentCount());
+}
+BENCHMARK(BM_Frame10000Components);

@@ -1,0 +1,216 @@
+// Frame order, lifecycle hooks and deferred destruction of the world.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+struct Journal {
+    std::vector<std::string> lines;
+    void Add(std::string line) { lines.push_back(std::move(line)); }
+};
+
+// Records every hook and one wait of each kind, tagged with the frame number.
+class Recorder : public Component {
+public:
+    explicit Recorder(Journal* journal, std::string tag = "r") : m_journal(journal), m_tag(std::move(tag)) {}
+
+    void Note(const std::string& what) {
+        m_journal->Add(m_tag + ":" + what + "@" + std::to_string(GetWorld().GetTime().FrameCount()));
+    }
+
+    bool startWaits = false;
+
+protected:
+    void OnCreate() override { Note("create"); }
+    void OnEnable() override { Note("enable"); }
+    void OnDisable() override { Note("disable"); }
+    void OnStart() override {
+        Note("start");
+        if (startWaits) {
+            StartTask(WaitFrame());
+            StartTask(WaitStep());
+            StartTask(WaitEnd());
+        }
+    }
+    void OnPhysicsStep() override { Note("physics"); }
+    void OnUpdate() override { Note("update"); }
+    void OnLateFrame() override { Note("late"); }
+    void OnDestroy() override { Note("destroy"); }
+
+private:
+    Task WaitFrame() {
+        co_await NextFrame();
+        Note("task-frame");
+    }
+    Task WaitStep() {
+        co_await NextPhysicsStep();
+        Note("task-step");
+    }
+    Task WaitEnd() {
+        co_await EndOfFrame();
+        Note("task-end");
+    }
+
+    Journal* m_journal;
+    std::string m_tag;
+};
+
+}  // namespace
+
+TEST(WorldTest, FrameRunsHooksAndWaitsInOrder) {
+    World world;
+    Journal journal;
+    SceneObject& object = world.CreateObject("recorder");
+    auto& recorder = object.AddComponent<Recorder>(&journal);
+    recorder.startWaits = true;
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"r:create@0", "r:enable@0"}));
+    journal.lines.clear();
+
+    // At 1/60 s a frame the first physics step falls in frame 2 (accumulated 0.033 s).
+    world.StepFixed(2);
+    // The end-of-frame wait started in OnStart resumes in the same frame, after the late hooks.
+    std::vector<std::string> frameOne(journal.lines.begin(), journal.lines.begin() + 4);
+    EXPECT_EQ(frameOne, (std::vector<std::string>{"r:start@1", "r:update@1", "r:late@1", "r:task-end@1"}));
+    std::vector<std::string> frameTwo(journal.lines.begin() + 4, journal.lines.end());
+    EXPECT_EQ(frameTwo,
+              (std::vector<std::string>{"r:physics@2", "r:task-step@2", "r:update@2", "r:task-frame@2", "r:late@2"}));
+}
+
+TEST(WorldTest, PhysicsStepsFollowGameTime) {
+    struct Cases {
+        double frameSeconds;
+        double timeScale;
+        int frames;
+        int expectedSteps;
+    };
+    const Cases cases[] = {
+        {1.0 / 60.0, 1.0, 60, 50},  // one second of game time
+        {1.0 / 60.0, 0.5, 60, 25},
+        {1.0 / 60.0, 0.0, 60, 0},   // frozen: no physics at all
+        {0.5, 1.0, 1, 5},            // a long frame is capped at 0.1 s
+    };
+    for (const Cases& c : cases) {
+        World world;
+        Journal journal;
+        world.CreateObject("r").AddComponent<Recorder>(&journal);
+        world.GetTime().SetTimeScale(c.timeScale);
+        for (int i = 0; i < c.frames; ++i) world.Step(c.frameSeconds);
+        const auto steps = std::count_if(journal.lines.begin(), journal.lines.end(),
+                                         [](const std::string& l) { return l.rfind("r:physics", 0) == 0; });
+        EXPECT_EQ(steps, c.expectedSteps) << "dt " << c.frameSeconds << " scale " << c.timeScale;
+    }
+}
+
+TEST(WorldTest, CreateRunsBeforeAnyEnableInANewTree) {
+    World world;
+    Journal journal;
+    SceneObject& root = world.CreateObject("root");
+    root.SetActive(false);
+    root.AddComponent<Recorder>(&journal, "a");
+    SceneObject& child = world.CreateObject("child", &root);
+    child.AddComponent<Recorder>(&journal, "b");
+    EXPECT_TRUE(journal.lines.empty());  // inactive: nothing runs yet
+
+    root.SetActive(true);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:create@0", "b:create@0", "a:enable@0", "b:enable@0"}));
+
+    journal.lines.clear();
+    root.SetActive(false);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:disable@0", "b:disable@0"}));
+}
+
+TEST(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndClearsRefs) {
+    World world;
+    Journal journal;
+    SceneObject& parent = world.CreateObject("parent");
+    auto& recorder = parent.AddComponent<Recorder>(&journal);
+    SceneObject& child = world.CreateObject("child", &parent);
+    Ref<SceneObject> parentRef(parent);
+    Ref<SceneObject> childRef(child);
+    Ref<Recorder> recorderRef(recorder);
+
+    world.StepFixed(1);
+    journal.lines.clear();
+    world.Destroy(parent);
+    world.Destroy(parent);  // a second request is harmless
+    EXPECT_TRUE(parentRef);  // still there until the frame ends
+    EXPECT_TRUE(parent.IsDestroyRequested());
+
+    world.StepFixed(1);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef);
+    EXPECT_FALSE(recorderRef);
+    EXPECT_EQ(journal.lines.back(), "r:destroy@2");
+    EXPECT_EQ(journal.lines[journal.lines.size() - 2], "r:disable@2");
+    EXPECT_EQ(world.LiveComponentCount(), 0u);
+}
+
+TEST(WorldTest, DestroyingAComponentKeepsItsObject) {
+    World world;
+    Journal journal;
+    SceneObject& object = world.CreateObject("o");
+    auto& recorder = object.AddComponent<Recorder>(&journal);
+    world.Destroy(recorder);
+    world.StepFixed(1);
+    EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(world.Find("o"), &object);
+}
+
+TEST(WorldTest, DisabledComponentGetsNoUpdatesButKeepsItsState) {
+    World world;
+    Journal journal;
+    SceneObject& object = world.CreateObject("o");
+    auto& recorder = object.AddComponent<Recorder>(&journal);
+    world.StepFixed(1);
+    recorder.SetEnabled(false);
+    journal.lines.clear();
+    world.StepFixed(3);
+    EXPECT_TRUE(journal.lines.empty());
+    recorder.SetEnabled(true);
+    world.StepFixed(1);
+    EXPECT_EQ(journal.lines.front(), "r:enable@4");
+    EXPECT_NE(std::find(journal.lines.begin(), journal.lines.end(), "r:update@5"), journal.lines.end());
+    // OnStart runs once in a component's life.
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "r:start@5"), 0);
+}
+
+TEST(WorldTest, TemplatesNeverRunAndDontDestroyOnLoadMovesTheRoot) {
+    World world;
+    Journal journal;
+    SceneObject& tmpl = world.CreateTemplate("template");
+    tmpl.AddComponent<Recorder>(&journal);
+    world.StepFixed(3);
+    EXPECT_TRUE(journal.lines.empty());
+    EXPECT_TRUE(world.IsTemplate(tmpl));
+    EXPECT_TRUE(world.FindObjectsOfType<Recorder>().empty());
+
+    SceneObject& root = world.CreateObject("keep");
+    SceneObject& child = world.CreateObject("child", &root);
+    world.DontDestroyOnLoad(child);
+    EXPECT_EQ(root.GetScene(), &world.Scenes().PersistentScene());
+}
+
+TEST(WorldTest, ReparentingKeepsWorldPose) {
+    World world;
+    SceneObject& a = world.CreateObject("a");
+    a.GetTransform().SetPosition({10, 0, 0});
+    a.GetTransform().SetRotation(Euler(0, 90, 0));
+    SceneObject& b = world.CreateObject("b");
+    b.GetTransform().SetPosition({10, 0, 5});
+    b.SetParent(&a);
+    EXPECT_NEAR(b.GetTransform().Position().z, 5.0f, 1e-4f);
+    EXPECT_NEAR(b.GetTransform().LocalPosition().x, -5.0f, 1e-4f);  // a's +x points to world -z
+    EXPECT_EQ(a.FindChild("b"), &b);
+    b.SetParent(nullptr, false);
+    EXPECT_NEAR(b.GetTransform().Position().x, -5.0f, 1e-4f);
+    // A cycle is refused.
+    a.SetParent(&b);
+    b.SetParent(&a);
+    EXPECT_EQ(b.Parent(), nullptr);
+}
