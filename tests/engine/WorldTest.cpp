@@ -64,8 +64,8 @@ private:
 }  // namespace
 
 TEST(WorldTest, FrameRunsHooksAndWaitsInOrder) {
+    Journal journal;  // outlives the world, whose teardown still reports
     World world;
-    Journal journal;
     SceneObject& object = world.CreateObject("recorder");
     auto& recorder = object.AddComponent<Recorder>(&journal);
     recorder.startWaits = true;
@@ -96,8 +96,8 @@ TEST(WorldTest, PhysicsStepsFollowGameTime) {
         {0.5, 1.0, 1, 5},            // a long frame is capped at 0.1 s
     };
     for (const Cases& c : cases) {
-        World world;
         Journal journal;
+        World world;
         world.CreateObject("r").AddComponent<Recorder>(&journal);
         world.GetTime().SetTimeScale(c.timeScale);
         for (int i = 0; i < c.frames; ++i) world.Step(c.frameSeconds);
@@ -108,8 +108,8 @@ TEST(WorldTest, PhysicsStepsFollowGameTime) {
 }
 
 TEST(WorldTest, CreateRunsBeforeAnyEnableInANewTree) {
+    Journal journal;  // outlives the world, whose teardown still reports
     World world;
-    Journal journal;
     SceneObject& root = world.CreateObject("root");
     root.SetActive(false);
     root.AddComponent<Recorder>(&journal, "a");
@@ -126,8 +126,8 @@ TEST(WorldTest, CreateRunsBeforeAnyEnableInANewTree) {
 }
 
 TEST(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndClearsRefs) {
+    Journal journal;  // outlives the world, whose teardown still reports
     World world;
-    Journal journal;
     SceneObject& parent = world.CreateObject("parent");
     auto& recorder = parent.AddComponent<Recorder>(&journal);
     SceneObject& child = world.CreateObject("child", &parent);
@@ -152,8 +152,8 @@ TEST(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndClearsRefs) {
 }
 
 TEST(WorldTest, DestroyingAComponentKeepsItsObject) {
+    Journal journal;  // outlives the world, whose teardown still reports
     World world;
-    Journal journal;
     SceneObject& object = world.CreateObject("o");
     auto& recorder = object.AddComponent<Recorder>(&journal);
     world.Destroy(recorder);
@@ -163,8 +163,8 @@ TEST(WorldTest, DestroyingAComponentKeepsItsObject) {
 }
 
 TEST(WorldTest, DisabledComponentGetsNoUpdatesButKeepsItsState) {
+    Journal journal;  // outlives the world, whose teardown still reports
     World world;
-    Journal journal;
     SceneObject& object = world.CreateObject("o");
     auto& recorder = object.AddComponent<Recorder>(&journal);
     world.StepFixed(1);
@@ -181,8 +181,8 @@ TEST(WorldTest, DisabledComponentGetsNoUpdatesButKeepsItsState) {
 }
 
 TEST(WorldTest, TemplatesNeverRunAndDontDestroyOnLoadMovesTheRoot) {
+    Journal journal;  // outlives the world, whose teardown still reports
     World world;
-    Journal journal;
     SceneObject& tmpl = world.CreateTemplate("template");
     tmpl.AddComponent<Recorder>(&journal);
     world.StepFixed(3);
