@@ -1,0 +1,48 @@
+#pragma once
+// The engine log: three levels, stderr, an optional log file, and listeners that
+// receive every line (the developer console hangs off these).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+
+namespace engine {
+
+enum class LogLevel : int32_t { Info = 0, Warning = 1, Error = 2 };
+
+class Log {
+public:
+    using Listener = std::function<void(LogLevel, const std::string&)>;
+    using ListenerToken = uint64_t;
+
+    static void Write(LogLevel level, std::string_view message);
+    static void Info(std::string_view message) { Write(LogLevel::Info, message); }
+    static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
+    static void Error(std::string_view message) { Write(LogLevel::Error, message); }
+
+    // Messages with "{0}" placeholders are formatted with fmt.
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Warning(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Warning, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    }
+
+    static ListenerToken AddListener(Listener listener);
+    static void RemoveListener(ListenerToken token);
+
+    // Also appends every line to this file (created with its folder); empty closes it.
+    static void SetLogFile(const std::string& path);
+    // Lines below this level are not written to stderr (listeners still get them).
+    static void SetConsoleLevel(LogLevel level);
+};
+
+}  // namespace engine
