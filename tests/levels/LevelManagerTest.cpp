@@ -160,7 +160,6 @@ TEST_F(LevelManagerTest, SceneWithoutALevelLogsOnceAndNeverFinishes) {
 TEST_F(LevelManagerTest, UnloadByIndexLeavesTheActiveRecordAndALaterLoadStillRuns) {
     Load(0, "forest", true);
     StepUntil([this] { return Has("finish forest"); });
-    Level* forest = manager->ActiveLevel();
 
     bool unloaded = false;
     manager->Unload(0, [&unloaded] { unloaded = true; });
@@ -168,7 +167,6 @@ TEST_F(LevelManagerTest, UnloadByIndexLeavesTheActiveRecordAndALaterLoadStillRun
     EXPECT_TRUE(unloaded);
     EXPECT_EQ(world.Scenes().GetSceneByBuildIndex(FOREST), nullptr);
     EXPECT_EQ(manager->ActiveLevelData()->Id(), "forest") << "an unload does not clear the active record";
-    (void)forest;
 
     // The automatic unload of a level that is already gone reports at once, so the next load runs.
     LogCapture log;

@@ -26,7 +26,7 @@ std::shared_ptr<LevelData> Record(const std::string& id) {
     return record;
 }
 
-Records Records_(const std::vector<std::string>& ids) {
+Records MakeRecords(const std::vector<std::string>& ids) {
     Records records;
     for (const std::string& id : ids) records.push_back(Record(id));
     return records;
@@ -38,7 +38,7 @@ std::string IdOf(const std::shared_ptr<LevelData>& record) { return record ? rec
 
 TEST(LevelSequenceTest, LoopRestartsAtTheResetIndex) {
     LevelSequenceByLoop sequence;
-    sequence.SetLevelsData(Records_({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
+    sequence.SetLevelsData(MakeRecords({"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}));
     sequence.SetResetIndex(3);
     EXPECT_EQ(sequence.NbLevels(), 10);
     EXPECT_EQ(sequence.MaxIndex(), 9);
@@ -52,14 +52,14 @@ TEST(LevelSequenceTest, LoopRestartsAtTheResetIndex) {
 
 TEST(LevelSequenceTest, LoopResetToTheLastLevelRepeatsIt) {
     LevelSequenceByLoop sequence;
-    sequence.SetLevelsData(Records_({"a", "b", "c"}));
+    sequence.SetLevelsData(MakeRecords({"a", "b", "c"}));
     sequence.SetResetIndex(2);
     for (int32_t index : {3, 4, 100}) EXPECT_EQ(IdOf(sequence.GetLevel(index)), "c");
 }
 
 TEST(LevelSequenceTest, UnmappableIndicesGiveNullAndAnErrorInsteadOfCrashing) {
     LevelSequenceByLoop sequence;
-    sequence.SetLevelsData(Records_({"a", "b"}));
+    sequence.SetLevelsData(MakeRecords({"a", "b"}));
     struct Case {
         int32_t resetIndex;
         int32_t index;
@@ -78,7 +78,7 @@ TEST(LevelSequenceTest, UnmappableIndicesGiveNullAndAnErrorInsteadOfCrashing) {
 TEST(LevelSequenceTest, HubAnswersNegativeIndices) {
     LevelSequenceByLoopAndHub sequence;
     sequence.SetHubData(Record("hub"));
-    sequence.SetLevelsData(Records_({"a", "b", "c"}));
+    sequence.SetLevelsData(MakeRecords({"a", "b", "c"}));
     sequence.SetResetIndex(1);
     EXPECT_EQ(IdOf(sequence.GetLevel(-1)), "hub");
     EXPECT_EQ(IdOf(sequence.GetLevel(-100)), "hub");
@@ -89,28 +89,28 @@ TEST(LevelSequenceTest, HubAnswersNegativeIndices) {
 TEST(LevelSequenceTest, StepSequenceTakesTheLatestLoopThatHasStarted) {
     LevelSequenceByLoopAndStep sequence;
     sequence.SetSeed(5);
-    sequence.SetLoops({Loop(0, {Step(Records_({"first"}))}), Loop(20, {Step(Records_({"second"}))})});
+    sequence.SetLoops({Loop(0, {Step(MakeRecords({"first"}))}), Loop(20, {Step(MakeRecords({"second"}))})});
     EXPECT_EQ(IdOf(sequence.GetLevel(25)), "second");
     EXPECT_EQ(IdOf(sequence.GetLevel(19)), "first");
     EXPECT_EQ(IdOf(sequence.GetLevel(20)), "second");
 
     // Listed out of order, the later entry still wins once both qualify.
     LevelSequenceByLoopAndStep unordered;
-    unordered.SetLoops({Loop(20, {Step(Records_({"late"}))}), Loop(0, {Step(Records_({"early"}))})});
+    unordered.SetLoops({Loop(20, {Step(MakeRecords({"late"}))}), Loop(0, {Step(MakeRecords({"early"}))})});
     EXPECT_EQ(IdOf(unordered.GetLevel(25)), "early");
 }
 
 TEST(LevelSequenceTest, StepSequenceCachesItsAnswers) {
     LevelSequenceByLoopAndStep sequence;
     sequence.SetSeed(11);
-    sequence.SetLoops({Loop(0, {Step(Records_({"a", "b", "c", "d"}))})});
+    sequence.SetLoops({Loop(0, {Step(MakeRecords({"a", "b", "c", "d"}))})});
     const std::shared_ptr<LevelData> first = sequence.GetLevel(25);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(sequence.CachedLevels().size(), 1u);
     EXPECT_EQ(sequence.CachedLevels().at(25), first);
 
     // Swapping the loops out shows the second answer comes from the cache, not a new draw.
-    sequence.SetLoops({Loop(0, {Step(Records_({"other"}))})});
+    sequence.SetLoops({Loop(0, {Step(MakeRecords({"other"}))})});
     EXPECT_EQ(sequence.GetLevel(25), first);
     EXPECT_EQ(sequence.CachedLevel(), first);
     EXPECT_EQ(sequence.CachedLevels().size(), 1u);
@@ -118,7 +118,7 @@ TEST(LevelSequenceTest, StepSequenceCachesItsAnswers) {
 
 TEST(LevelSequenceTest, IndexBelowEveryLoopIsMovedUpByWholeTurnsAndCachedThere) {
     LevelSequenceByLoopAndStep sequence;
-    sequence.SetLoops({Loop(5, {Step(Records_({"even"})), Step(Records_({"odd"}))})});
+    sequence.SetLoops({Loop(5, {Step(MakeRecords({"even"})), Step(MakeRecords({"odd"}))})});
     // 0 + 2 + 2 + 2 = 6, the second step of the loop starting at 5.
     EXPECT_EQ(IdOf(sequence.GetLevel(0)), "odd");
     EXPECT_EQ(sequence.CachedLevels().count(0), 0u);
@@ -137,7 +137,7 @@ TEST(LevelSequenceTest, StepSequenceWithoutLoopsGivesTheDefaultLevelUncached) {
 TEST(LevelSequenceTest, EveryBlockOfAStepIsASeededOrderStartingWithItsFirstLevel) {
     LevelSequenceByLoopAndStep sequence;
     sequence.SetSeed(1234);
-    sequence.SetLoops({Loop(0, {Step(Records_({"a", "b", "c"}))})});
+    sequence.SetLoops({Loop(0, {Step(MakeRecords({"a", "b", "c"}))})});
     std::vector<std::vector<std::string>> blocks;
     for (int32_t block = 0; block < 20; ++block) {
         std::vector<std::string> ids;
