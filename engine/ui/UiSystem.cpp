@@ -1,0 +1,226 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiQuad.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+
+namespace {
+
+static_assert(static_cast<int>(TouchPhase::Began) == static_cast<int>(UiPointerPhase::Began) &&
+              static_cast<int>(TouchPhase::Moved) == static_cast<int>(UiPointerPhase::Moved) &&
+              static_cast<int>(TouchPhase::Stationary) == static_cast<int>(UiPointerPhase::Stationary) &&
+              static_cast<int>(TouchPhase::Ended) == static_cast<int>(UiPointerPhase::Ended) &&
+              static_cast<int>(TouchPhase::Canceled) == static_cast<int>(UiPointerPhase::Canceled));
+
+// Depth first in hierarchy order: the order widgets are drawn in.
+void Visit(const SceneObject& object, const UiLayoutFrame& frame, const WidgetGroup::State& inherited,
+           std::vector<Widget*>& widgets, std::vector<UiLayoutFrame>& frames, std::vector<WidgetGroup::State>& states) {
+    const WidgetGroup::State state = WidgetGroup::Apply(inherited, object);
+    for (Widget* widget : object.GetComponents<Widget>()) {
+        if (!widget->Enabled()) continue;
+        widgets.push_back(widget);
+        frames.push_back(frame);
+        states.push_back(state);
+    }
+    for (const auto& child : object.Children()) {
+        if (!child->ActiveSelf()) continue;
+        Visit(*child, LayoutRect::ChildFrame(frame, *child), state, widgets, frames, states);
+    }
+}
+
+bool Inside(const UiLayoutFrame& frame, const Vector2& surfacePoint) {
+    const float det = glm::determinant(frame.toSurface);
+    if (std::abs(det) < EPSILON) return false;
+    const glm::vec3 local = glm::inverse(frame.toSurface) * glm::vec3(surfacePoint, 1.0f);
+    return frame.LocalRect().Contains({local.x, local.y});
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Of(World& world) {
+    if (UiSystem* existing = world.GetSystem<UiSystem>()) return *existing;
+    InputSystem::Of(world);
+    UiSystem& system = world.AddSystem<UiSystem>(world);
+    system.m_readsInput = true;
+    return system;
+}
+
+std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : m_world->FindObjectsOfType<Canvas>()) {
+        if (canvas->Enabled() && canvas->IsRootCanvas()) canvases.push_back(canvas);
+    }
+    // World-space canvases lie under the overlay; equal orders keep hierarchy order.
+    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
+        const bool aOverlay = a->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+        if (aOverlay != bOverlay) return bOverlay;
+        return a->SortingOrder() < b->SortingOrder();
+    });
+    return canvases;
+}
+
+void UiSystem::CollectElements(const Canvas& canvas, std::vector<Element>& out) const {
+    std::vector<Widget*> widgets;
+    std::vector<UiLayoutFrame> frames;
+    std::vector<WidgetGroup::State> states;
+    // Groups above the canvas still apply to it.
+    const SceneObject& root = canvas.Owner();
+    const WidgetGroup::State above =
+        root.Parent() != nullptr ? WidgetGroup::EffectiveState(*root.Parent()) : WidgetGroup::State{};
+    Visit(root, canvas.RootFrame(), above, widgets, frames, states);
+    out.reserve(out.size() + widgets.size());
+    for (size_t i = 0; i < widgets.size(); ++i) out.push_back({widgets[i], frames[i], states[i]});
+}
+
+void UiSystem::AppendCanvas(const Canvas& canvas, std::vector<UiQuad>& quads) const {
+    const bool world = canvas.RenderMode() == CanvasRenderMode::WorldSpace;
+    if (world && !m_worldToScreen) return;
+    const Matrix4 canvasToWorld = canvas.GetTransform().LocalToWorldMatrix();
+    std::vector<Element> elements;
+    CollectElements(canvas, elements);
+    std::vector<UiQuad> local;
+    for (const Element& element : elements) {
+        if (element.state.alpha <= 0.0f) continue;
+        local.clear();
+        const float pixelsPerUnit = world ? 0.0f : element.frame.SurfaceScale();
+        element.widget->AppendQuads(element.frame.LocalRect(), pixelsPerUnit, local);
+        for (UiQuad& quad : local) {
+            quad.color.a *= element.state.alpha;
+            if (quad.color.a <= 0.0f) continue;
+            bool visible = true;
+            for (Vector2& corner : quad.corners) {
+                corner = element.frame.ToSurface(corner);
+                if (world) {
+                    const glm::vec4 p = canvasToWorld * glm::vec4(corner, 0.0f, 1.0f);
+                    const std::optional<Vector2> screen = m_worldToScreen(Vector3{p});
+                    if (!screen) {
+                        visible = false;
+                        break;
+                    }
+                    corner = *screen;
+                }
+            }
+            if (visible) quads.push_back(std::move(quad));
+        }
+    }
+}
+
+void UiSystem::BuildDrawList() {
+    // Buttons show their state before anything is drawn.
+    for (Button* button : m_world->FindObjectsOfType<Button>()) {
+        if (button->Enabled()) button->RefreshTint(WidgetGroup::EffectiveState(button->Owner()).interactable);
+    }
+    std::vector<UiQuad> quads;
+    for (const Canvas* canvas : CanvasesInDrawOrder()) AppendCanvas(*canvas, quads);
+
+    // Texture coordinates last: font atlases may have grown while glyphs were baked.
+    m_drawList.Clear();
+    for (const UiQuad& quad : quads) {
+        if (m_drawList.batches.empty() || m_drawList.batches.back().texture != quad.texture) {
+            m_drawList.batches.push_back(UiDrawBatch{quad.texture, {}, false, Vector4{0.0f}});
+        }
+        Vector4 uv{0.0f};
+        if (quad.texture && quad.texture->width > 0 && quad.texture->height > 0) {
+            const float w = static_cast<float>(quad.texture->width);
+            const float h = static_cast<float>(quad.texture->height);
+            uv = {quad.texRect.x / w, quad.texRect.y / h, quad.texRect.z / w, quad.texRect.w / h};
+        }
+        // Lower corners take the bottom row of the region (larger v).
+        const Vector2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
+        std::vector<UiVertex>& vertices = m_drawList.batches.back().vertices;
+        for (int index : {0, 1, 2, 0, 2, 3}) vertices.push_back({quad.corners[index], uvs[index], quad.color});
+    }
+}
+
+Widget* UiSystem::Raycast(const Vector2& pixelPosition) const {
+    std::vector<Canvas*> canvases = CanvasesInDrawOrder();
+    std::vector<Element> elements;
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        if ((*it)->RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
+        elements.clear();
+        CollectElements(**it, elements);
+        for (auto element = elements.rbegin(); element != elements.rend(); ++element) {
+            if (!element->widget->RaycastTarget() || !element->state.blocksTouches) continue;
+            if (Inside(element->frame, pixelPosition)) return element->widget;
+        }
+    }
+    return nullptr;
+}
+
+Button* UiSystem::ButtonUnder(const Vector2& pixelPosition) const {
+    Widget* hit = Raycast(pixelPosition);
+    if (hit == nullptr) return nullptr;
+    // The nearest enabled button at or above the widget that was hit.
+    for (SceneObject* object = &hit->Owner(); object != nullptr; object = object->Parent()) {
+        for (Button* button : object->GetComponents<Button>()) {
+            if (button->Enabled()) return button;
+        }
+    }
+    return nullptr;
+}
+
+void UiSystem::HandlePointer(int fingerId, UiPointerPhase phase, const Vector2& pixelPosition) {
+    switch (phase) {
+        case UiPointerPhase::Began: {
+            Finger& finger = m_fingers[fingerId];
+            if (Button* old = finger.pressed.Get()) old->PointerUp(false);
+            finger.position = pixelPosition;
+            finger.pressed = nullptr;
+            if (Button* button = ButtonUnder(pixelPosition); button != nullptr && button->IsInteractableInHierarchy()) {
+                button->PointerDown();
+                finger.pressed = button;
+            }
+            break;
+        }
+        case UiPointerPhase::Moved:
+        case UiPointerPhase::Stationary: {
+            auto it = m_fingers.find(fingerId);
+            if (it != m_fingers.end()) it->second.position = pixelPosition;
+            break;
+        }
+        case UiPointerPhase::Ended:
+        case UiPointerPhase::Canceled: {
+            auto it = m_fingers.find(fingerId);
+            if (it == m_fingers.end()) break;
+            Button* pressed = it->second.pressed.Get();
+            m_fingers.erase(it);
+            if (pressed == nullptr) break;
+            const bool over = phase == UiPointerPhase::Ended && ButtonUnder(pixelPosition) == pressed;
+            pressed->PointerUp(over);
+            break;
+        }
+    }
+}
+
+bool UiSystem::IsPointerOverUi(int fingerId) const {
+    auto it = m_fingers.find(fingerId);
+    return it != m_fingers.end() && IsPointerOverUi(it->second.position);
+}
+
+bool UiSystem::IsPointerOverUi() const {
+    const InputSystem* input = m_world->GetSystem<InputSystem>();
+    if (input == nullptr) return false;
+    return IsPointerOverUi(input->GetInput().PrimaryPointerPosition());
+}
+
+void UiSystem::OnFrameBegin(World& world) {
+    if (!m_readsInput) return;
+    InputSystem* input = world.GetSystem<InputSystem>();
+    if (input == nullptr) return;
+    for (const Touch& touch : input->GetInput().Touches()) {
+        HandlePointer(touch.fingerId, static_cast<UiPointerPhase>(static_cast<int>(touch.phase)), touch.position);
+    }
+}
+
+void UiSystem::OnLateFrame(World&) { BuildDrawList(); }
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Lays out every canvas once a frame (after the late-frame hooks) and turns the widgets
+// into the frame's draw list: world-space canvases first, then overlay canvases by
+// sorting order, widgets in hierarchy order with widget-group alpha applied. It also
+// answers which widget is under a screen point and hands touches to buttons: a button
+// is clicked when a touch begins and ends over it.
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Ref.h"
+#include "engine/WorldSystem.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayoutFrame.h"
+#include "engine/ui/UiPointerPhase.h"
+#include "engine/ui/WidgetGroup.h"
+
+namespace engine {
+
+class Button;
+class Canvas;
+class Widget;
+class World;
+
+class UiSystem : public WorldSystem {
+public:
+    // Maps a world-space point to screen pixels, or nothing when it is behind the camera.
+    using WorldToScreen = std::function<std::optional<Vector2>(const Vector3&)>;
+
+    explicit UiSystem(World& world) : m_world(&world) {}
+    // The world's interface system, added on first use (after the input system, so
+    // touches are read once they are polled).
+    static UiSystem& Of(World& world);
+
+    const UiDrawList& DrawList() const { return m_drawList; }
+    // Rebuilds the draw list now; the world does it every frame.
+    void BuildDrawList();
+
+    // Feeds one finger event in screen pixels (origin bottom-left). The world's touches
+    // are fed every frame; tests and tools may call this directly.
+    void HandlePointer(int fingerId, UiPointerPhase phase, const Vector2& pixelPosition);
+    // The top-most raycast-target widget under the point on an overlay canvas whose widget
+    // groups let it catch touches (transparent widgets catch them too), or null.
+    Widget* Raycast(const Vector2& pixelPosition) const;
+    bool IsPointerOverUi(const Vector2& pixelPosition) const { return Raycast(pixelPosition) != nullptr; }
+    // Whether that finger is down over the interface now.
+    bool IsPointerOverUi(int fingerId) const;
+    // The primary pointer: the first touch, else the mouse.
+    bool IsPointerOverUi() const;
+
+    // Lets world-space canvases be drawn; without it they are laid out but not drawn.
+    void SetWorldToScreen(WorldToScreen projection) { m_worldToScreen = std::move(projection); }
+
+    void OnFrameBegin(World& world) override;
+    void OnLateFrame(World& world) override;
+
+private:
+    struct Element {
+        Widget* widget = nullptr;
+        UiLayoutFrame frame;
+        WidgetGroup::State state;
+    };
+    struct Finger {
+        Ref<Button> pressed;
+        Vector2 position{0.0f};
+    };
+
+    std::vector<Canvas*> CanvasesInDrawOrder() const;
+    void CollectElements(const Canvas& canvas, std::vector<Element>& out) const;
+    void AppendCanvas(const Canvas& canvas, std::vector<struct UiQuad>& quads) const;
+    Button* ButtonUnder(const Vector2& pixelPosition) const;
+
+    World* m_world;
+    UiDrawList m_drawList;
+    std::map<int, Finger> m_fingers;
+    WorldToScreen m_worldToScreen;
+    bool m_readsInput = false;
+};
+
+}  // namespace engine
