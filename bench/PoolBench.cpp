@@ -1,0 +1,72 @@
+// Pool: handing out and taking back a copy of a prewarmed template, by name and by
+// template. The goal is no heap allocation per pair once the pool is warm.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "engine/World.h"
+#include "foundation/Pool.h"
+
+using namespace engine;
+
+namespace {
+
+class Health : public Component {
+public:
+    float value = 100.0f;
+
+protected:
+    void OnEnable() override { value = 100.0f; }
+};
+
+class Spin : public Component {
+protected:
+    void OnUpdate() override { GetTransform().Rotate({0.0f, 1.0f, 0.0f}); }
+};
+
+// Frames are stepped now and then (outside the timing) so the world's per-frame
+// bookkeeping is compacted as it is in the game.
+constexpr int PAIRS_PER_FRAME = 256;
+
+template <bool ByName>
+void PoolCreateRemove(benchmark::State& state) {
+    World world(WorldOptions{.seed = 1});
+    freefall::Pool& pool = world.CreateObject("Pool").AddComponent<freefall::Pool>();
+    SceneObject& enemy = world.CreateTemplate("Enemy");
+    enemy.AddComponent<Health>();
+    world.CreateObject("Body", &enemy).AddComponent<Spin>();
+    pool.PrewarmPool(enemy, 16);
+    world.StepFixed(2);
+    // Warm-up: every copy once through, so first-activation costs are not counted.
+    for (int i = 0; i < 64; ++i) {
+        SceneObject* copy = pool.Create(enemy);
+        pool.Remove(*copy, enemy);
+    }
+    world.StepFixed(1);
+
+    uint64_t allocations = 0;
+    int pairs = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCounter::Count();
+        SceneObject* copy = pool.Create(enemy);
+        if constexpr (ByName) {
+            pool.Remove(*copy);
+        } else {
+            pool.Remove(*copy, enemy);
+        }
+        allocations += bench::AllocationCounter::Count() - before;
+        benchmark::DoNotOptimize(copy);
+        if (++pairs == PAIRS_PER_FRAME) {
+            pairs = 0;
+            state.PauseTiming();
+            world.StepFixed(1);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_pair"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(PoolCreateRemove<true>)->Name("Pool/CreateRemoveByName")->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(PoolCreateRemove<false>)->Name("Pool/CreateRemoveByTemplate")->Repetitions(9)->ReportAggregatesOnly(true);

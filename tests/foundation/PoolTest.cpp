@@ -1,0 +1,185 @@
+// The object pool: copy names, prewarming, first-in-first-out reuse, return by name.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/World.h"
+#include "foundation/Pool.h"
+
+using namespace engine;
+using freefall::Pool;
+
+namespace {
+
+struct Fixture {
+    World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
+    Pool& pool = world.CreateObject("Pool").AddComponent<Pool>();
+    SceneObject& enemy = world.CreateTemplate("Enemy");
+};
+
+std::vector<std::string> ChildNames(const SceneObject& holder) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < holder.ChildCount(); ++i) names.push_back(holder.Child(i)->Name());
+    return names;
+}
+
+TEST(PoolTest, TheLastPoolCreatedIsTheInstance) {
+    Fixture f;
+    EXPECT_EQ(Pool::Instance(), &f.pool);
+    Pool& later = f.world.CreateObject("Pool 2").AddComponent<Pool>();
+    EXPECT_EQ(Pool::Instance(), &later);
+}
+
+TEST(PoolTest, TheFirstCreateMakesTheHolderAndAnActiveCopyNumberedZero) {
+    Fixture f;
+    SceneObject* copy = f.pool.Create(f.enemy);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(f.pool.Owner().ChildCount(), 1u);
+    SceneObject* holder = f.pool.Owner().Child(0);
+    EXPECT_EQ(holder->Name(), "Pool Enemy");
+    EXPECT_EQ(copy->Name(), "Enemy |0");
+    EXPECT_EQ(copy->Parent(), holder);
+    EXPECT_TRUE(copy->ActiveInHierarchy());
+    EXPECT_TRUE(f.pool.PoolExists(f.enemy));
+}
+
+TEST(PoolTest, PrewarmingTopsUpToTheCountAndNeverShrinks) {
+    Fixture f;
+    for (int i = 0; i < 3; ++i) f.pool.Create(f.enemy);
+    f.pool.PrewarmPool(f.enemy, 5);
+    const Pool::PoolData* data = f.pool.FindPool(f.enemy);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->NextIndex(), 5);
+    ASSERT_EQ(data->Destroyed.Count(), 2u);
+    EXPECT_EQ(data->Destroyed[0]->Name(), "Enemy |3");
+    EXPECT_EQ(data->Destroyed[1]->Name(), "Enemy |4");
+    EXPECT_FALSE(data->Destroyed[0]->ActiveSelf());
+    f.pool.PrewarmPool(f.enemy, 2);
+    EXPECT_EQ(data->NextIndex(), 5);
+    EXPECT_EQ(ChildNames(*data->Parent),
+              (std::vector<std::string>{"Enemy |0", "Enemy |1", "Enemy |2", "Enemy |3", "Enemy |4"}));
+}
+
+TEST(PoolTest, TheAuthoredPrewarmListRunsOnThePoolsFirstFrame) {
+    World world(WorldOptions{.seed = 1});
+    SceneObject& cloud = world.CreateTemplate("Cloud");
+    SceneObject& host = world.CreateObject("Pool");
+    host.SetActive(false);
+    Pool& pool = host.AddComponent<Pool>();
+    pool._prewarmPoolDatas.push_back({Ref<SceneObject>(cloud), 4});
+    host.SetActive(true);
+    EXPECT_FALSE(pool.PoolExists(cloud));
+    world.StepFixed(1);
+    ASSERT_TRUE(pool.PoolExists(cloud));
+    EXPECT_EQ(pool.FindPool(cloud)->Destroyed.Count(), 4u);
+}
+
+TEST(PoolTest, ReturnedCopiesAreReusedFirstInFirstOutAndKeepTheirNames) {
+    Fixture f;
+    SceneObject* first = f.pool.Create(f.enemy);
+    SceneObject* second = f.pool.Create(f.enemy);
+    f.pool.Remove(*first);
+    EXPECT_FALSE(first->ActiveSelf());
+    SceneObject* third = f.pool.Create(f.enemy);
+    EXPECT_EQ(third, first);
+    EXPECT_EQ(third->Name(), "Enemy |0");
+    EXPECT_TRUE(third->ActiveSelf());
+
+    f.pool.Remove(*second);
+    f.pool.Remove(*third);
+    EXPECT_EQ(f.pool.Create(f.enemy), second) << "the oldest returned copy comes out first";
+    EXPECT_EQ(f.pool.Create(f.enemy), third);
+    EXPECT_EQ(f.pool.FindPool(f.enemy)->NextIndex(), 2);
+}
+
+TEST(PoolTest, ReturnByNameUsesTheWholeTemplateNameAndMendsBarsToBlanks) {
+    struct Case {
+        const char* templateName;
+        const char* poolName;
+        const char* firstCopyName;
+    };
+    const Case cases[] = {
+        {"Enemy", "Enemy", "Enemy |0"},
+        {"Big Plane", "Big Plane", "Big Plane |0"},
+        {"Cloud|Dark", "Cloud Dark", "Cloud Dark |0"},
+    };
+    for (const Case& c : cases) {
+        Fixture f;
+        SceneObject& original = f.world.CreateTemplate(c.templateName);
+        SceneObject* copy = f.pool.Create(original);
+        EXPECT_EQ(f.pool.FindPool(original)->Name, c.poolName);
+        EXPECT_EQ(f.pool.FindPool(original)->Parent->Name(), std::string("Pool ") + c.poolName);
+        EXPECT_EQ(copy->Name(), c.firstCopyName);
+        f.pool.Remove(*copy);
+        EXPECT_FALSE(copy->ActiveSelf()) << c.templateName;
+        f.pool.PrewarmPool(original, 2);
+        EXPECT_EQ(f.pool.FindPool(original)->Destroyed[1]->Name(), std::string(c.poolName) + " |1");
+    }
+}
+
+TEST(PoolTest, ObjectsWithoutAPoolStayActive) {
+    Fixture f;
+    SceneObject& stranger = f.world.CreateObject("Stranger");
+    SceneObject& barless = f.world.CreateObject("Enemy!");  // no bar: "Enemy" is looked up
+    SceneObject& other = f.world.CreateObject("Other");
+    f.pool.Remove(stranger);
+    f.pool.Remove(other, f.enemy);  // the template has no pool yet
+    EXPECT_TRUE(stranger.ActiveSelf());
+    EXPECT_TRUE(other.ActiveSelf());
+    SceneObject& empty = f.world.CreateObject("");
+    f.pool.Remove(empty);
+    EXPECT_TRUE(empty.ActiveSelf());
+
+    f.pool.Create(f.enemy);
+    f.pool.Remove(barless);
+    EXPECT_FALSE(barless.ActiveSelf()) << "a foreign object under a pooled name is queued for reuse";
+    EXPECT_EQ(f.pool.Create(f.enemy), &barless);
+}
+
+TEST(PoolTest, CreateUnderAParentMovesARecycledCopyThereKeepingItsWorldPlacement) {
+    Fixture f;
+    SceneObject& parent = f.world.CreateObject("Wave");
+    parent.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    SceneObject* made = f.pool.Create(f.enemy, &parent);
+    EXPECT_EQ(made->Parent(), &parent);
+    EXPECT_EQ(made->GetTransform().LocalPosition(), Vector3(0.0f));
+    f.pool.Remove(*made);
+    SceneObject& other = f.world.CreateObject("Other");
+    SceneObject* recycled = f.pool.Create(f.enemy, &other);
+    EXPECT_EQ(recycled, made);
+    EXPECT_EQ(recycled->Parent(), &other);
+    EXPECT_EQ(recycled->GetTransform().Position(), Vector3(5.0f, 0.0f, 0.0f));
+}
+
+TEST(PoolTest, CreateAtAPlacePutsTheCopyThereInWorldSpace) {
+    Fixture f;
+    f.pool.Owner().GetTransform().SetPosition({0.0f, 100.0f, 0.0f});
+    SceneObject* copy = f.pool.Create(f.enemy, Vector3(1.0f, 2.0f, 3.0f), Euler({0.0f, 90.0f, 0.0f}));
+    EXPECT_NEAR(glm::distance(copy->GetTransform().Position(), Vector3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
+    EXPECT_NEAR(copy->GetTransform().EulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(PoolTest, RemoveInWaitsScaledGameTime) {
+    Fixture f;
+    f.world.GetTime().SetTimeScale(0.5);
+    SceneObject* copy = f.pool.Create(f.enemy);
+    f.pool.RemoveIn(*copy, 2.0f);
+    f.world.StepSeconds(3.9);
+    EXPECT_TRUE(copy->ActiveSelf()) << "2 game seconds at half speed take 4 real seconds";
+    f.world.StepSeconds(0.15);
+    EXPECT_FALSE(copy->ActiveSelf());
+    EXPECT_EQ(f.pool.FindPool(f.enemy)->Destroyed.Count(), 1u);
+}
+
+TEST(PoolTest, ADelayedRemovalOfADestroyedCopyIsDropped) {
+    Fixture f;
+    SceneObject* copy = f.pool.Create(f.enemy);
+    f.pool.RemoveIn(*copy, 0.5f);
+    f.world.Destroy(*copy);
+    f.world.StepSeconds(1.0);
+    EXPECT_EQ(f.pool.FindPool(f.enemy)->Destroyed.Count(), 0u);
+    EXPECT_NE(f.pool.Create(f.enemy), nullptr) << "a destroyed copy is never handed out";
+}
+
+}  // namespace
