@@ -1,0 +1,31 @@
+#include "app/DemoWorld.h"
+
+#include "content/demo/DemoScene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace freefall {
+
+DemoWorld DemoWorld::Create(uint32_t seed, bool headless) {
+    DemoWorld demo;
+    demo.world = std::make_unique<engine::World>(engine::WorldOptions{.seed = seed, .headless = headless});
+    engine::World& world = *demo.world;
+    engine::InputSystem::Of(world);
+    engine::UiSystem& ui = engine::UiSystem::Of(world);
+    engine::PhysicsSystem::Of(world);
+    if (!headless) {
+        demo.renderer = &world.AddSystem<engine::RenderSystem>();
+        demo.renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });
+    }
+    demo.sphere = &DemoScene::Build(world);
+    return demo;
+}
+
+int DemoWorld::PhysicsBodies() const {
+    auto* physics = world->GetSystem<engine::PhysicsSystem>();
+    return physics != nullptr ? static_cast<int>(physics->BodyCount()) : -1;
+}
+
+}  // namespace freefall

@@ -1,0 +1,24 @@
+#pragma once
+// A world holding the demo scene with the engine's systems in frame order:
+// input, interface, physics and, when it draws, the renderer.
+#include <memory>
+
+#include "engine/World.h"
+
+namespace engine {
+class RenderSystem;
+class SceneObject;
+}  // namespace engine
+
+namespace freefall {
+
+struct DemoWorld {
+    std::unique_ptr<engine::World> world;
+    engine::RenderSystem* renderer = nullptr;  // null when headless
+    engine::SceneObject* sphere = nullptr;
+
+    static DemoWorld Create(uint32_t seed, bool headless);
+    int PhysicsBodies() const;
+};
+
+}  // namespace freefall

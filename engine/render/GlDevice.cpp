@@ -1,0 +1,534 @@
+#include "engine/render/GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/Log.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+namespace {
+
+constexpr uint64_t UNUSED_FRAMES_BEFORE_FREE = 120;
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+struct GpuTexture {
+    GLuint texture = 0;
+    uint64_t version = 0;
+    uint64_t lastUsed = 0;
+    std::weak_ptr<const UiTexture> uiSource;  // interface textures are keyed by address
+};
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> locations;
+
+    GLint Location(const char* name) {
+        auto it = locations.find(name);
+        if (it != locations.end()) return it->second;
+        const GLint location = glGetUniformLocation(id, name);
+        locations.emplace(name, location);
+        return location;
+    }
+    void Set(const char* name, float v) { glUniform1f(Location(name), v); }
+    void Set(const char* name, int v) { glUniform1i(Location(name), v); }
+    void Set(const char* name, const Vector2& v) { glUniform2f(Location(name), v.x, v.y); }
+    void Set(const char* name, const Vector3& v) { glUniform3f(Location(name), v.x, v.y, v.z); }
+    void Set(const char* name, const Color& v) { glUniform4f(Location(name), v.r, v.g, v.b, v.a); }
+    void Set(const char* name, const Matrix4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m)); }
+};
+
+GLuint CompileStage(GLenum stage, const std::string& source, const char* label) {
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error("Shader {0} ({1}) failed to compile: {2}", label, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
+                   log);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool Link(Program& program, const std::string& header, const char* vertex, const char* fragment, const char* label) {
+    const GLuint vs = CompileStage(GL_VERTEX_SHADER, header + vertex, label);
+    const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, header + fragment, label);
+    if (vs == 0 || fs == 0) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glLinkProgram(program.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program.id, sizeof(log), nullptr, log);
+        Log::Error("Shader {0} failed to link: {1}", label, log);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+struct GlDevice::Impl {
+    bool ready = false;
+    uint64_t frame = 0;
+    RenderStats stats;
+    Program meshProgram, particleProgram, skyProgram, uiProgram;
+    GLuint instanceBuffer = 0;
+    GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiBuffer = 0;
+    GLuint whiteTexture = 0;
+    GLuint framebuffer = 0, colorBuffer = 0, depthBuffer = 0;
+    int offscreenWidth = 0, offscreenHeight = 0;
+    int frameWidth = 0, frameHeight = 0;
+    CameraFrame camera;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<const UiTexture*, GpuTexture> uiTextures;
+
+    void DestroyTarget() {
+        if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+        if (colorBuffer) glDeleteRenderbuffers(1, &colorBuffer);
+        if (depthBuffer) glDeleteRenderbuffers(1, &depthBuffer);
+        framebuffer = colorBuffer = depthBuffer = 0;
+    }
+
+    bool CreateTarget(int width, int height) {
+        DestroyTarget();
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(1, &colorBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorBuffer);
+        glGenRenderbuffers(1, &depthBuffer);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthBuffer);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Error("Off-screen target {0}x{1} could not be created", width, height);
+            DestroyTarget();
+        }
+        return complete;
+    }
+
+    GpuMesh& Upload(const Mesh& mesh) {
+        GpuMesh& gpu = meshes[mesh.Id()];
+        gpu.lastUsed = frame;
+        if (gpu.vao != 0 && gpu.version == mesh.Version()) return gpu;
+        if (gpu.vao == 0) {
+            glGenVertexArrays(1, &gpu.vao);
+            glGenBuffers(1, &gpu.vertexBuffer);
+            glGenBuffers(1, &gpu.indexBuffer);
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+            const GLsizei stride = 12 * sizeof(float);
+            glEnableVertexAttribArray(gl_shaders::ATTRIB_POSITION);
+            glVertexAttribPointer(gl_shaders::ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+            glEnableVertexAttribArray(gl_shaders::ATTRIB_NORMAL);
+            glVertexAttribPointer(gl_shaders::ATTRIB_NORMAL, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(3 * sizeof(float)));
+            glEnableVertexAttribArray(gl_shaders::ATTRIB_UV);
+            glVertexAttribPointer(gl_shaders::ATTRIB_UV, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(6 * sizeof(float)));
+            glEnableVertexAttribArray(gl_shaders::ATTRIB_COLOR);
+            glVertexAttribPointer(gl_shaders::ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(8 * sizeof(float)));
+            // Every mesh reads its per-instance model matrix from the one shared instance buffer.
+            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            for (unsigned column = 0; column < 4; ++column) {
+                const unsigned location = gl_shaders::ATTRIB_MODEL + column;
+                glEnableVertexAttribArray(location);
+                glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                      reinterpret_cast<void*>(column * sizeof(Vector4)));
+                glVertexAttribDivisor(location, 1);
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+        } else {
+            glBindVertexArray(gpu.vao);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+        }
+        std::vector<float> interleaved;
+        interleaved.reserve(mesh.VertexCount() * 12);
+        for (size_t i = 0; i < mesh.VertexCount(); ++i) {
+            const Vector3& p = mesh.Positions()[i];
+            const Vector3& n = mesh.Normals()[i];
+            const Vector2& uv = mesh.Uvs()[i];
+            const Color& c = mesh.Colors()[i];
+            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                     mesh.Indices().data(), GL_STATIC_DRAW);
+        gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+        gpu.version = mesh.Version();
+        glBindVertexArray(0);
+        return gpu;
+    }
+
+    static void FillTexture(GLuint texture, int width, int height, const uint8_t* pixels, bool smooth) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+
+    GLuint Bind(const Texture* texture) {
+        if (texture == nullptr) return whiteTexture;
+        GpuTexture& gpu = textures[texture->Id()];
+        gpu.lastUsed = frame;
+        if (gpu.texture == 0) glGenTextures(1, &gpu.texture);
+        if (gpu.version != texture->Version()) {
+            FillTexture(gpu.texture, texture->Width(), texture->Height(), texture->Pixels().data(), texture->Smooth());
+            gpu.version = texture->Version();
+        }
+        return gpu.texture;
+    }
+
+    GLuint Bind(const std::shared_ptr<const UiTexture>& texture) {
+        if (!texture) return whiteTexture;
+        GpuTexture& gpu = uiTextures[texture.get()];
+        gpu.lastUsed = frame;
+        // A new texture at a freed address must not reuse the old upload.
+        if (gpu.uiSource.lock() != texture) gpu.version = 0;
+        gpu.uiSource = texture;
+        if (gpu.texture == 0) glGenTextures(1, &gpu.texture);
+        const size_t expected = static_cast<size_t>(std::max(texture->width, 0)) * std::max(texture->height, 0) * 4;
+        if (gpu.version != texture->version) {
+            if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) {
+                Log::Error("Interface texture {0}x{1} with {2} bytes skipped", texture->width, texture->height,
+                           texture->rgba.size());
+                return whiteTexture;
+            }
+            FillTexture(gpu.texture, texture->width, texture->height, texture->rgba.data(), true);
+            gpu.version = texture->version;
+        }
+        return gpu.texture;
+    }
+
+    void SetLighting(Program& program) {
+        const RenderSettingsData& settings = RenderSettings::Current();
+        program.Set("u_FogColor", Vector3(settings.fogColor));
+        program.Set("u_FogDensity", settings.fog ? settings.fogDensity : 0.0f);
+        program.Set("u_SunDirection", Normalized(settings.sunDirection));
+        program.Set("u_SunColor", Vector3(settings.sunColor) * settings.sunIntensity);
+        program.Set("u_AmbientSky", Vector3(settings.ambientSkyColor));
+        program.Set("u_AmbientEquator", Vector3(settings.ambientEquatorColor));
+        program.Set("u_AmbientGround", Vector3(settings.ambientGroundColor));
+    }
+
+    void Draw(const Mesh& mesh, const Material& material, const Matrix4* models, size_t count) {
+        GpuMesh& gpu = Upload(mesh);
+        if (gpu.indexCount == 0 || count == 0) return;
+        const std::string& shader = material.ShaderName();
+        const bool particle = shader == "Particle";
+        Program& program = particle ? particleProgram : meshProgram;
+        glUseProgram(program.id);
+        SetLighting(program);
+        const Texture* texture = material.GetTexture("_MainTex").get();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, Bind(texture));
+        program.Set("u_MainTex", 0);
+        program.Set("u_Color", material.MainColor());
+        program.Set("u_CameraPos", camera.position);
+        if (particle) {
+            program.Set("u_View", camera.view);
+            program.Set("u_Proj", camera.projection);
+            program.Set("u_HasTexture", texture != nullptr ? 1.0f : 0.0f);
+        } else {
+            program.Set("u_ViewProj", camera.projection * camera.view);
+            program.Set("u_Lit", shader == "Lit" ? 1.0f : 0.0f);
+        }
+        // Sprites and particles are seen from both sides.
+        if (shader == "Sprite" || particle) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Matrix4)), models, GL_STREAM_DRAW);
+        glBindVertexArray(gpu.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        glBindVertexArray(0);
+        stats.drawCalls += 1;
+        stats.triangles += static_cast<int64_t>(gpu.indexCount / 3) * static_cast<int64_t>(count);
+    }
+};
+
+GlDevice::GlDevice() : m_impl(std::make_unique<Impl>()) {}
+
+GlDevice::~GlDevice() {
+    // The context may already be gone at exit; the driver frees everything with it.
+}
+
+bool GlDevice::IsReady() const { return m_impl->ready; }
+
+bool GlDevice::Initialize() {
+    Impl& d = *m_impl;
+    if (d.ready) return true;
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr) {
+        Log::Error("Renderer: no current GL context");
+        return false;
+    }
+    const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
+    using namespace gl_shaders;
+    if (!Link(d.meshProgram, header, MESH_VERTEX, MESH_FRAGMENT, "Lit") ||
+        !Link(d.particleProgram, header, PARTICLE_VERTEX, PARTICLE_FRAGMENT, "Particle") ||
+        !Link(d.skyProgram, header, SKY_VERTEX, SKY_FRAGMENT, "Sky") ||
+        !Link(d.uiProgram, header, UI_VERTEX, UI_FRAGMENT, "Interface")) {
+        return false;
+    }
+    glGenBuffers(1, &d.instanceBuffer);
+    glGenVertexArrays(1, &d.emptyVao);
+    glGenVertexArrays(1, &d.uiVao);
+    glGenBuffers(1, &d.uiBuffer);
+    glBindVertexArray(d.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.uiBuffer);
+    glEnableVertexAttribArray(ATTRIB_POSITION);
+    glVertexAttribPointer(ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(ATTRIB_UV);
+    glVertexAttribPointer(ATTRIB_UV, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(ATTRIB_COLOR);
+    glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+    glGenTextures(1, &d.whiteTexture);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    Impl::FillTexture(d.whiteTexture, 1, 1, white, false);
+    d.ready = true;
+    Log::Info("Renderer ready: {0} ({1})", version, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    if (d.offscreenWidth > 0) d.CreateTarget(d.offscreenWidth, d.offscreenHeight);
+    return true;
+}
+
+void GlDevice::SetOffscreenSize(int width, int height) {
+    Impl& d = *m_impl;
+    if (width == d.offscreenWidth && height == d.offscreenHeight) return;
+    d.offscreenWidth = std::max(width, 0);
+    d.offscreenHeight = std::max(height, 0);
+    if (!d.ready) return;
+    if (d.offscreenWidth > 0 && d.offscreenHeight > 0) {
+        d.CreateTarget(d.offscreenWidth, d.offscreenHeight);
+    } else {
+        d.DestroyTarget();
+    }
+}
+
+void GlDevice::BeginFrame(int width, int height) {
+    Impl& d = *m_impl;
+    ++d.frame;
+    d.stats = RenderStats{};
+    d.frameWidth = width;
+    d.frameHeight = height;
+    glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+}
+
+void GlDevice::BeginCamera(const Vector4& rect, CameraClearFlags flags, const Color& background,
+                           const CameraFrame& frame) {
+    Impl& d = *m_impl;
+    d.camera = frame;
+    d.stats.cameras += 1;
+    const GLint x = static_cast<GLint>(std::lround(rect.x));
+    const GLint y = static_cast<GLint>(std::lround(rect.y));
+    const GLsizei w = static_cast<GLsizei>(std::lround(rect.z));
+    const GLsizei h = static_cast<GLsizei>(std::lround(rect.w));
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    GLbitfield clear = 0;
+    if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor) {
+        glClearColor(background.r, background.g, background.b, background.a);
+        clear |= GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+    } else if (flags == CameraClearFlags::DepthOnly) {
+        clear |= GL_DEPTH_BUFFER_BIT;
+    }
+    if (clear) glClear(clear);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+}
+
+void GlDevice::DrawSky(const Material& sky) {
+    Impl& d = *m_impl;
+    const RenderSettingsData& settings = RenderSettings::Current();
+    Program& p = d.skyProgram;
+    glUseProgram(p.id);
+    p.Set("u_InvViewProj", glm::inverse(d.camera.projection * d.camera.view));
+    p.Set("u_SkyColor", Vector3(sky.GetColor("_SkyColor", Color{0.25f, 0.45f, 0.85f, 1.0f})));
+    p.Set("u_HorizonColor", Vector3(sky.GetColor("_HorizonColor", Color{0.75f, 0.85f, 0.95f, 1.0f})));
+    p.Set("u_GroundColor", Vector3(sky.GetColor("_GroundColor", Color{0.35f, 0.33f, 0.30f, 1.0f})));
+    p.Set("u_Exponent", std::max(sky.GetFloat("_Exponent", 1.0f), 0.01f));
+    p.Set("u_FogColor", Vector3(settings.fogColor));
+    p.Set("u_FogFill", settings.fog ? Clamp01(sky.GetFloat("_FogFill", 0.0f)) : 0.0f);
+    p.Set("u_FogHeight", sky.GetFloat("_FogHeight", 0.2f));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(d.emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    d.stats.drawCalls += 1;
+    d.stats.triangles += 1;
+}
+
+void GlDevice::DrawOpaque(const Mesh& mesh, const Material& material, const std::vector<Matrix4>& models) {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    m_impl->Draw(mesh, material, models.data(), models.size());
+    if (models.size() > 1) m_impl->stats.instancedBatches += 1;
+}
+
+void GlDevice::DrawTransparent(const Mesh& mesh, const Material& material, const Matrix4& model) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    m_impl->Draw(mesh, material, &model, 1);
+    glDepthMask(GL_TRUE);
+}
+
+void GlDevice::DrawUi(const UiDrawList& list, int width, int height) {
+    Impl& d = *m_impl;
+    if (list.batches.empty()) return;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Program& p = d.uiProgram;
+    glUseProgram(p.id);
+    p.Set("u_ScreenSize", Vector2{static_cast<float>(width), static_cast<float>(height)});
+    p.Set("u_Texture", 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(d.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.uiBuffer);
+    for (const UiDrawBatch& batch : list.batches) {
+        const size_t vertexCount = batch.vertices.size() - batch.vertices.size() % 3;
+        if (vertexCount == 0) continue;
+        if (batch.clip) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(batch.clipRect.x), static_cast<GLint>(batch.clipRect.y),
+                      static_cast<GLsizei>(std::max(batch.clipRect.z, 0.0f)),
+                      static_cast<GLsizei>(std::max(batch.clipRect.w, 0.0f)));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, d.Bind(batch.texture));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(UiVertex)), batch.vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
+        d.stats.drawCalls += 1;
+        d.stats.triangles += static_cast<int64_t>(vertexCount / 3);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlDevice::EndFrame() {
+    Impl& d = *m_impl;
+    if (d.frame % 60 != 0) return;
+    auto stale = [&d](uint64_t lastUsed) { return d.frame - lastUsed > UNUSED_FRAMES_BEFORE_FREE; };
+    for (auto it = d.meshes.begin(); it != d.meshes.end();) {
+        if (stale(it->second.lastUsed)) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vertexBuffer);
+            glDeleteBuffers(1, &it->second.indexBuffer);
+            it = d.meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (stale(it->second.lastUsed)) {
+                glDeleteTextures(1, &it->second.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(d.textures);
+    sweep(d.uiTextures);
+}
+
+std::vector<uint8_t> GlDevice::ReadPixels(int width, int height) {
+    std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4);
+    if (!m_impl->ready || width <= 0 || height <= 0) return {};
+    glBindFramebuffer(GL_FRAMEBUFFER, m_impl->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    // GL reads bottom row first; images want the top row first.
+    const size_t stride = static_cast<size_t>(width) * 4;
+    std::vector<uint8_t> flipped(rows.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(rows.begin() + static_cast<std::ptrdiff_t>(y * stride), stride,
+                    flipped.begin() + static_cast<std::ptrdiff_t>((height - 1 - y) * stride));
+    }
+    return flipped;
+}
+
+void GlDevice::Finish() {
+    if (m_impl->ready) glFinish();
+}
+
+RenderStats& GlDevice::Stats() { return m_impl->stats; }
+
+}  // namespace engine

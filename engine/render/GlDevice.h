@@ -1,0 +1,58 @@
+#pragma once
+// The OpenGL 3.3 core backend. Every GL call lives in GlDevice.cpp; this header
+// carries no GL types so the rest of the engine never sees them.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderStats.h"
+
+namespace engine {
+
+class Mesh;
+class Material;
+struct UiDrawList;
+
+struct CameraFrame {
+    Matrix4 view{1.0f};
+    Matrix4 projection{1.0f};
+    Vector3 position{0.0f};
+};
+
+class GlDevice {
+public:
+    GlDevice();
+    ~GlDevice();
+    GlDevice(const GlDevice&) = delete;
+    GlDevice& operator=(const GlDevice&) = delete;
+
+    // Needs a current GL context; logs and returns false when shaders fail or there is none.
+    bool Initialize();
+    bool IsReady() const;
+
+    // Draw into an off-screen colour+depth target of this size; 0 x 0 draws to the window.
+    void SetOffscreenSize(int width, int height);
+    void BeginFrame(int width, int height);
+    void BeginCamera(const Vector4& pixelRect, CameraClearFlags flags, const Color& background,
+                     const CameraFrame& frame);
+    void DrawSky(const Material& sky);
+    void DrawOpaque(const Mesh& mesh, const Material& material, const std::vector<Matrix4>& models);
+    void DrawTransparent(const Mesh& mesh, const Material& material, const Matrix4& model);
+    void DrawUi(const UiDrawList& list, int width, int height);
+    // Frees GPU copies of meshes and textures nobody drew for a while.
+    void EndFrame();
+
+    // RGBA rows of the current target, top row first.
+    std::vector<uint8_t> ReadPixels(int width, int height);
+    void Finish();
+
+    RenderStats& Stats();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Shader sources of the GL backend. Bodies are written in the common subset of
+// GLSL 3.30 and GLSL ES 3.00 (precision qualifiers, explicit locations, no newer
+// features); the device puts the right #version line in front.
+namespace engine::gl_shaders {
+
+// Vertex attribute locations shared by every mesh program.
+inline constexpr unsigned ATTRIB_POSITION = 0;
+inline constexpr unsigned ATTRIB_NORMAL = 1;
+inline constexpr unsigned ATTRIB_UV = 2;
+inline constexpr unsigned ATTRIB_COLOR = 3;
+inline constexpr unsigned ATTRIB_MODEL = 4;  // four columns: 4..7, one per instance
+
+extern const char* const MESH_VERTEX;
+extern const char* const MESH_FRAGMENT;
+extern const char* const PARTICLE_VERTEX;
+extern const char* const PARTICLE_FRAGMENT;
+extern const char* const SKY_VERTEX;
+extern const char* const SKY_FRAGMENT;
+extern const char* const UI_VERTEX;
+extern const char* const UI_FRAGMENT;
+
+}  // namespace engine::gl_shaders
