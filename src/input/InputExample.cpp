@@ -12,21 +12,27 @@ std::string InputExample::PanelText(int fingerId) const {
 }
 
 void InputExample::ShowPanel(const FingerTouch& finger) {
-    _panels[finger.id] = fmt::format("Id : {}\nOver UI : {}\nDrag : {}\nHold : {}", finger.id, finger.isOverUI,
-                                     glm::length(finger.diff()), finger.holdDuration);
+    _panels[finger.id] = fmt::format("Id : {}\nOver UI : {}\nDrag : {}\nHold : {}", finger.id,
+                                     finger.isOverUI, glm::length(finger.diff()), finger.holdDuration);
 }
 
-void InputExample::OnDown(const FingerTouch& finger) { ShowPanel(finger); }
+void InputExample::OnDown(const FingerTouch& finger) {
+    ShowPanel(finger);
+}
 
-void InputExample::OnHeld(const FingerTouch& finger) { ShowPanel(finger); }
+void InputExample::OnHeld(const FingerTouch& finger) {
+    ShowPanel(finger);
+}
 
-void InputExample::OnUp(const FingerTouch& finger) { _panels.erase(finger.id); }
+void InputExample::OnUp(const FingerTouch& finger) {
+    _panels.erase(finger.id);
+}
 
 void InputExample::OnTap(const FingerTouch&) {}
 
 void InputExample::OnSwipe(const SwipeInfo& swipe) {
-    engine::Log::Info("Swipe Detected! Direction : {0}, Angle : {1}, Length : {2}", SwipeInfo::ToString(swipe.direction),
-                      swipe.angle, swipe.length);
+    engine::Log::Info("Swipe Detected! Direction : {0}, Angle : {1}, Length : {2}",
+                      SwipeInfo::ToString(swipe.direction), swipe.angle, swipe.length);
 }
 
 }  // namespace VelmoraTools::TouchInput

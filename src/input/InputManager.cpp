@@ -23,8 +23,12 @@ bool IsFinished(engine::TouchPhase phase) {
     return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
 }
 
-float Width() { return static_cast<float>(engine::Screen::Width()); }
-float Height() { return static_cast<float>(engine::Screen::Height()); }
+float Width() {
+    return static_cast<float>(engine::Screen::Width());
+}
+float Height() {
+    return static_cast<float>(engine::Screen::Height());
+}
 
 // Unit length, or zero when vanishingly small.
 Vector2 Direction(Vector2 v) {
@@ -38,7 +42,9 @@ void InputManager::OnCreate() {
     SceneSingleton::OnCreate();
 }
 
-const engine::Input& InputManager::PlatformInput() const { return engine::InputSystem::Of(GetWorld()).GetInput(); }
+const engine::Input& InputManager::PlatformInput() const {
+    return engine::InputSystem::Of(GetWorld()).GetInput();
+}
 
 InputRecorder* InputManager::PlayingRecorder() const {
     InputRecorder* recorder = _inputRecorder.Get();
@@ -63,9 +69,13 @@ bool InputManager::LiveTap() const {
     return input.GetMouseButton(0);
 }
 
-Vector2 InputManager::PointerPixels() const { return PlatformInput().PrimaryPointerPosition(); }
+Vector2 InputManager::PointerPixels() const {
+    return PlatformInput().PrimaryPointerPosition();
+}
 
-double InputManager::Now() const { return GetWorld().GetTime().RealTime(); }
+double InputManager::Now() const {
+    return GetWorld().GetTime().RealTime();
+}
 
 bool InputManager::TapDown() const {
     if (IgnoreInput) return false;
@@ -150,7 +160,9 @@ void InputManager::Unselect() {
     _currentSelection.Reset();
 }
 
-void InputManager::ResetValues() { _doubleTap = _swipeUp = _swipeDown = _swipeLeft = _swipeRight = false; }
+void InputManager::ResetValues() {
+    _doubleTap = _swipeUp = _swipeDown = _swipeLeft = _swipeRight = false;
+}
 
 void InputManager::OnLateFrame() {
     ResetValues();
@@ -259,7 +271,8 @@ void InputManager::JoystickUpdate() {
 void InputManager::ControlUpdate() {
     const Vector2 p = TapPosition();
     const float s = _controlSize * CONTROL_SIZE_FACTOR;
-    const Vector2 delta((p.x - _lastControlPosition.x) * Width() / Height() / s, (p.y - _lastControlPosition.y) / s);
+    const Vector2 delta((p.x - _lastControlPosition.x) * Width() / Height() / s,
+                        (p.y - _lastControlPosition.y) / s);
     const float t = engine::Clamp01(1.0f - engine::Clamp01(_controlSmooth));
     _lastControlPosition = p;
     _controlValue += (Direction(delta) - _controlValue) * t;
@@ -273,7 +286,8 @@ engine::Task InputManager::ReturningToZero(bool joystick) {
     while (true) {
         const double now = Now();
         if (gravityTime > 0.0 && now < startTime + gravityTime) {
-            value = startValue * (1.0f - engine::Clamp01(static_cast<float>((now - startTime) / gravityTime)));
+            value =
+                startValue * (1.0f - engine::Clamp01(static_cast<float>((now - startTime) / gravityTime)));
             co_await engine::NextFrame();
         } else {
             value = Vector2(0.0f);
@@ -295,7 +309,8 @@ bool InputManager::ForceWorldNow() {
 void InputManager::CastWorldRay() {
     engine::Camera* camera = Camera();
     if (camera == nullptr) {
-        if (!_warnedNoCamera) engine::Log::Warning("[InputManager] No camera for the world ray; no world point");
+        if (!_warnedNoCamera)
+            engine::Log::Warning("[InputManager] No camera for the world ray; no world point");
         _warnedNoCamera = true;
         _isPointingAtWorld = false;
         return;
@@ -303,8 +318,8 @@ void InputManager::CastWorldRay() {
     const Vector2 pixels = PointerPixels();
     const engine::Ray ray = camera->ScreenPointToRay(Vector3(pixels, 0.0f));
     engine::RaycastHit hit;
-    const bool found = engine::Physics::Raycast(GetWorld(), ray.origin, ray.direction, WORLD_RAY_DISTANCE, hit,
-                                                _worldMask, engine::QueryTriggerInteraction::Collide);
+    const bool found = engine::Physics::Raycast(GetWorld(), ray.origin, ray.direction, WORLD_RAY_DISTANCE,
+                                                hit, _worldMask, engine::QueryTriggerInteraction::Collide);
     if (!found || hit.collider == nullptr ||
         (!_worldBlockTag.empty() && hit.collider->Owner().CompareTag(_worldBlockTag))) {
         _isPointingAtWorld = false;

@@ -86,16 +86,18 @@ public:
     void Unselect();
     void ResetValues();
 
-#define INPUT_MANAGER_LIST(Name, ClearName, list)                     \
-    template <class... A>                                             \
-    auto AddActionOn##Name(A&&... callback) {                         \
-        return list.Add(std::forward<A>(callback)...);                \
-    }                                                                 \
-    template <class... A>                                             \
-    void RemoveActionOn##Name(A&&... callback) {                      \
-        list.Remove(std::forward<A>(callback)...);                    \
-    }                                                                 \
-    void ClearName() { list.Clear(); }
+#define INPUT_MANAGER_LIST(Name, ClearName, list)      \
+    template <class... A>                              \
+    auto AddActionOn##Name(A&&... callback) {          \
+        return list.Add(std::forward<A>(callback)...); \
+    }                                                  \
+    template <class... A>                              \
+    void RemoveActionOn##Name(A&&... callback) {       \
+        list.Remove(std::forward<A>(callback)...);     \
+    }                                                  \
+    void ClearName() {                                 \
+        list.Clear();                                  \
+    }
     INPUT_MANAGER_LIST(Selection, ClearActionsOnSelection, _onSelection)
     INPUT_MANAGER_LIST(TapDown, ClearActionsOnTapDown, _onTapDown)
     INPUT_MANAGER_LIST(TapUp, ClearActionsOnTapUp, _onTapUp)
@@ -109,16 +111,32 @@ public:
 #undef INPUT_MANAGER_LIST
 
     // Call the matching list only: no flag, no state, no log.
-    void SimulateTapDownEvent() { _onTapDown.Invoke(); }
-    void SimulateTapUpEvent() { _onTapUp.Invoke(); }
-    void SimulateDoubleTapEvent() { _onDoubleTap.Invoke(); }
-    void SimulateSwipeUpEvent() { _onSwipeUp.Invoke(); }
-    void SimulateSwipeRightEvent() { _onSwipeRight.Invoke(); }
-    void SimulateSwipeDownEvent() { _onSwipeDown.Invoke(); }
-    void SimulateSwipeLeftEvent() { _onSwipeLeft.Invoke(); }
+    void SimulateTapDownEvent() {
+        _onTapDown.Invoke();
+    }
+    void SimulateTapUpEvent() {
+        _onTapUp.Invoke();
+    }
+    void SimulateDoubleTapEvent() {
+        _onDoubleTap.Invoke();
+    }
+    void SimulateSwipeUpEvent() {
+        _onSwipeUp.Invoke();
+    }
+    void SimulateSwipeRightEvent() {
+        _onSwipeRight.Invoke();
+    }
+    void SimulateSwipeDownEvent() {
+        _onSwipeDown.Invoke();
+    }
+    void SimulateSwipeLeftEvent() {
+        _onSwipeLeft.Invoke();
+    }
 
 protected:
-    bool SurvivesSceneChange() const override { return _persistant; }
+    bool SurvivesSceneChange() const override {
+        return _persistant;
+    }
     void OnCreate() override;
     void OnPhysicsStep() override;
     void OnLateFrame() override;

@@ -29,7 +29,7 @@ struct InputPoint {
     engine::Vector3 World() const { return {WorldX, WorldY, WorldZ}; }
 };
 
-ENGINE_JSON_RECORD(InputPoint, Time, JoystickH, JoystickV, ControlH, ControlV, TapDown, Tap, TapUp, DoubleTap, SwipeUp,
-                   SwipeRight, SwipeDown, SwipeLeft, WorldX, WorldY, WorldZ)
+ENGINE_JSON_RECORD(InputPoint, Time, JoystickH, JoystickV, ControlH, ControlV, TapDown, Tap, TapUp, DoubleTap,
+                   SwipeUp, SwipeRight, SwipeDown, SwipeLeft, WorldX, WorldY, WorldZ)
 
 }  // namespace InputUtils

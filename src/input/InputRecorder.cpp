@@ -1,9 +1,9 @@
 #include "input/InputRecorder.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <system_error>
-
-#include <fmt/format.h>
 
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
@@ -20,12 +20,15 @@ namespace {
 void EnsureFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) engine::Log::Error("[InputRecorder] Unable to create the folder '{0}': {1}", folder, error.message());
+    if (error)
+        engine::Log::Error("[InputRecorder] Unable to create the folder '{0}': {1}", folder, error.message());
 }
 
 }  // namespace
 
-void InputRecorder::OnStart() { StartTask(Starting()); }
+void InputRecorder::OnStart() {
+    StartTask(Starting());
+}
 
 engine::Task InputRecorder::Starting() {
     _inputManager = InputManager::Instance();
@@ -88,7 +91,9 @@ InputManager* InputRecorder::Manager() {
     return _inputManager.Get();
 }
 
-InputPoint InputRecorder::CurrentPoint() { return _inputTrack ? _inputTrack->GetInput() : InputPoint{}; }
+InputPoint InputRecorder::CurrentPoint() {
+    return _inputTrack ? _inputTrack->GetInput() : InputPoint{};
+}
 
 void InputRecorder::Record() {
     InputTrack& track = EnsureTrack();
@@ -146,7 +151,9 @@ std::string InputRecorder::RecordDirectory() {
     return fmt::format("{0}/{1}", engine::Application::PersistentDataPath(), "InputRecords");
 }
 
-std::string InputRecorder::FileDirectory() const { return fmt::format("{0}/{1}.ir", RecordDirectory(), _fileName); }
+std::string InputRecorder::FileDirectory() const {
+    return fmt::format("{0}/{1}.ir", RecordDirectory(), _fileName);
+}
 
 bool InputRecorder::IsPlainFileName(const std::string& name) {
     return !name.empty() && name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
@@ -155,15 +162,17 @@ bool InputRecorder::IsPlainFileName(const std::string& name) {
 
 bool InputRecorder::CheckFileName() const {
     if (IsPlainFileName(_fileName)) return true;
-    engine::Log::Error("[InputRecorder] Refused record file name '{0}': it must be a plain name without folders or '..'",
-                       _fileName);
+    engine::Log::Error(
+        "[InputRecorder] Refused record file name '{0}': it must be a plain name without folders or '..'",
+        _fileName);
     return false;
 }
 
 bool InputRecorder::Save() {
     if (!CheckFileName() || !_inputTrack) return false;
     EnsureFolder(RecordDirectory());
-    return engine::FileSystem::AtomicWriteText(FileDirectory(), engine::ToJsonText(_inputTrack->GetTrack, true));
+    return engine::FileSystem::AtomicWriteText(FileDirectory(),
+                                               engine::ToJsonText(_inputTrack->GetTrack, true));
 }
 
 bool InputRecorder::Load() {

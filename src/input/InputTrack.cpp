@@ -4,7 +4,9 @@
 
 namespace InputUtils {
 
-double InputTrack::Now() const { return _clock->GameTime(); }
+double InputTrack::Now() const {
+    return _clock->GameTime();
+}
 
 void InputTrack::RecordInput(InputPoint point) {
     if (GetTrack.InputPoints.empty()) {
@@ -26,7 +28,9 @@ void InputTrack::Play() {
     _startPlayAt = Now();
 }
 
-void InputTrack::Stop() { _isPlaying = false; }
+void InputTrack::Stop() {
+    _isPlaying = false;
+}
 
 void InputTrack::Clear() {
     GetTrack = Track{};

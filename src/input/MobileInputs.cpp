@@ -79,7 +79,9 @@ void MobileInputs::Up(Vector2 pointerPosition) {
     if (!swipe.cancelled && swipe.length >= swipeMinLength) {
         onSwipe.Invoke(swipe);
         onNextSwipe.Invoke(swipe);
-        if (log) engine::Log::Info("Swipe detected! Direction {0}", TouchInput::SwipeInfo::ToString(swipe.direction));
+        if (log)
+            engine::Log::Info("Swipe detected! Direction {0}",
+                              TouchInput::SwipeInfo::ToString(swipe.direction));
     }
     onUp.Invoke(pointerPosition);
     onNextUp.Invoke(pointerPosition);

@@ -41,7 +41,9 @@ float SwipeInfo::Angle() const {
     return end.x < start.x ? 360.0f - unsignedAngle : unsignedAngle;
 }
 
-float SwipeInfo::Length() const { return glm::distance(start, end); }
+float SwipeInfo::Length() const {
+    return glm::distance(start, end);
+}
 
 SwipeInfo::Direction SwipeInfo::DirectionOf(float angleDegrees) {
     if (angleDegrees >= 315.0f || angleDegrees < 45.0f) return Direction::UP;
@@ -52,10 +54,14 @@ SwipeInfo::Direction SwipeInfo::DirectionOf(float angleDegrees) {
 
 const char* SwipeInfo::ToString(Direction direction) {
     switch (direction) {
-        case Direction::UP: return "UP";
-        case Direction::RIGHT: return "RIGHT";
-        case Direction::DOWN: return "DOWN";
-        case Direction::LEFT: return "LEFT";
+        case Direction::UP:
+            return "UP";
+        case Direction::RIGHT:
+            return "RIGHT";
+        case Direction::DOWN:
+            return "DOWN";
+        case Direction::LEFT:
+            return "LEFT";
     }
     return "UP";
 }

@@ -15,7 +15,8 @@ TouchManager& TouchInputHandler::TOUCH_MANAGER() {
     if (!s_touchManager) {
         TouchInputHandler* handler = INSTANCE();
         if (handler == nullptr) {
-            engine::Log::Warning("[TouchInputHandler] No handler in the scene; the touch manager uses default settings");
+            engine::Log::Warning(
+                "[TouchInputHandler] No handler in the scene; the touch manager uses default settings");
             s_touchManager = std::make_unique<TouchManager>(TouchManagerSettings{});
         } else {
             s_touchManager = std::make_unique<TouchManager>(handler->Settings);
@@ -24,7 +25,9 @@ TouchManager& TouchInputHandler::TOUCH_MANAGER() {
     return *s_touchManager;
 }
 
-void TouchInputHandler::ResetTouchManager() { s_touchManager.reset(); }
+void TouchInputHandler::ResetTouchManager() {
+    s_touchManager.reset();
+}
 
 void TouchInputHandler::OnCreate() {
     if (TouchInputHandler* previous = INSTANCE(); previous != nullptr && previous != this) {

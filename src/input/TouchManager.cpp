@@ -44,7 +44,9 @@ void TouchManager::ActivateMoveTypes() {
     SetSensitivity(settings.moveTypeSensitivity);
 }
 
-void TouchManager::DeactivateMoveTypes() { settings.useMoveType = false; }
+void TouchManager::DeactivateMoveTypes() {
+    settings.useMoveType = false;
+}
 
 void TouchManager::SetSensitivity(float sensitivity) {
     const float factor = 1.0f - engine::Clamp01(sensitivity);
@@ -85,7 +87,8 @@ void TouchManager::UpdateTouch(const engine::Input& input, float frameTime) {
     }
 
     engine::World* world = engine::World::Current();
-    const size_t count = std::min(static_cast<size_t>(std::max(0, settings.MaxSimultaneousTouch)), touchCount);
+    const size_t count =
+        std::min(static_cast<size_t>(std::max(0, settings.MaxSimultaneousTouch)), touchCount);
     for (size_t i = 0; i < count; ++i) {
         const engine::Touch& touch = input.GetTouch(i);
         // A finger id without a slot is not followed.
@@ -124,7 +127,8 @@ void TouchManager::UpdateTouch(const engine::Input& input, float frameTime) {
                 _currentTouchState = TouchState::NONE;
                 currentFinger[slot].reset();
                 break;
-            case engine::TouchPhase::Canceled: break;
+            case engine::TouchPhase::Canceled:
+                break;
         }
         previousPos[slot] = touch.position;
     }
@@ -170,8 +174,9 @@ TouchMoveType TouchManager::DetectMoveType(Vector2 delta, float frameTime) const
 void TouchManager::TouchReleased(const FingerTouch& finger) {
     // Without the restriction every release counts as a no-drag release.
     const Vector2 diff = finger.diff();
-    const bool dragged = std::fabs(diff.x) > settings.dragTreshold * static_cast<float>(engine::Screen::Width()) ||
-                         std::fabs(diff.y) > settings.dragTreshold * static_cast<float>(engine::Screen::Height());
+    const bool dragged =
+        std::fabs(diff.x) > settings.dragTreshold * static_cast<float>(engine::Screen::Width()) ||
+        std::fabs(diff.y) > settings.dragTreshold * static_cast<float>(engine::Screen::Height());
     if (settings.useDragRestriction && dragged) {
         OnTouchUpAfterDrag.Invoke(finger);
     } else {

@@ -64,7 +64,9 @@ public:
     engine::Event<float> OnTurnHeld;
 
 private:
-    bool HasSlot(int fingerId) const { return fingerId >= 0 && fingerId < static_cast<int>(previousPos.size()); }
+    bool HasSlot(int fingerId) const {
+        return fingerId >= 0 && fingerId < static_cast<int>(previousPos.size());
+    }
     void ProcessDoubleTouch(const engine::Input& input);
     void TouchDown(const FingerTouch& finger);
     void TouchHeld(const FingerTouch& finger, float frameTime);

@@ -1,5 +1,3 @@
-#include "input/InputManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,12 +10,13 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "input/InputManager.h"
 #include "input/Selectable.h"
 
-using InputUtils::InputManager;
-using InputUtils::Selectable;
 using engine::Vector2;
 using engine::Vector3;
+using InputUtils::InputManager;
+using InputUtils::Selectable;
 
 namespace {
 
@@ -85,8 +84,12 @@ TEST_F(InputManagerTest, SwipeThresholdsOnPortraitScreen) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {{190, 0}, ""},          {{194, 0}, "Swipe Right"}, {{-194, 0}, "Swipe Left"},
-        {{0, 190}, ""},          {{0, 194}, "Swipe Up"},    {{0, -194}, "Swipe Down"},
+        {{190, 0}, ""},
+        {{194, 0}, "Swipe Right"},
+        {{-194, 0}, "Swipe Left"},
+        {{0, 190}, ""},
+        {{0, 194}, "Swipe Up"},
+        {{0, -194}, "Swipe Down"},
         // 0.25 of the width against 0.22 of the height: horizontal by fractions although
         // the vertical movement is longer in pixels.
         {{270, 422}, "Swipe Right"},

@@ -24,7 +24,8 @@ protected:
     // Creates the handler with `settings` and turns input on; builds the shared manager.
     VelmoraTools::TouchInput::TouchManager& StartHandler(
         const VelmoraTools::TouchInput::TouchManagerSettings& settings = {}) {
-        auto& handler = world.CreateObject("Touch").AddComponent<VelmoraTools::TouchInput::TouchInputHandler>();
+        auto& handler =
+            world.CreateObject("Touch").AddComponent<VelmoraTools::TouchInput::TouchInputHandler>();
         handler.Settings = settings;
         handler.Initialise();
         return VelmoraTools::TouchInput::TouchInputHandler::TOUCH_MANAGER();
@@ -37,7 +38,8 @@ protected:
         Touches().BeginTouch(finger, from);
         world.StepFixed(1);
         for (int i = 1; i <= frames; ++i) {
-            Touches().MoveTouch(finger, from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
+            Touches().MoveTouch(finger,
+                                from + (to - from) * (static_cast<float>(i) / static_cast<float>(frames)));
             world.StepFixed(1);
         }
         Touches().EndTouch(finger);

@@ -1,11 +1,10 @@
-#include "input/TouchInputHandler.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "TouchFixture.h"
 #include "input/InputExample.h"
 #include "input/MobileInputs.h"
+#include "input/TouchInputHandler.h"
 
 using namespace VelmoraTools::TouchInput;
 using engine::Vector2;

@@ -1,11 +1,10 @@
-#include "input/TouchManager.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TouchFixture.h"
 #include "input/PinchDetector.h"
+#include "input/TouchManager.h"
 
 using namespace VelmoraTools::TouchInput;
 using engine::Vector2;
@@ -21,10 +20,10 @@ TEST(SwipeInfoTest, DirectionsAndBoundaries) {
         Direction direction;
     };
     const std::vector<Case> cases = {
-        {{0, 600}, 0.0f, Direction::UP},        {{400, 400}, 45.0f, Direction::RIGHT},
-        {{600, 0}, 90.0f, Direction::RIGHT},    {{400, -400}, 135.0f, Direction::DOWN},
-        {{0, -600}, 180.0f, Direction::DOWN},   {{-400, -400}, 225.0f, Direction::LEFT},
-        {{-600, 0}, 270.0f, Direction::LEFT},   {{-400, 400}, 315.0f, Direction::UP},
+        {{0, 600}, 0.0f, Direction::UP},      {{400, 400}, 45.0f, Direction::RIGHT},
+        {{600, 0}, 90.0f, Direction::RIGHT},  {{400, -400}, 135.0f, Direction::DOWN},
+        {{0, -600}, 180.0f, Direction::DOWN}, {{-400, -400}, 225.0f, Direction::LEFT},
+        {{-600, 0}, 270.0f, Direction::LEFT}, {{-400, 400}, 315.0f, Direction::UP},
     };
     for (const Case& c : cases) {
         SwipeInfo swipe;
@@ -193,8 +192,10 @@ TEST_F(TouchFixture, ZoneRejectsTouchesAndEndsTheFrame) {
         bool accepted;
     };
     const std::vector<Case> cases = {
-        {false, {100, 200}, true}, {false, {100, 700}, false}, {false, {100, 480}, false},  // top edge excluded
-        {false, {0, 0}, true},     {true, {100, 700}, true},   {true, {100, 200}, false},
+        {false, {100, 200}, true},  {false, {100, 700}, false},
+        {false, {100, 480}, false},  // top edge excluded
+        {false, {0, 0}, true},      {true, {100, 700}, true},
+        {true, {100, 200}, false},
     };
     for (const Case& c : cases) {
         TouchInputHandler::ResetTouchManager();
@@ -206,7 +207,8 @@ TEST_F(TouchFixture, ZoneRejectsTouchesAndEndsTheFrame) {
         manager.OnTouchDown.Add([&](const FingerTouch&) { ++downs; });
         EXPECT_EQ(manager.IsTouchInRectZone(c.position), c.accepted);
         engine::Input input;
-        input.ApplyFrame({engine::InputEvent::Touch(engine::InputEvent::Kind::TouchBegin, 0, c.position)}, 0.0);
+        input.ApplyFrame({engine::InputEvent::Touch(engine::InputEvent::Kind::TouchBegin, 0, c.position)},
+                         0.0);
         manager.UpdateTouch(input, 1.0f / 60.0f);
         EXPECT_EQ(downs, c.accepted ? 1 : 0) << c.position.y << " inverse " << c.inverse;
     }
