@@ -1,11 +1,11 @@
 #include "input/PointerOverInterface.h"
 
+#include "engine/ui/UiSystem.h"
+
 namespace VelmoraTools::TouchInput {
 
-// The engine's interface system does not answer pointer hit tests yet; until it does,
-// no point counts as over an interface element.
-bool IsPointerOverInterface(engine::World&, engine::Vector2) {
-    return false;
+bool IsPointerOverInterface(engine::World& world, engine::Vector2 screenPoint) {
+    return engine::UiSystem::Of(world).IsPointerOverUi(screenPoint);
 }
 
 }  // namespace VelmoraTools::TouchInput
