@@ -1,0 +1,63 @@
+#pragma once
+// Connects the Rigidbody of its object to `connectedBody` (or to a fixed point in
+// the world when that is empty). The constraint exists while the joint is enabled
+// and both bodies are in the physics world; it is rebuilt if either body's shape
+// changes. Anchors are in the local space of each body's object.
+#include <limits>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Ref.h"
+
+class btTypedConstraint;
+class btRigidBody;
+class btTransform;
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody;
+struct PhysicsBackend;
+
+class Joint : public Component {
+public:
+    Joint() = default;
+    // Copies authored fields; a connected body inside a copied hierarchy is remapped by Ref.
+    Joint(const Joint& other);
+    ~Joint() override;
+
+    Ref<Rigidbody> connectedBody;
+    // Anchor in this object's local space.
+    Vector3 anchor{0.0f};
+    // Joint axis in this object's local space (hinge axis, or twist axis of a cone).
+    Vector3 axis{1.0f, 0.0f, 0.0f};
+    // When off, the anchor on the connected body is placed where `anchor` is when the joint is made.
+    bool useConnectedAnchor = false;
+    Vector3 connectedAnchor{0.0f};
+    bool enableCollision = false;
+    // Impulse over one step beyond which the joint breaks (infinite: never).
+    float breakForce = std::numeric_limits<float>::infinity();
+
+    bool IsConnected() const { return m_constraint != nullptr; }
+    bool IsBroken() const { return m_broken; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsSystem;
+    friend struct PhysicsBackend;
+    // Makes the Bullet constraint between the bodies with the frames given in each body's space.
+    virtual btTypedConstraint* CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB, const btTransform& frameA,
+                                                const btTransform& frameB) const = 0;
+    void Unregister();
+
+    PhysicsSystem* m_system = nullptr;
+    btTypedConstraint* m_constraint = nullptr;
+    bool m_broken = false;
+    size_t m_order = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+#include "engine/physics/Physics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/PhysicsBackend.h"
+
+namespace engine {
+
+namespace {
+// Bullet works in single precision: an "infinite" ray is cut to this length.
+constexpr float LONGEST_QUERY = 1.0e5f;
+
+bool HitsTriggers(const PhysicsSystem& system, QueryTriggerInteraction triggers) {
+    if (triggers == QueryTriggerInteraction::UseGlobal) return system.QueriesHitTriggers();
+    return triggers == QueryTriggerInteraction::Collide;
+}
+
+bool BodyQueryable(const btBroadphaseProxy* proxy, bool hitTriggers) {
+    const PhysicsBody* body = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (body == nullptr) return false;
+    if (!hitTriggers && body->kind == PhysicsBody::Kind::Trigger) return false;
+    return body->DetectsCollisions();
+}
+
+Collider* QueryableCollider(const btCollisionObject* object, int childIndex, uint32_t layerMask) {
+    const PhysicsBody* body = PhysicsBody::Of(object);
+    if (body == nullptr) return nullptr;
+    Collider* collider = body->ColliderAt(childIndex);
+    if (collider == nullptr || !LayerMask::Contains(layerMask, collider->Owner().Layer())) return nullptr;
+    return collider;
+}
+
+RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& normal, float distance) {
+    RaycastHit hit;
+    hit.point = FromBullet(point);
+    hit.normal = FromBullet(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.distance = distance;
+    hit.collider = &collider;
+    hit.rigidbody = collider.AttachedRigidbody();
+    return hit;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    RayCallback(const btVector3& from, const btVector3& to, float length, uint32_t mask, bool triggers, bool all)
+        : from(from), to(to), length(length), layerMask(mask), hitTriggers(triggers), collectAll(all) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = QueryableCollider(result.m_collisionObject, child, layerMask);
+        if (collider == nullptr) return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        const btVector3 point = from.lerp(to, result.m_hitFraction);
+        RaycastHit hit = MakeHit(*collider, point, normal, result.m_hitFraction * length);
+        m_collisionObject = result.m_collisionObject;
+        if (collectAll) {
+            hits.push_back(hit);
+            return m_closestHitFraction;
+        }
+        if (result.m_hitFraction <= m_closestHitFraction) {
+            m_closestHitFraction = result.m_hitFraction;
+            hits.assign(1, hit);
+        }
+        return m_closestHitFraction;
+    }
+
+    btVector3 from, to;
+    float length;
+    uint32_t layerMask;
+    bool hitTriggers;
+    bool collectAll;
+    std::vector<RaycastHit> hits;
+};
+
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    SweepCallback(float length, uint32_t mask, bool triggers) : length(length), layerMask(mask), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
+        Collider* collider = QueryableCollider(result.m_hitCollisionObject, child, layerMask);
+        if (collider == nullptr || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
+        const btVector3 normal =
+            normalInWorldSpace ? result.m_hitNormalLocal
+                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+        m_closestHitFraction = result.m_hitFraction;
+        best = MakeHit(*collider, result.m_hitPointLocal, normal, result.m_hitFraction * length);
+        found = true;
+        return m_closestHitFraction;
+    }
+
+    float length;
+    uint32_t layerMask;
+    bool hitTriggers;
+    bool found = false;
+    RaycastHit best;
+};
+
+struct OverlapCallback : btCollisionWorld::ContactResultCallback {
+    OverlapCallback(const btCollisionObject& probe, uint32_t mask, bool triggers)
+        : probe(&probe), layerMask(mask), hitTriggers(triggers) {}
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
+
+    btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
+                             const btCollisionObjectWrapper* wrap1, int, int index1) override {
+        if (point.getDistance() > 0.0f) return 0.0f;
+        const bool firstIsProbe = wrap0->getCollisionObject() == probe;
+        const btCollisionObject* other = firstIsProbe ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+        Collider* collider = QueryableCollider(other, firstIsProbe ? index1 : index0, layerMask);
+        if (collider != nullptr && std::find(found.begin(), found.end(), collider) == found.end()) {
+            found.push_back(collider);
+        }
+        return 0.0f;
+    }
+
+    const btCollisionObject* probe;
+    uint32_t layerMask;
+    bool hitTriggers;
+    std::vector<Collider*> found;
+};
+
+// Validates a cast and gives its unit direction and usable length.
+bool PrepareCast(const char* query, const Vector3& direction, float maxDistance, Vector3& unit, float& length) {
+    if (!(maxDistance >= 0.0f)) {
+        Log::Error("{0}: max distance {1} is negative; nothing hit", query, maxDistance);
+        return false;
+    }
+    const float magnitude = Magnitude(direction);
+    if (!(magnitude > 0.0f) || !std::isfinite(magnitude)) {
+        Log::Error("{0}: the direction is zero or not finite; nothing hit", query);
+        return false;
+    }
+    unit = direction / magnitude;
+    length = std::min(maxDistance, LONGEST_QUERY);
+    return length > 0.0f;
+}
+
+PhysicsSystem& SyncedSystem(World& world) {
+    PhysicsSystem& system = PhysicsSystem::Of(world);
+    if (system.AutoSyncTransforms()) {
+        system.SyncTransforms();
+    } else {
+        system.Backend().Flush();  // new colliders are always visible
+    }
+    return system;
+}
+
+std::vector<RaycastHit> CastRay(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
+                                uint32_t layerMask, QueryTriggerInteraction triggers, bool all, const char* query) {
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareCast(query, direction, maxDistance, unit, length)) return {};
+    PhysicsSystem& system = SyncedSystem(world);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + unit * length);
+    RayCallback callback(from, to, length, layerMask, HitsTriggers(system, triggers), all);
+    system.Backend().world.rayTest(from, to, callback);
+    return std::move(callback.hits);
+}
+}  // namespace
+
+bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
+                      RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits =
+        CastRay(world, origin, direction, maxDistance, layerMask, triggers, false, "Physics::Raycast");
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits =
+        CastRay(world, origin, direction, maxDistance, layerMask, triggers, true, "Physics::RaycastAll");
+    std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        if (a.distance != b.distance) return a.distance < b.distance;
+        return a.collider->InstanceId() < b.collider->InstanceId();
+    });
+    return hits;
+}
+
+bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                      const Quaternion& orientation, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                      QueryTriggerInteraction triggers) {
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareCast("Physics::BoxCast", direction, maxDistance, unit, length)) return false;
+    if (halfExtents.x < 0.0f || halfExtents.y < 0.0f || halfExtents.z < 0.0f) {
+        Log::Error("Physics::BoxCast: half extents must not be negative; nothing hit");
+        return false;
+    }
+    PhysicsSystem& system = SyncedSystem(world);
+    btBoxShape box(ToBullet(glm::max(halfExtents, Vector3{1e-4f})));
+    const Quaternion rotation = glm::normalize(orientation);
+    const btTransform from = ToBullet(center, rotation);
+    const btTransform to = ToBullet(center + unit * length, rotation);
+    SweepCallback callback(length, layerMask, HitsTriggers(system, triggers));
+    system.Backend().world.convexSweepTest(&box, from, to, callback);
+    if (!callback.found) return false;
+    hit = callback.best;
+    return true;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(World& world, const Vector3& center, float radius, uint32_t layerMask,
+                                              QueryTriggerInteraction triggers) {
+    if (!(radius >= 0.0f)) {
+        Log::Error("Physics::OverlapSphere: radius {0} is negative; nothing found", radius);
+        return {};
+    }
+    PhysicsSystem& system = SyncedSystem(world);
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    OverlapCallback callback(probe, layerMask, HitsTriggers(system, triggers));
+    system.Backend().world.contactTest(&probe, callback);
+    std::sort(callback.found.begin(), callback.found.end(),
+              [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
+    return callback.found;
+}
+
+}  // namespace engine

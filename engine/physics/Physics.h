@@ -1,0 +1,40 @@
+#pragma once
+// Queries against the physics world of a World. Every query first brings moved
+// transforms into the simulation, so it sees the scene as it is now.
+#include <cstdint>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/QueryTriggerInteraction.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+
+class Collider;
+class World;
+
+class Physics {
+public:
+    // The nearest collider on layers in `layerMask` along the ray; false when none.
+    // `direction` need not be unit length; a zero direction or negative distance is refused.
+    static bool Raycast(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
+                        RaycastHit& hit, uint32_t layerMask = LayerMask::ALL,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider the ray passes through, nearest first.
+    static std::vector<RaycastHit> RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
+                                              float maxDistance, uint32_t layerMask = LayerMask::ALL,
+                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Sweeps a box of `halfExtents` rotated by `orientation` from `center` along `direction`.
+    // Colliders the box already overlaps at the start are not reported.
+    static bool BoxCast(World& world, const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
+                        const Quaternion& orientation, float maxDistance, RaycastHit& hit,
+                        uint32_t layerMask = LayerMask::ALL,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders touching or inside the sphere, in creation order.
+    static std::vector<Collider*> OverlapSphere(World& world, const Vector3& center, float radius,
+                                                uint32_t layerMask = LayerMask::ALL,
+                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+};
+
+}  // namespace engine

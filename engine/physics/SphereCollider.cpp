@@ -1,0 +1,32 @@
+#include "engine/physics/SphereCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <btBulletCollisionCommon.h>
+
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+
+namespace engine {
+
+SphereCollider::SphereCollider(float radius, const Vector3& center) {
+    SetRadius(radius);
+    SetCenter(center);
+}
+
+void SphereCollider::SetRadius(float radius) {
+    if (!(radius >= 0.0f)) {
+        Log::Error("SphereCollider: radius {0} is negative; unchanged", radius);
+        return;
+    }
+    m_radius = radius;
+    ShapeChanged();
+}
+
+btCollisionShape* SphereCollider::CreateShape(const Vector3& scale) const {
+    const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
+    return new btSphereShape(std::max(m_radius * largest, 1e-4f));
+}
+
+}  // namespace engine

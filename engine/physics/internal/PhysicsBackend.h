@@ -1,0 +1,86 @@
+#pragma once
+// The Bullet world behind a PhysicsSystem and the bookkeeping that ties colliders,
+// bodies and joints to Bullet objects. Only physics sources include this.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/PhysicsBody.h"
+
+namespace engine {
+
+class Collider;
+class Joint;
+class PhysicsSystem;
+class Rigidbody;
+
+// Decides which pairs of objects Bullet considers at all.
+struct PairFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+struct PhysicsBackend {
+    explicit PhysicsBackend(PhysicsSystem& owner);
+    ~PhysicsBackend();
+    PhysicsBackend(const PhysicsBackend&) = delete;
+    PhysicsBackend& operator=(const PhysicsBackend&) = delete;
+
+    // Structure: create, rebuild and remove Bullet objects for what changed.
+    void Flush();
+    // Pulls moved transforms into Bullet; with `stepSeconds` > 0 also applies kinematic targets.
+    void SyncFromTransforms(float stepSeconds);
+    void Step(float stepSeconds);
+
+    void AddCollider(Collider& collider);
+    void RemoveCollider(Collider& collider);
+    void AddRigidbody(Rigidbody& body);
+    void RemoveRigidbody(Rigidbody& body);
+    void AddJoint(Joint& joint);
+    void RemoveJoint(Joint& joint);
+    // Mass or kinematic changed: the body's Bullet side is rebuilt at the next flush.
+    void RequestRebuild(Rigidbody& body);
+    void ApplyBodySettings(Rigidbody& body);
+
+    // Whether two bodies may touch now (layer matrix, detect collisions).
+    bool MayCollideNow(const PhysicsBody& a, const PhysicsBody& b) const;
+    static bool MayPair(const PhysicsBody& a, const PhysicsBody& b);
+
+    PhysicsSystem& system;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    PairFilter pairFilter;
+    ContactTracker contacts;
+
+    std::vector<Collider*> colliders;  // registered, in registration order
+    std::vector<Rigidbody*> rigidbodies;
+    std::vector<Joint*> joints;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    bool structureDirty = false;
+    float lastStep = 0.02f;
+
+private:
+    PhysicsBody& NewBody(PhysicsBody::Kind kind);
+    void DestroyBody(PhysicsBody& body);
+    void AddToWorld(PhysicsBody& body);
+    void RemoveFromWorld(PhysicsBody& body);
+    Rigidbody* FindRigidbodyFor(const Collider& collider) const;
+    void DetachCollider(Collider& collider);
+    void CreateColliderBody(Collider& collider);
+    void RefreshColliderShape(PhysicsBody& body, const Vector3& scale);
+    void RebuildRigid(Rigidbody& body);
+    void ApplyMassProperties(Rigidbody& body);
+    void DisconnectJointsOf(const PhysicsBody& body);
+    void TryConnect(Joint& joint);
+    void CheckBrokenJoints();
+    void SyncStaticBody(PhysicsBody& body);
+    void SyncRigidBody(PhysicsBody& body, float stepSeconds);
+    void WriteBack();
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+// One Bullet collision object and the colliders it stands for: a static collider,
+// a trigger, or a Rigidbody with every solid collider it gathered (a compound
+// shape when there are several or they are turned). Only physics sources include this.
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/Math.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+class SceneObject;
+struct PhysicsBackend;
+
+struct PhysicsBody {
+    enum class Kind { Static, Trigger, Rigid };
+
+    Kind kind = Kind::Static;
+    PhysicsBackend* backend = nullptr;
+    // Rigid: the body itself. Trigger: the body it rides on, if any. Static: null.
+    Rigidbody* rigidbody = nullptr;
+    // By compound child index; a single shape has one entry.
+    std::vector<Collider*> colliders;
+    std::unique_ptr<btCollisionObject> object;
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::unique_ptr<btCollisionShape>> childShapes;
+    // Where the Bullet origin sits in the object's frame (rotated, not scaled):
+    // the scaled centre of a single shape, or the centre of mass of a compound.
+    Vector3 originOffset{0.0f};
+    // The object's pose as last exchanged with Bullet, to notice moves made by game code.
+    Vector3 syncedPosition{0.0f};
+    Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vector3 syncedScale{1.0f};
+    btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};
+    size_t index = 0;  // in PhysicsBackend::bodies
+
+    btRigidBody* Rigid() const {
+        return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
+    }
+    bool IsDynamic() const;
+    // The object whose transform this body follows or drives.
+    SceneObject& Owner() const;
+    // The collider of a compound child (or the only one); null for a shapeless body.
+    Collider* ColliderAt(int childIndex) const;
+    int Layer() const;
+    bool DetectsCollisions() const;
+
+    static PhysicsBody* Of(const btCollisionObject* object) {
+        return object != nullptr ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+    }
+};
+
+}  // namespace engine

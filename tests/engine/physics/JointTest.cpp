@@ -1,0 +1,66 @@
+// Ragdoll joints keep their bodies together at the anchor.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/ConeTwistJoint.h"
+#include "engine/physics/HingeJoint.h"
+#include "engine/physics/Rigidbody.h"
+
+using namespace engine;
+
+namespace {
+
+// An upper part held still and a lower part hanging 1 m below it, joined at 0.5 m.
+template <class J>
+float GapAfterTwoSeconds(bool withJoint) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    SceneObject& upper = world.CreateObject("upper");
+    upper.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& upperBody = upper.AddComponent<Rigidbody>();
+    upperBody.SetKinematic(true);
+    upper.AddComponent<BoxCollider>(Vector3{0.3f, 0.8f, 0.3f});
+    SceneObject& lower = world.CreateObject("lower");
+    lower.GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
+    lower.AddComponent<Rigidbody>();
+    lower.AddComponent<BoxCollider>(Vector3{0.3f, 0.8f, 0.3f});
+    if (withJoint) {
+        auto& joint = lower.AddComponent<J>();
+        joint.connectedBody = &upperBody;
+        joint.anchor = {0.0f, 0.5f, 0.0f};
+        joint.axis = {0.0f, 1.0f, 0.0f};
+    }
+    lower.GetComponent<Rigidbody>()->SetVelocity({2.0f, 0.0f, 1.0f});
+    world.StepSeconds(2.0);
+    if (withJoint) {
+        EXPECT_TRUE(lower.GetComponent<J>()->IsConnected());
+    }
+    return Distance(lower.GetTransform().TransformPoint({0.0f, 0.5f, 0.0f}), {0.0f, 4.5f, 0.0f});
+}
+
+}  // namespace
+
+TEST(JointTest, ConeTwistJointHoldsTheAnchor) {
+    EXPECT_LT(GapAfterTwoSeconds<ConeTwistJoint>(true), 0.05f);
+    EXPECT_GT(GapAfterTwoSeconds<ConeTwistJoint>(false), 10.0f);
+}
+
+TEST(JointTest, HingeJointHoldsTheAnchor) { EXPECT_LT(GapAfterTwoSeconds<HingeJoint>(true), 0.05f); }
+
+TEST(JointTest, DisablingTheJointReleasesTheBody) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    SceneObject& lower = world.CreateObject("lower");
+    lower.AddComponent<Rigidbody>();
+    lower.AddComponent<BoxCollider>();
+    auto& joint = lower.AddComponent<ConeTwistJoint>();
+    joint.anchor = {0.0f, 0.5f, 0.0f};
+    world.StepSeconds(0.5);
+    EXPECT_TRUE(joint.IsConnected());
+    EXPECT_NEAR(lower.GetTransform().Position().y, 0.0f, 0.05f);
+    joint.SetEnabled(false);
+    EXPECT_FALSE(joint.IsConnected());
+    world.StepSeconds(0.5);
+    EXPECT_LT(lower.GetTransform().Position().y, -1.0f);
+}

@@ -1,0 +1,274 @@
+// Stepping, contacts and their callbacks, the layer matrix, kinematic moves and copies.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+WorldOptions FixedWorld() { return WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true}; }
+
+// Notes hooks and contacts in the order they arrive, tagged with the frame number.
+class ContactJournal : public Component {
+public:
+    explicit ContactJournal(std::vector<std::string>* lines, std::string tag) : m_lines(lines), m_tag(std::move(tag)) {}
+
+    std::vector<Collision> collisions;
+    bool deactivateOtherOnEnter = false;
+
+protected:
+    void OnPhysicsStep() override { Note("physics"); }
+    void OnUpdate() override { Note("update"); }
+    void OnTriggerEnter(Collider& other) override {
+        Note("enter:" + other.Owner().Name());
+        if (deactivateOtherOnEnter) other.Owner().SetActive(false);
+    }
+    void OnTriggerExit(Collider& other) override { Note("exit:" + other.Owner().Name()); }
+    void OnCollisionEnter(Collision& collision) override {
+        Note("collide:" + collision.Other().Name());
+        collisions.push_back(collision);
+    }
+
+private:
+    void Note(const std::string& what) {
+        m_lines->push_back(m_tag + ":" + what + "@" + std::to_string(GetWorld().GetTime().FrameCount()));
+    }
+    std::vector<std::string>* m_lines;
+    std::string m_tag;
+};
+
+SceneObject& MakeBall(World& world, const char* name, Vector3 position, float radius = 0.5f) {
+    SceneObject& ball = world.CreateObject(name);
+    ball.GetTransform().SetPosition(position);
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>(radius);
+    return ball;
+}
+
+SceneObject& MakeBox(World& world, const char* name, Vector3 position, Vector3 size, bool trigger = false) {
+    SceneObject& box = world.CreateObject(name);
+    box.GetTransform().SetPosition(position);
+    box.AddComponent<BoxCollider>(size).SetTrigger(trigger);
+    return box;
+}
+
+size_t CountContaining(const std::vector<std::string>& lines, const std::string& text) {
+    size_t count = 0;
+    for (const std::string& line : lines) count += line.find(text) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].rfind(prefix, 0) == 0) return i;
+    }
+    return lines.size();
+}
+
+}  // namespace
+
+TEST(PhysicsSystemTest, BodyFallsTheAnalyticDistanceInOneSecond) {
+    World world(FixedWorld());
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 100.0f, 0.0f});
+    world.StepSeconds(1.0);
+    EXPECT_EQ(PhysicsSystem::Of(world).StepCount(), 50u);
+    // Half g t squared, within the error of one-step integration at 0.02 s.
+    EXPECT_NEAR(ball.GetTransform().Position().y, 100.0f - 0.5f * 9.81f, 0.15f);
+    EXPECT_NEAR(ball.GetComponent<Rigidbody>()->Velocity().y, -9.81f, 0.05f);
+}
+
+TEST(PhysicsSystemTest, SameInputsGiveTheSameRun) {
+    auto run = [] {
+        World world(FixedWorld());
+        MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f});
+        std::vector<SceneObject*> balls;
+        for (int i = 0; i < 10; ++i) {
+            balls.push_back(&MakeBall(world, "ball", {0.1f * i, 1.0f + 1.1f * i, 0.05f * i}));
+        }
+        world.StepSeconds(3.0);
+        std::vector<float> state;
+        for (SceneObject* ball : balls) {
+            const Vector3 p = ball->GetTransform().Position();
+            state.insert(state.end(), {p.x, p.y, p.z});
+        }
+        return state;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST(PhysicsSystemTest, BodyFallingThroughTriggerEntersOnceAndExitsOnceAfterThePhysicsStep) {
+    World world(FixedWorld());
+    std::vector<std::string> lines;
+    SceneObject& volume = MakeBox(world, "volume", {0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, true);
+    volume.AddComponent<ContactJournal>(&lines, "volume");
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 3.0f, 0.0f});
+    ball.AddComponent<ContactJournal>(&lines, "ball");
+    world.StepSeconds(2.0);
+
+    EXPECT_EQ(CountContaining(lines, "ball:enter:volume"), 1u);
+    EXPECT_EQ(CountContaining(lines, "ball:exit:volume"), 1u);
+    EXPECT_EQ(CountContaining(lines, "volume:enter:ball"), 1u);
+    EXPECT_EQ(CountContaining(lines, "volume:exit:ball"), 1u);
+    const size_t enter = IndexOf(lines, "ball:enter:volume");
+    const size_t exit = IndexOf(lines, "ball:exit:volume");
+    ASSERT_LT(enter, exit);
+    // Delivered inside a physics step: after the components' physics hooks, before the frame's update.
+    const std::string frame = lines[enter].substr(lines[enter].find('@'));
+    EXPECT_LT(enter, IndexOf(lines, "ball:update" + frame));
+    EXPECT_LT(IndexOf(lines, "ball:physics" + frame), enter);
+}
+
+TEST(PhysicsSystemTest, DeactivatingInsideTriggerCallbackSendsNoExit) {
+    World world(FixedWorld());
+    std::vector<std::string> lines;
+    SceneObject& volume = MakeBox(world, "volume", {0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, true);
+    volume.AddComponent<ContactJournal>(&lines, "volume").deactivateOtherOnEnter = true;
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 3.0f, 0.0f});
+    ball.AddComponent<ContactJournal>(&lines, "ball");
+    world.StepSeconds(2.0);
+
+    EXPECT_FALSE(ball.ActiveSelf());
+    EXPECT_EQ(CountContaining(lines, "volume:enter:ball"), 1u);
+    // The ball went inactive before its own side of the enter was delivered.
+    EXPECT_EQ(CountContaining(lines, "ball:enter"), 0u);
+    EXPECT_EQ(CountContaining(lines, "exit"), 0u);
+
+    // Active again while still inside: a fresh enter.
+    ball.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    ball.GetComponent<Rigidbody>()->SetVelocity(Vec3::Zero);
+    volume.GetComponent<ContactJournal>()->deactivateOtherOnEnter = false;
+    ball.SetActive(true);
+    world.StepFixed(1);
+    EXPECT_EQ(CountContaining(lines, "volume:enter:ball"), 2u);
+}
+
+TEST(PhysicsSystemTest, LandingReportsCollisionEnterOnBothSides) {
+    World world(FixedWorld());
+    std::vector<std::string> lines;
+    SceneObject& ground = MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    auto& groundJournal = ground.AddComponent<ContactJournal>(&lines, "ground");
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 2.0f, 0.0f});
+    auto& ballJournal = ball.AddComponent<ContactJournal>(&lines, "ball");
+    world.StepSeconds(2.0);
+
+    ASSERT_EQ(ballJournal.collisions.size(), 1u);
+    ASSERT_EQ(groundJournal.collisions.size(), 1u);
+    const Collision& hit = ballJournal.collisions.front();
+    EXPECT_EQ(&hit.Other(), &ground);
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    EXPECT_EQ(groundJournal.collisions.front().rigidbody, ball.GetComponent<Rigidbody>());
+    // The ground's velocity minus the falling ball's: upwards, about the impact speed sqrt(2 g h)
+    // for the 1.5 m drop.
+    EXPECT_NEAR(hit.relativeVelocity.y, 5.42f, 0.3f);
+    ASSERT_FALSE(hit.contacts.empty());
+    EXPECT_NEAR(hit.contacts.front().normal.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.contacts.front().point.y, 0.0f, 0.05f);
+    EXPECT_NEAR(groundJournal.collisions.front().contacts.front().normal.y, -1.0f, 1e-3f);
+    EXPECT_GT(hit.impulse.y, 0.0f);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsSystemTest, LayerMatrixLetsBodiesPassThrough) {
+    World world(FixedWorld());
+    std::vector<std::string> lines;
+    SceneObject& ground = MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    ground.SetLayer(9);
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 2.0f, 0.0f});
+    ball.SetLayer(8);
+    ball.AddComponent<ContactJournal>(&lines, "ball");
+    PhysicsSystem& physics = PhysicsSystem::Of(world);
+    physics.SetLayerCollision(8, 9, false);
+    EXPECT_FALSE(physics.GetLayerCollision(9, 8));
+    EXPECT_TRUE(physics.GetLayerCollision(8, 8));
+    world.StepSeconds(1.5);
+    EXPECT_LT(ball.GetTransform().Position().y, -2.0f);
+    EXPECT_EQ(CountContaining(lines, "collide"), 0u);
+
+    LogCapture log;
+    physics.SetLayerCollision(8, 32, false);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(PhysicsSystemTest, KinematicBodyPushesDynamicBody) {
+    for (const bool useMovePosition : {false, true}) {
+        SCOPED_TRACE(useMovePosition ? "MovePosition" : "transform");
+        World world(FixedWorld());
+        PhysicsSystem::Of(world).SetGravity(Vec3::Zero);
+        SceneObject& pusher = world.CreateObject("pusher");
+        auto& kinematic = pusher.AddComponent<Rigidbody>();
+        kinematic.SetKinematic(true);
+        pusher.AddComponent<BoxCollider>(Vector3{1.0f});
+        SceneObject& ball = MakeBall(world, "ball", {2.0f, 0.0f, 0.0f});
+        for (int step = 1; step <= 50; ++step) {
+            const Vector3 target{0.05f * step, 0.0f, 0.0f};
+            if (useMovePosition) {
+                kinematic.MovePosition(target);
+            } else {
+                pusher.GetTransform().SetPosition(target);
+            }
+            world.StepFixed(1);
+        }
+        EXPECT_NEAR(pusher.GetTransform().Position().x, 2.5f, 1e-4f);
+        // The ball is ahead of the pusher's face, carried at least to where the face is.
+        EXPECT_GT(ball.GetTransform().Position().x, 2.5f + 0.5f + 0.45f);
+        EXPECT_GT(ball.GetComponent<Rigidbody>()->Velocity().x, 0.5f);
+    }
+}
+
+TEST(PhysicsSystemTest, StaticColliderFollowsItsTransform) {
+    World world(FixedWorld());
+    SceneObject& ground = MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 2.0f, 0.0f});
+    world.StepSeconds(2.0);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+    ground.GetTransform().SetPosition({0.0f, -100.0f, 0.0f});
+    world.StepSeconds(0.5);
+    EXPECT_LT(ball.GetTransform().Position().y, -0.3f);
+}
+
+TEST(PhysicsSystemTest, ColliderOnTemplateWorksInTheCopy) {
+    World world(FixedWorld());
+    MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    SceneObject& original = world.CreateTemplate("Crate");
+    original.AddComponent<Rigidbody>().SetMass(3.0f);
+    SceneObject& child = world.CreateObject("shell", &original);
+    child.AddComponent<BoxCollider>(Vector3{1.0f});
+
+    SceneObject* copy = world.Instantiate(original, {0.0f, 3.0f, 0.0f}, IDENTITY_ROTATION);
+    ASSERT_NE(copy, nullptr);
+    world.StepSeconds(2.0);
+    auto* copiedCollider = copy->FindChild("shell")->GetComponent<BoxCollider>();
+    ASSERT_NE(copiedCollider, nullptr);
+    EXPECT_EQ(copiedCollider->AttachedRigidbody(), copy->GetComponent<Rigidbody>());
+    EXPECT_FLOAT_EQ(copy->GetComponent<Rigidbody>()->Mass(), 3.0f);
+    EXPECT_NEAR(copy->GetTransform().Position().y, 0.5f, 0.05f);
+    // The template itself never joins the physics world.
+    EXPECT_FALSE(child.GetComponent<BoxCollider>()->InPhysicsWorld());
+    EXPECT_EQ(original.GetTransform().Position().y, 0.0f);
+}
+
+TEST(PhysicsSystemTest, MisuseIsLoggedAndIgnored) {
+    World world(FixedWorld());
+    LogCapture log;
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 0.0f, 0.0f});
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetMass(0.0f);
+    body.SetMass(-2.0f);
+    EXPECT_FLOAT_EQ(body.Mass(), 1.0f);
+    auto& sphere = *ball.GetComponent<SphereCollider>();
+    sphere.SetRadius(-1.0f);
+    EXPECT_FLOAT_EQ(sphere.Radius(), 0.5f);
+    body.AddExplosionForce(10.0f, Vec3::Zero, 0.0f);
+    EXPECT_EQ(log.Errors().size(), 4u);
+    world.StepFixed(2);
+}

@@ -1,0 +1,143 @@
+// Ray, box and sphere queries: layer masks, triggers, ordering and live transforms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+using namespace engine;
+
+namespace {
+
+// Unit boxes strung along +z: a trigger at 5, solids at 15 (layer 4) and 10 (layer 3).
+class QueryScene : public ::testing::Test {
+protected:
+    QueryScene() : world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true}) {
+        trigger = &Box("trigger", 5.0f, 0, true);
+        far = &Box("far", 15.0f, 4, false);
+        near = &Box("near", 10.0f, 3, false);
+    }
+
+    BoxCollider& Box(const char* name, float z, int layer, bool isTrigger) {
+        SceneObject& object = world.CreateObject(name);
+        object.GetTransform().SetPosition({0.0f, 0.0f, z});
+        object.SetLayer(layer);
+        auto& box = object.AddComponent<BoxCollider>(Vector3{1.0f});
+        box.SetTrigger(isTrigger);
+        return box;
+    }
+
+    World world;
+    BoxCollider* trigger = nullptr;
+    BoxCollider* far = nullptr;
+    BoxCollider* near = nullptr;
+};
+
+}  // namespace
+
+TEST_F(QueryScene, RaycastHonoursMasksAndTriggerInteraction) {
+    struct Case {
+        const char* name;
+        uint32_t mask;
+        QueryTriggerInteraction triggers;
+        bool globalHitsTriggers;
+        BoxCollider* expected;
+        float distance;
+    };
+    const Case cases[] = {
+        {"collide", LayerMask::ALL, QueryTriggerInteraction::Collide, false, trigger, 4.5f},
+        {"ignore", LayerMask::ALL, QueryTriggerInteraction::Ignore, true, near, 9.5f},
+        {"global on", LayerMask::ALL, QueryTriggerInteraction::UseGlobal, true, trigger, 4.5f},
+        {"global off", LayerMask::ALL, QueryTriggerInteraction::UseGlobal, false, near, 9.5f},
+        {"layer 4 only", LayerMask::Of({4}), QueryTriggerInteraction::Collide, true, far, 14.5f},
+        {"no layer", LayerMask::NONE, QueryTriggerInteraction::Collide, true, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsSystem::Of(world).SetQueriesHitTriggers(c.globalHitsTriggers);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(world, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, 100.0f, hit, c.mask,
+                                            c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (!found) continue;
+        EXPECT_EQ(hit.collider, c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(world, Vec3::Zero, Vec3::Forward, 4.0f, hit));
+}
+
+TEST_F(QueryScene, RaycastAllIsSortedByDistance) {
+    const auto hits = Physics::RaycastAll(world, {0.0f, 0.0f, -1.0f}, Vec3::Forward, 100.0f, LayerMask::ALL,
+                                          QueryTriggerInteraction::Collide);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].collider, trigger);
+    EXPECT_EQ(hits[1].collider, near);
+    EXPECT_EQ(hits[2].collider, far);
+    EXPECT_NEAR(hits[1].distance, 10.5f, 1e-3f);
+    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(),
+                               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }));
+}
+
+TEST_F(QueryScene, BoxCastStopsWhereTheBoxTouches) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::BoxCast(world, Vec3::Zero, Vector3{0.5f}, Vec3::Forward, IDENTITY_ROTATION, 100.0f, hit,
+                                 LayerMask::ALL, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, near);
+    EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    // A box passing beside the colliders hits nothing; a turned box reaches further sideways.
+    EXPECT_FALSE(Physics::BoxCast(world, {1.15f, 0.0f, 0.0f}, Vector3{0.5f}, Vec3::Forward, IDENTITY_ROTATION, 100.0f,
+                                  hit));
+    EXPECT_TRUE(Physics::BoxCast(world, {1.15f, 0.0f, 0.0f}, Vector3{0.5f}, Vec3::Forward, Euler(0.0f, 45.0f, 0.0f),
+                                 100.0f, hit));
+}
+
+TEST_F(QueryScene, OverlapSphereFindsTouchingColliders) {
+    auto all = Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, LayerMask::ALL,
+                                      QueryTriggerInteraction::Collide);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], trigger);  // creation order
+    EXPECT_EQ(all[1], near);
+    auto solids = Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, LayerMask::ALL,
+                                         QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(solids, std::vector<Collider*>{near});
+    EXPECT_TRUE(Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, LayerMask::Of({4})).empty());
+    EXPECT_TRUE(Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 1.5f).empty());
+}
+
+TEST_F(QueryScene, QueriesSeeTransformsMovedSinceTheLastStep) {
+    world.StepFixed(1);
+    near->Owner().GetTransform().SetPosition({0.0f, 0.0f, 3.0f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, Vec3::Zero, Vec3::Forward, 100.0f, hit));
+    EXPECT_EQ(hit.collider, near);
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+}
+
+TEST_F(QueryScene, HitsOnBodyPartsNameTheColliderAndItsBody) {
+    SceneObject& body = world.CreateObject("body");
+    body.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& rigidbody = body.AddComponent<Rigidbody>();
+    rigidbody.SetUseGravity(false);
+    SceneObject& head = world.CreateObject("head", &body);
+    head.GetTransform().SetLocalPosition({0.0f, 1.0f, 0.0f});
+    auto& headSphere = head.AddComponent<SphereCollider>(0.3f);
+    auto& torso = body.AddComponent<BoxCollider>(Vector3{1.0f, 1.4f, 0.5f});
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, {0.0f, 6.0f, -5.0f}, Vec3::Forward, 10.0f, hit));
+    EXPECT_EQ(hit.collider, &headSphere);
+    EXPECT_EQ(hit.rigidbody, &rigidbody);
+    EXPECT_NEAR(hit.distance, 4.7f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast(world, {0.0f, 5.0f, -5.0f}, Vec3::Forward, 10.0f, hit));
+    EXPECT_EQ(hit.collider, &torso);
+    EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+}
