@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/DemoRuns.h"
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/platform/Window.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!freefall::ParseAppOptions(argc, argv, options, exitCode)) return exitCode;
     if (!options.dataDir.empty()) engine::Application::SetDataDirOverride(options.dataDir);
+    // Every run leaves its log beside the saves, for bug reports.
+    engine::Log::SetLogFile(engine::Application::PersistentDataPath() + "/freefall.log");
 
     if (options.headless) return freefall::RunHeadless(options);
     if (!options.screenshot.empty()) return freefall::RunScreenshot(options, options.screenshot);
