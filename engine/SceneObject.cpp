@@ -123,6 +123,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
         targetScene->m_roots.push_back(std::move(self));
     }
     SetSceneRecursive(targetScene);
+    ++m_world->m_hierarchyVersion;
 
     if (worldPositionStays) {
         m_transform.SetPosition(position);

@@ -239,15 +239,23 @@ SceneObject* World::Find(std::string_view name) const {
 
 void World::ActivateTree(SceneObject& root) {
     // Every component of the tree is created before any is enabled, so that
-    // OnEnable can rely on what its neighbours set up in OnCreate.
-    std::vector<SceneObject*> objects;
-    std::vector<SceneObject*> pending{&root};
-    while (!pending.empty()) {
-        SceneObject* object = pending.back();
-        pending.pop_back();
-        if (!object->m_activeSelf) continue;
-        objects.push_back(object);
-        for (size_t i = object->m_children.size(); i-- > 0;) pending.push_back(object->m_children[i].get());
+    // OnEnable can rely on what its neighbours set up in OnCreate. Hooks may
+    // activate other trees, so each nesting level has its own scratch list.
+    if (m_activationScratch.size() <= m_activationDepth) m_activationScratch.emplace_back();
+    std::vector<SceneObject*>& objects = m_activationScratch[m_activationDepth];
+    ++m_activationDepth;
+    objects.clear();
+    // Depth first, in hierarchy order, without recursion.
+    objects.push_back(&root);
+    for (size_t next = 0; next < objects.size();) {
+        SceneObject* object = objects[next];
+        if (!object->m_activeSelf) {
+            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(next));
+            continue;
+        }
+        objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(next) + 1, object->m_children.size(), nullptr);
+        for (size_t i = 0; i < object->m_children.size(); ++i) objects[next + 1 + i] = object->m_children[i].get();
+        ++next;
     }
     for (SceneObject* object : objects) {
         for (size_t i = 0; i < object->m_components.size(); ++i) {
@@ -266,6 +274,7 @@ void World::ActivateTree(SceneObject& root) {
             EnableComponent(component);
         }
     }
+    --m_activationDepth;
 }
 
 void World::DeactivateTree(SceneObject& root) {

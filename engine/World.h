@@ -11,6 +11,7 @@
 //   7. tasks waiting for the end of the frame;
 //   8. deferred destruction, then scene load and unload operations advance.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,8 @@ public:
     S* GetSystem() const;
 
     size_t LiveComponentCount() const { return m_live.size() - m_liveHoles; }
+    // Counts reparentings, so systems that cache the hierarchy (physics bodies) know to look again.
+    uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
 
 private:
     friend class SceneObject;
@@ -121,6 +124,10 @@ private:
     std::vector<Object*> m_destroyQueue;
     double m_physicsAccumulator = 0.0;
     Scene* m_buildTarget = nullptr;
+    uint64_t m_hierarchyVersion = 0;
+    // Reused by ActivateTree so that activating pooled copies does not allocate.
+    std::deque<std::vector<SceneObject*>> m_activationScratch;  // deque: levels never move
+    size_t m_activationDepth = 0;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<Scene> m_templates;
 };
