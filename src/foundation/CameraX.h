@@ -1,0 +1,20 @@
+#pragma once
+// Showing and hiding layers in a camera's culling mask.
+#include <cstdint>
+
+namespace engine {
+class Camera;
+}
+
+namespace VelmoraTools {
+
+class CameraX {
+public:
+    static void LayerCullingShow(engine::Camera& cam, uint32_t mask);
+    static void LayerCullingHide(engine::Camera& cam, uint32_t mask);
+    // (culling mask AND mask) read as a signed 32-bit value is above 0, so a mask that
+    // holds layer 31 alone never counts as included.
+    static bool LayerCullingIncludes(const engine::Camera& cam, uint32_t mask);
+};
+
+}  // namespace VelmoraTools

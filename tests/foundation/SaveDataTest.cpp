@@ -1,0 +1,95 @@
+// Save assets: hooks around save and load, the fail-to-load path, refused names and
+// the file layout of the ready-made score save.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "LogCapture.h"
+#include "TestDataDir.h"
+#include "engine/FileSystem.h"
+#include "foundation/SaveData.h"
+#include "foundation/ScriptableSaveData.h"
+
+using namespace VelmoraTools;
+
+namespace {
+
+class ProgressSave : public SaveData<ProgressSave> {
+public:
+    int coins = 0;
+    std::vector<int> stars;
+    std::vector<std::string> calls;
+
+    void ResetData() override {
+        coins = -1;
+        calls.push_back("Reset");
+    }
+    void OnBeforeSave() override { calls.push_back("BeforeSave"); }
+    void OnAfterSave() override { calls.push_back("AfterSave"); }
+    void OnBeforeLoad() override { calls.push_back("BeforeLoad"); }
+    void OnAfterLoad() override { calls.push_back("AfterLoad"); }
+};
+ENGINE_JSON_RECORD(ProgressSave, coins, stars)
+
+}  // namespace
+
+TEST(SaveDataTest, SavesAndLoadsThroughTheNamedFileWithHooksInOrder) {
+    TestDataDir data;
+    auto save = ProgressSave::Create(std::string("progress"));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(std::filesystem::path(save->saveFileConfig.GetFilePath()),
+              std::filesystem::path(data.Path()) / "progress.save");
+    save->coins = 12;
+    save->stars = {3, 1};
+    ASSERT_TRUE(save->Save());
+    auto again = ProgressSave::Create(std::string("progress"));
+    ASSERT_TRUE(again->Load());
+    EXPECT_EQ(again->coins, 12);
+    EXPECT_EQ(again->stars, (std::vector<int>{3, 1}));
+    EXPECT_EQ(save->calls, (std::vector<std::string>{"BeforeSave", "AfterSave"}));
+    EXPECT_EQ(again->calls, (std::vector<std::string>{"BeforeLoad", "AfterLoad"}));
+    save->DeleteFile();
+    EXPECT_FALSE(std::filesystem::exists(data.File("progress.save")));
+}
+
+TEST(SaveDataTest, AMissingOrTruncatedFileResetsTheDataAndStillEndsTheLoad) {
+    TestDataDir data;
+    for (bool truncated : {false, true}) {
+        if (truncated) ASSERT_TRUE(engine::FileSystem::AtomicWriteText(data.File("slot.save"), R"({"coins":4,"st)"));
+        auto save = ProgressSave::Create(std::string("slot"));
+        save->coins = 99;
+        EXPECT_FALSE(save->Load());
+        EXPECT_EQ(save->coins, -1);
+        EXPECT_EQ(save->calls, (std::vector<std::string>{"BeforeLoad", "Reset", "AfterLoad"}));
+    }
+}
+
+TEST(SaveDataTest, SaveNamesThatCouldLeaveTheDataFolderAreRefused) {
+    TestDataDir data;
+    LogCapture log;
+    EXPECT_EQ(ProgressSave::Create(std::string("../outside")), nullptr);
+    EXPECT_EQ(ProgressSave::Create(std::string("a/b")), nullptr);
+    ASSERT_EQ(log.Errors().size(), 2u);
+    EXPECT_NE(log.Errors()[0].find("'../outside'"), std::string::npos);
+}
+
+TEST(SaveDataTest, ScriptableSaveDataWritesItsConfigurationAndScoreButNotTheDate) {
+    TestDataDir data;
+    ScriptableSaveData save;
+    save.saveConfig = FileConfiguration(DirectoryMode::RelativeToPersistentDataPath, "", "score", "save");
+    save.score = 2.5f;
+    save.SaveInEditor();
+    EXPECT_EQ(engine::FileSystem::ReadText(data.File("score.save")).value_or(""),
+              R"({"saveConfig":{"directoryMode":0,"directory":"","fileName":"score","fileExtension":"save"},"score":2.5})");
+
+    ScriptableSaveData loaded;
+    loaded.saveConfig = save.saveConfig;
+    loaded.LoadInEditor();
+    EXPECT_FLOAT_EQ(loaded.score, 2.5f);
+    loaded.DeleteFileInEditor();
+    loaded.score = 8.0f;
+    loaded.LoadInEditor();
+    EXPECT_FLOAT_EQ(loaded.score, 0.0f);
+}
