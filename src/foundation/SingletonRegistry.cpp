@@ -27,7 +27,7 @@ struct RegistryState {
     std::vector<AutoInitializeEntry> autoInitialize;
     std::vector<AssetEntry> assets;
     std::vector<std::unique_ptr<SingletonAsset<>>> loaded;
-    std::string resourcesFolder = std::string(FREEFALL_SOURCE_DIR) + "/content/resources";
+    std::string resourcesFolder = std::string(FREEFALL_SOURCE_DIR) + "/content/data";
 };
 
 RegistryState& State() {
