@@ -60,7 +60,7 @@ public:
     // Creates the start-up components in `world` and loads the assets.
     static void RunStartup(engine::World& world);
 
-    // Folder the asset filenames are relative to (default: the source tree's content/resources).
+    // Folder the asset filenames are relative to (default: the source tree's content/data).
     static void SetResourcesFolder(std::string folder);
     static const std::string& ResourcesFolder();
 
