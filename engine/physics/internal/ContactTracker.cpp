@@ -14,11 +14,27 @@
 namespace engine {
 
 namespace {
-// Solid pairs touch as soon as Bullet keeps a contact point for them: the solver
-// already acts on points just short of touching, and resting contacts that hover
-// around zero separation must not flicker. Triggers need a real overlap.
-constexpr float SOLID_TOUCH_DISTANCE = BT_LARGE_FLOAT;
-constexpr float TRIGGER_TOUCH_DISTANCE = 0.0f;
+// A solid pair starts touching when the solver acts on one of its points (an
+// impact caught one step ahead, still short of zero separation) or the shapes
+// overlap. Bullet also keeps points for shapes that are merely close: those do
+// not start a contact, but keep a touching pair touching, so resting contacts
+// that hover around zero separation do not flicker. Triggers need a real overlap.
+constexpr float OVERLAP_DISTANCE = 0.0f;
+
+bool StartsTouching(const btManifoldPoint& point) {
+    return point.getDistance() <= OVERLAP_DISTANCE || point.getAppliedImpulse() > 0.0f;
+}
+
+// Manifold and point order follow Bullet's allocations; points of one pair are
+// read in an order of their own so that contact lists repeat in any binary.
+bool PointBefore(const btManifoldPoint& x, const btManifoldPoint& y) {
+    if (x.getDistance() != y.getDistance()) return x.getDistance() < y.getDistance();
+    const btVector3 a = x.getPositionWorldOnB();
+    const btVector3 b = y.getPositionWorldOnB();
+    if (a.x() != b.x()) return a.x() < b.x();
+    if (a.y() != b.y()) return a.y() < b.y();
+    return a.z() < b.z();
+}
 
 bool Deliverable(const Collider& self, const Collider& other) {
     return self.IsActiveAndEnabled() && other.IsActiveAndEnabled() && self.InPhysicsWorld() && other.InPhysicsWorld();
@@ -55,10 +71,8 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
         if (body0 == nullptr || body1 == nullptr) continue;
         const bool trigger =
             body0->kind == PhysicsBody::Kind::Trigger || body1->kind == PhysicsBody::Kind::Trigger;
-        const float touchDistance = trigger ? TRIGGER_TOUCH_DISTANCE : SOLID_TOUCH_DISTANCE;
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() > touchDistance) continue;
             Collider* c0 = body0->ColliderAt(point.m_index0);
             Collider* c1 = body1->ColliderAt(point.m_index1);
             if (c0 == nullptr || c1 == nullptr || c0 == c1) continue;
@@ -71,11 +85,17 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
             }
             pair.idA = pair.a->InstanceId();
             pair.idB = pair.b->InstanceId();
+            const bool touching = trigger ? point.getDistance() <= OVERLAP_DISTANCE
+                                          : StartsTouching(point) || std::binary_search(m_touching.begin(),
+                                                                                        m_touching.end(), pair);
+            if (!touching) continue;
             m_points.push_back({pair, manifold, p});
         }
     }
-    std::stable_sort(m_points.begin(), m_points.end(),
-                     [](const PointRef& x, const PointRef& y) { return x.pair < y.pair; });
+    std::sort(m_points.begin(), m_points.end(), [](const PointRef& x, const PointRef& y) {
+        if (!x.pair.SameAs(y.pair)) return x.pair < y.pair;
+        return PointBefore(x.manifold->getContactPoint(x.point), y.manifold->getContactPoint(y.point));
+    });
 
     // Groups of points per pair, in pair order.
     std::vector<Pair> current;
@@ -95,9 +115,19 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
     for (size_t i = 0; i < current.size(); ++i) {
         if (!std::binary_search(m_touching.begin(), m_touching.end(), current[i])) enters.push_back(i);
     }
+    // Contact data is copied out before any callback: a trigger or collision callback may
+    // remove bodies and with them the manifolds the points live in.
+    std::vector<std::pair<Collision, Collision>> collisions;
+    std::vector<Pair> collisionPairs;
+    for (size_t index : enters) {
+        const Pair& pair = current[index];
+        if (pair.trigger) continue;
+        collisions.emplace_back(BuildCollision(*pair.a, *pair.b, m_points, ranges[index].first, ranges[index].second),
+                                BuildCollision(*pair.b, *pair.a, m_points, ranges[index].first, ranges[index].second));
+        collisionPairs.push_back(pair);
+    }
     // Callbacks may disable colliders, which removes them from this list through Forget.
     m_touching = current;
-    const std::vector<PointRef> points = m_points;
 
     for (const Pair& pair : exits) {
         if (!pair.trigger) continue;
@@ -118,16 +148,6 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
             ForEachReceiver(*pair.b, pair.b->m_attached, [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.a); });
         }
     }
-    // Contact data is copied out first: a callback may remove bodies and with them the manifolds.
-    std::vector<std::pair<Collision, Collision>> collisions;
-    std::vector<Pair> collisionPairs;
-    for (size_t index : enters) {
-        const Pair& pair = current[index];
-        if (pair.trigger) continue;
-        collisions.emplace_back(BuildCollision(*pair.a, *pair.b, points, ranges[index].first, ranges[index].second),
-                                BuildCollision(*pair.b, *pair.a, points, ranges[index].first, ranges[index].second));
-        collisionPairs.push_back(pair);
-    }
     for (size_t i = 0; i < collisionPairs.size(); ++i) {
         const Pair& pair = collisionPairs[i];
         if (Deliverable(*pair.a, *pair.b)) {
@@ -143,18 +163,18 @@ Collision ContactTracker::BuildCollision(Collider& self, Collider& other, const 
                                          size_t first, size_t last) {
     Collision collision{other};
     collision.rigidbody = other.m_attached;
-    const PhysicsBody* selfBody = PhysicsBody::Of(points[first].manifold->getBody0());
-    const PhysicsBody* otherBody = PhysicsBody::Of(points[first].manifold->getBody1());
-    if (selfBody->ColliderAt(points[first].manifold->getContactPoint(points[first].point).m_index0) != &self) {
-        std::swap(selfBody, otherBody);
+    // Sides are told apart by body, never by which point or manifold comes first.
+    const PhysicsBody* selfBody = self.m_body;
+    const PhysicsBody* otherBody = other.m_body;
+    if (selfBody != nullptr && otherBody != nullptr) {
+        collision.relativeVelocity = FromBullet(otherBody->preStepVelocity - selfBody->preStepVelocity);
     }
-    collision.relativeVelocity = FromBullet(otherBody->preStepVelocity - selfBody->preStepVelocity);
     btVector3 impulse(0, 0, 0);
     for (size_t i = first; i < last; ++i) {
         const btPersistentManifold& manifold = *points[i].manifold;
         const btManifoldPoint& point = manifold.getContactPoint(points[i].point);
         // Bullet's normal points from body 1 towards body 0.
-        const bool selfIsBody0 = PhysicsBody::Of(manifold.getBody0())->ColliderAt(point.m_index0) == &self;
+        const bool selfIsBody0 = PhysicsBody::Of(manifold.getBody0()) == selfBody;
         const btVector3 normal = selfIsBody0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
         ContactPoint contact;
         contact.point = FromBullet((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -78,6 +79,10 @@ bool PhysicsBody::DetectsCollisions() const { return rigidbody == nullptr || rig
 PhysicsBackend::PhysicsBackend(PhysicsSystem& owner) : system(owner) {
     dispatcher.setNearCallback(&FilteringNearCallback);
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Pairs are processed in proxy creation order, not in the order Bullet's pair
+    // cache and tree happen to hold them (which follows heap addresses), so contact
+    // manifolds and solver order repeat in any binary.
+    world.getDispatchInfo().m_deterministicOverlappingPairs = true;
     world.setGravity(ToBullet(owner.Gravity()));
 }
 
@@ -202,9 +207,11 @@ void PhysicsBackend::RemoveFromWorld(PhysicsBody& body) {
 void PhysicsBackend::DestroyBody(PhysicsBody& body) {
     if (body.kind == PhysicsBody::Kind::Rigid) DisconnectJointsOf(body);
     RemoveFromWorld(body);
+    // Entries of colliders that already left are null until the body is rebuilt.
     for (Collider* collider : body.colliders) {
-        if (collider->m_body == &body) collider->m_body = nullptr;
+        if (collider != nullptr && collider->m_body == &body) collider->m_body = nullptr;
     }
+    body.colliders.clear();
     const size_t index = body.index;
     if (index + 1 != bodies.size()) {
         std::swap(bodies[index], bodies.back());
@@ -237,7 +244,26 @@ void PhysicsBackend::DetachCollider(Collider& collider) {
     }
 }
 
+void PhysicsBackend::NoticeReparenting() {
+    if (colliders.empty()) return;
+    const uint64_t version = colliders.front()->GetWorld().HierarchyVersion();
+    if (version == hierarchyVersion) return;
+    hierarchyVersion = version;
+    for (Collider* collider : colliders) {
+        if (collider->m_needsAssign) continue;
+        Rigidbody* body = FindRigidbodyFor(*collider);
+        if (body != collider->m_attached) {
+            collider->m_needsAssign = true;
+            structureDirty = true;
+        } else if (body != nullptr && !collider->IsTrigger() && &collider->Owner() != &body->Owner()) {
+            // Same body, but the collider's pose relative to it may have changed.
+            RequestRebuild(*body);
+        }
+    }
+}
+
 void PhysicsBackend::Flush() {
+    NoticeReparenting();
     if (!structureDirty) return;
     structureDirty = false;
     for (Collider* collider : std::vector<Collider*>(colliders)) {

@@ -62,6 +62,8 @@ struct PhysicsBackend {
     std::vector<Joint*> joints;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     bool structureDirty = false;
+    // World::HierarchyVersion() when the colliders' bodies were last checked.
+    uint64_t hierarchyVersion = 0;
     float lastStep = 0.02f;
 
 private:
@@ -70,6 +72,8 @@ private:
     void AddToWorld(PhysicsBody& body);
     void RemoveFromWorld(PhysicsBody& body);
     Rigidbody* FindRigidbodyFor(const Collider& collider) const;
+    // After SetParent anywhere: colliders whose body changed are assigned again.
+    void NoticeReparenting();
     void DetachCollider(Collider& collider);
     void CreateColliderBody(Collider& collider);
     void RefreshColliderShape(PhysicsBody& body, const Vector3& scale);

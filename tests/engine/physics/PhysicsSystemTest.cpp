@@ -152,6 +152,15 @@ TEST(PhysicsSystemTest, DeactivatingInsideTriggerCallbackSendsNoExit) {
     EXPECT_EQ(CountContaining(lines, "volume:enter:ball"), 2u);
 }
 
+// Notes the body's velocity at each physics step, before the simulation moves it.
+class VelocityLog : public Component {
+public:
+    std::vector<Vector3> before;
+
+protected:
+    void OnPhysicsStep() override { before.push_back(Owner().GetComponent<Rigidbody>()->Velocity()); }
+};
+
 TEST(PhysicsSystemTest, LandingReportsCollisionEnterOnBothSides) {
     World world(FixedWorld());
     std::vector<std::string> lines;
@@ -159,7 +168,13 @@ TEST(PhysicsSystemTest, LandingReportsCollisionEnterOnBothSides) {
     auto& groundJournal = ground.AddComponent<ContactJournal>(&lines, "ground");
     SceneObject& ball = MakeBall(world, "ball", {0.0f, 2.0f, 0.0f});
     auto& ballJournal = ball.AddComponent<ContactJournal>(&lines, "ball");
-    world.StepSeconds(2.0);
+    auto& velocities = ball.AddComponent<VelocityLog>();
+    size_t enterStep = 0;
+    for (size_t step = 1; step <= 100 && ballJournal.collisions.empty(); ++step) {
+        world.StepFixed(1);
+        enterStep = step;
+    }
+    world.StepSeconds(1.0);
 
     ASSERT_EQ(ballJournal.collisions.size(), 1u);
     ASSERT_EQ(groundJournal.collisions.size(), 1u);
@@ -167,15 +182,43 @@ TEST(PhysicsSystemTest, LandingReportsCollisionEnterOnBothSides) {
     EXPECT_EQ(&hit.Other(), &ground);
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_EQ(groundJournal.collisions.front().rigidbody, ball.GetComponent<Rigidbody>());
-    // The ground's velocity minus the falling ball's: upwards, about the impact speed sqrt(2 g h)
-    // for the 1.5 m drop.
-    EXPECT_NEAR(hit.relativeVelocity.y, 5.42f, 0.3f);
+    // The enter comes with the impact itself: the step that stopped the fall, not a
+    // later resting contact. Before it the ball fell freely at about sqrt(2 g h).
+    ASSERT_GE(velocities.before.size(), enterStep + 1);
+    const float speedBefore = -velocities.before[enterStep - 1].y;
+    const float speedAfter = -velocities.before[enterStep].y;
+    EXPECT_NEAR(speedBefore, 5.42f, 0.3f);
+    EXPECT_LT(speedAfter, 0.5f * speedBefore);
+    // The ground's velocity minus the falling ball's, as it was going into the impact.
+    EXPECT_NEAR(hit.relativeVelocity.y, speedBefore, 1e-4f);
+    EXPECT_NEAR(groundJournal.collisions.front().relativeVelocity.y, -speedBefore, 1e-4f);
     ASSERT_FALSE(hit.contacts.empty());
     EXPECT_NEAR(hit.contacts.front().normal.y, 1.0f, 1e-3f);
     EXPECT_NEAR(hit.contacts.front().point.y, 0.0f, 0.05f);
     EXPECT_NEAR(groundJournal.collisions.front().contacts.front().normal.y, -1.0f, 1e-3f);
-    EXPECT_GT(hit.impulse.y, 0.0f);
+    // The impulse took out most of the fall speed of the 1 kg ball.
+    EXPECT_GT(hit.impulse.y, 0.5f * speedBefore);
+    EXPECT_NEAR(groundJournal.collisions.front().impulse.y, -hit.impulse.y, 1e-4f);
     EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsSystemTest, DriftingCloseWithoutTouchingIsNoCollision) {
+    World world(FixedWorld());
+    std::vector<std::string> lines;
+    PhysicsSystem::Of(world).SetGravity(Vec3::Zero);
+    MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    // Within Bullet's contact distance of the ground, drifting down a millimetre a step.
+    SceneObject& ball = MakeBall(world, "ball", {0.0f, 0.515f, 0.0f});
+    auto& journal = ball.AddComponent<ContactJournal>(&lines, "ball");
+    ball.GetComponent<Rigidbody>()->SetVelocity({0.0f, -0.05f, 0.0f});
+    world.StepFixed(10);
+    EXPECT_GT(ball.GetTransform().Position().y, 0.5f);
+    EXPECT_TRUE(journal.collisions.empty());
+    // Arriving is the contact, reported once while the ball rests there.
+    world.StepSeconds(1.0);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 1e-3f);
+    ASSERT_EQ(journal.collisions.size(), 1u);
+    EXPECT_LE(journal.collisions.front().contacts.front().separation, 1e-3f);
 }
 
 TEST(PhysicsSystemTest, LayerMatrixLetsBodiesPassThrough) {
