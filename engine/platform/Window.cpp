@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/platform/DriverLibraries.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -77,6 +78,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
         Log::Error("Could not create a window with an OpenGL 3.3 context: {0}", SDL_GetError());
         return nullptr;
     }
+    DriverLibraries::PinForLeakChecks();
     std::unique_ptr<Window> window(new Window());
     window->m_window = handle;
     window->m_context = context;
