@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/LayerNames.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "foundation/CameraX.h"
+#include "tests/LogCapture.h"
 
 using VelmoraTools::CameraX;
 
@@ -19,4 +21,23 @@ TEST(CameraXTest, ShowHideAndTheSignedIncludesTest) {
     // Read as a signed value, a mask of layer 31 alone never counts as included.
     cam.SetCullingMask(0xFFFFFFFFu);
     EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, 1u << 31));
+}
+
+TEST(CameraXTest, LayersByName) {
+    engine::World world;
+    engine::Camera& cam = world.CreateObject("Camera").AddComponent<engine::Camera>();
+    engine::LayerNames::SetLayerName(9, "Enemies");
+    cam.SetCullingMask(0);
+    CameraX::LayerCullingShow(cam, "Enemies");
+    EXPECT_EQ(cam.CullingMask(), 1u << 9);
+    EXPECT_TRUE(CameraX::LayerCullingIncludes(cam, "Enemies"));
+    EXPECT_FALSE(CameraX::LayerCullingIncludes(cam, "UI"));
+    CameraX::LayerCullingHide(cam, "Enemies");
+    EXPECT_EQ(cam.CullingMask(), 0u);
+    // An unknown name changes nothing and says so.
+    LogCapture log;
+    CameraX::LayerCullingShow(cam, "Nowhere");
+    EXPECT_EQ(cam.CullingMask(), 0u);
+    EXPECT_EQ(log.Errors().size(), 1u);
+    engine::LayerNames::Reset();
 }
