@@ -59,6 +59,11 @@ void Component::StopTask(TaskHandle& handle) {
     handle.Reset();
 }
 
+void Component::ReportHookFailure(const char* hookName, const char* what) const {
+    Log::Error("{0} of a component on '{1}' failed: {2}", hookName,
+               m_owner != nullptr ? m_owner->Name() : std::string("(no object)"), what);
+}
+
 void Component::StopAllTasks() {
     if (m_tasks.empty()) return;
     const std::vector<TaskRecord*> tasks = m_tasks;

@@ -1,6 +1,7 @@
 #pragma once
 // Behaviour attached to a scene object. Every hook is optional; the world calls
 // them in its fixed frame order. Components refer to other objects only through Ref.
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,23 @@ private:
     friend class World;
     friend class SceneObject;
     friend class ComponentHooks;
+
+    // Runs a hook so that an exception from one component is logged and ends only
+    // that call: the rest of the frame goes on, as nothing throws across subsystems.
+    template <class Hook>
+    void Guard(const char* hookName, Hook hook) {
+        try {
+            hook();
+        } catch (const std::exception& error) {
+            ReportHookFailure(hookName, error.what());
+        } catch (...) {
+            ReportHookFailure(hookName, "unknown error");
+        }
+    }
+    void RunHook(void (Component::*hook)(), const char* hookName) {
+        Guard(hookName, [this, hook] { (this->*hook)(); });
+    }
+    void ReportHookFailure(const char* hookName, const char* what) const;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
     SceneObject* m_owner = nullptr;
@@ -79,10 +97,14 @@ private:
 // Lets engine subsystems (physics contacts, for one) call the protected hooks.
 class ComponentHooks {
 public:
-    static void TriggerEnter(Component& component, Collider& other) { component.OnTriggerEnter(other); }
-    static void TriggerExit(Component& component, Collider& other) { component.OnTriggerExit(other); }
+    static void TriggerEnter(Component& component, Collider& other) {
+        component.Guard("OnTriggerEnter", [&] { component.OnTriggerEnter(other); });
+    }
+    static void TriggerExit(Component& component, Collider& other) {
+        component.Guard("OnTriggerExit", [&] { component.OnTriggerExit(other); });
+    }
     static void CollisionEnter(Component& component, Collision& collision) {
-        component.OnCollisionEnter(collision);
+        component.Guard("OnCollisionEnter", [&] { component.OnCollisionEnter(collision); });
     }
 };
 

@@ -148,7 +148,7 @@ void SceneObject::AttachComponent(std::unique_ptr<Component> component) {
     m_components.push_back(std::move(component));
     if (!IsRunning()) return;
     attached.m_created = true;
-    attached.OnCreate();
+    attached.RunHook(&Component::OnCreate, "OnCreate");
     if (attached.m_enabled && !attached.m_live && !attached.IsDestroyRequested() && IsRunning()) {
         m_world->EnableComponent(attached);
     }

@@ -54,7 +54,7 @@ void World::Step(double realDeltaTime) {
         m_physicsAccumulator -= Time::PHYSICS_STEP;
         m_time.BeginPhysicsStep();
         m_tasks.OnPhysicsStepBegin();
-        ForEachStartedComponent([](Component& c) { c.OnPhysicsStep(); });
+        ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnPhysicsStep, "OnPhysicsStep"); });
         for (auto& system : m_systems) system->OnPhysicsStep(*this, Time::PHYSICS_STEP);
         m_tasks.RunPhysicsStepWaits();
         m_time.EndPhysicsStep();
@@ -62,11 +62,11 @@ void World::Step(double realDeltaTime) {
     if (m_physicsAccumulator < 0.0) m_physicsAccumulator = 0.0;
 
     // 4. Frame hooks, then tasks waiting for the frame.
-    ForEachStartedComponent([](Component& c) { c.OnUpdate(); });
+    ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnUpdate, "OnUpdate"); });
     m_tasks.RunFrameWaits();
 
     // 5. Late-frame hooks.
-    ForEachStartedComponent([](Component& c) { c.OnLateFrame(); });
+    ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnLateFrame, "OnLateFrame"); });
     for (auto& system : m_systems) system->OnLateFrame(*this);
 
     // 6. Render.
@@ -111,7 +111,7 @@ void World::RunPendingStarts() {
         component->m_pendingStart = false;
         if (!component->m_live || component->m_started) continue;
         component->m_started = true;
-        component->OnStart();
+        component->RunHook(&Component::OnStart, "OnStart");
     }
     m_pendingStart.clear();
 }
@@ -262,7 +262,7 @@ void World::ActivateTree(SceneObject& root) {
             Component& component = *object->m_components[i];
             if (component.m_created || component.IsDestroyRequested() || !object->IsRunning()) continue;
             component.m_created = true;
-            component.OnCreate();
+            component.RunHook(&Component::OnCreate, "OnCreate");
         }
     }
     for (SceneObject* object : objects) {
@@ -298,7 +298,7 @@ void World::EnableComponent(Component& component) {
         component.m_pendingStart = true;
         m_pendingStart.push_back(&component);
     }
-    component.OnEnable();
+    component.RunHook(&Component::OnEnable, "OnEnable");
 }
 
 void World::DisableComponent(Component& component, bool stopTasks) {
@@ -307,7 +307,7 @@ void World::DisableComponent(Component& component, bool stopTasks) {
     ++m_liveHoles;
     component.m_live = false;
     if (stopTasks) component.StopAllTasks();
-    component.OnDisable();
+    component.RunHook(&Component::OnDisable, "OnDisable");
 }
 
 void World::CompactLive() {
@@ -369,7 +369,7 @@ void World::DestroyComponentNow(Component& component) {
     } else {
         component.StopAllTasks();
     }
-    if (component.m_created) component.OnDestroy();
+    if (component.m_created) component.RunHook(&Component::OnDestroy, "OnDestroy");
     component.StopAllTasks();
     ForgetPendingStart(component);
     auto& owned = component.m_owner->m_components;
@@ -386,7 +386,7 @@ void World::DestroyObjectNow(SceneObject& object) {
             if (component.m_live) DisableComponent(component, true);
             if (component.m_created) {
                 component.m_created = false;
-                component.OnDestroy();
+                component.RunHook(&Component::OnDestroy, "OnDestroy");
             }
             ForgetPendingStart(component);
         }

@@ -1,10 +1,13 @@
 // Frame order, lifecycle hooks and deferred destruction of the world.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/World.h"
+#include "tests/LogCapture.h"
 
 using namespace engine;
 
@@ -213,4 +216,30 @@ TEST(WorldTest, ReparentingKeepsWorldPose) {
     a.SetParent(&b);
     b.SetParent(&a);
     EXPECT_EQ(b.Parent(), nullptr);
+}
+
+namespace {
+class Faulty : public Component {
+public:
+    int updates = 0;
+
+protected:
+    void OnUpdate() override {
+        ++updates;
+        if (updates == 2) throw std::runtime_error("bad frame");
+    }
+};
+}  // namespace
+
+TEST(WorldTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
+    LogCapture log;
+    Journal journal;
+    World world;
+    auto& faulty = world.CreateObject("faulty").AddComponent<Faulty>();
+    world.CreateObject("recorder").AddComponent<Recorder>(&journal);
+    world.StepFixed(3);
+    EXPECT_EQ(faulty.updates, 3);
+    EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "r:late@2"), 1);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "OnUpdate of a component on 'faulty' failed: bad frame");
 }
