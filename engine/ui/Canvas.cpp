@@ -36,6 +36,23 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
+bool Canvas::IsSortingRoot() const { return m_overrideSorting || IsRootCanvas(); }
+
+const Canvas& Canvas::RootCanvas() const {
+    const Canvas* root = this;
+    for (const SceneObject* object = Owner().Parent(); object != nullptr; object = object->Parent()) {
+        for (const Canvas* canvas : object->GetComponents<Canvas>()) {
+            if (canvas->Enabled()) {
+                root = canvas;
+                break;
+            }
+        }
+    }
+    return *root;
+}
+
+UiLayoutFrame Canvas::Frame() const { return LayoutRect::FrameOf(Owner()); }
+
 UiLayoutFrame Canvas::RootFrame() const {
     UiLayoutFrame frame;
     const LayoutRect* root = GetComponent<LayoutRect>();

@@ -28,8 +28,9 @@ const Canvas* RootCanvasOf(const SceneObject& object) {
     return nullptr;
 }
 
-// Frame of `object` computed from the outermost canvas (or the screen) down.
-UiLayoutFrame FrameOf(const SceneObject& object) {
+}  // namespace
+
+UiLayoutFrame LayoutRect::FrameOf(const SceneObject& object) {
     if (const Canvas* canvas = RootCanvasOf(object)) return canvas->RootFrame();
     if (object.Parent() == nullptr) {
         // Not under a canvas: the screen in pixels is the parent.
@@ -40,8 +41,6 @@ UiLayoutFrame FrameOf(const SceneObject& object) {
     }
     return LayoutRect::ChildFrame(FrameOf(*object.Parent()), object);
 }
-
-}  // namespace
 
 Vector2 LayoutRect::OffsetMin() const {
     return m_anchoredPosition - m_sizeDelta * m_pivot;

@@ -43,6 +43,9 @@ public:
     // Current placement, computed from the canvas down.
     UiLayoutFrame ComputeFrame() const;
 
+    // Current placement of any object, computed from its outermost canvas (or the screen)
+    // down; objects without a LayoutRect take their parent's.
+    static UiLayoutFrame FrameOf(const SceneObject& object);
     // Placement of `object` inside `parent`; objects without a LayoutRect take the parent's.
     static UiLayoutFrame ChildFrame(const UiLayoutFrame& parent, const SceneObject& object);
     // Placement of this rectangle inside a parent frame.

@@ -20,7 +20,16 @@ static_assert(static_cast<int>(TouchPhase::Began) == static_cast<int>(UiPointerP
               static_cast<int>(TouchPhase::Ended) == static_cast<int>(UiPointerPhase::Ended) &&
               static_cast<int>(TouchPhase::Canceled) == static_cast<int>(UiPointerPhase::Canceled));
 
-// Depth first in hierarchy order: the order widgets are drawn in.
+// A nested canvas that overrides sorting is drawn and hit-tested on its own.
+bool HasOwnSorting(const SceneObject& object) {
+    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
+        if (canvas->Enabled() && canvas->OverrideSorting()) return true;
+    }
+    return false;
+}
+
+// Depth first in hierarchy order: the order widgets are drawn in. Children that sort on
+// their own are left to their own pass.
 void Visit(const SceneObject& object, const UiLayoutFrame& frame, const WidgetGroup::State& inherited,
            std::vector<Widget*>& widgets, std::vector<UiLayoutFrame>& frames, std::vector<WidgetGroup::State>& states) {
     const WidgetGroup::State state = WidgetGroup::Apply(inherited, object);
@@ -31,7 +40,7 @@ void Visit(const SceneObject& object, const UiLayoutFrame& frame, const WidgetGr
         states.push_back(state);
     }
     for (const auto& child : object.Children()) {
-        if (!child->ActiveSelf()) continue;
+        if (!child->ActiveSelf() || HasOwnSorting(*child)) continue;
         Visit(*child, LayoutRect::ChildFrame(frame, *child), state, widgets, frames, states);
     }
 }
@@ -56,12 +65,13 @@ UiSystem& UiSystem::Of(World& world) {
 std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
     std::vector<Canvas*> canvases;
     for (Canvas* canvas : m_world->FindObjectsOfType<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsRootCanvas()) canvases.push_back(canvas);
+        if (canvas->Enabled() && canvas->IsSortingRoot()) canvases.push_back(canvas);
     }
-    // World-space canvases lie under the overlay; equal orders keep hierarchy order.
+    // World-space canvases lie under the overlay; equal orders keep hierarchy order, so a
+    // nested canvas that ties with its parent still draws over it.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->RenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+        const bool aOverlay = a->EffectiveRenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+        const bool bOverlay = b->EffectiveRenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
         if (aOverlay != bOverlay) return bOverlay;
         return a->SortingOrder() < b->SortingOrder();
     });
@@ -72,19 +82,20 @@ void UiSystem::CollectElements(const Canvas& canvas, std::vector<Element>& out) 
     std::vector<Widget*> widgets;
     std::vector<UiLayoutFrame> frames;
     std::vector<WidgetGroup::State> states;
-    // Groups above the canvas still apply to it.
+    // Groups above the canvas still apply to it, those of an outer canvas included.
     const SceneObject& root = canvas.Owner();
     const WidgetGroup::State above =
         root.Parent() != nullptr ? WidgetGroup::EffectiveState(*root.Parent()) : WidgetGroup::State{};
-    Visit(root, canvas.RootFrame(), above, widgets, frames, states);
+    Visit(root, canvas.Frame(), above, widgets, frames, states);
     out.reserve(out.size() + widgets.size());
     for (size_t i = 0; i < widgets.size(); ++i) out.push_back({widgets[i], frames[i], states[i]});
 }
 
 void UiSystem::AppendCanvas(const Canvas& canvas, std::vector<UiQuad>& quads) const {
-    const bool world = canvas.RenderMode() == CanvasRenderMode::WorldSpace;
+    const bool world = canvas.EffectiveRenderMode() == CanvasRenderMode::WorldSpace;
     if (world && !m_worldToScreen) return;
-    const Matrix4 canvasToWorld = canvas.GetTransform().LocalToWorldMatrix();
+    // Frames of a nested canvas lie in its root canvas's plane.
+    const Matrix4 canvasToWorld = canvas.RootCanvas().GetTransform().LocalToWorldMatrix();
     std::vector<Element> elements;
     CollectElements(canvas, elements);
     std::vector<UiQuad> local;
@@ -145,7 +156,7 @@ Widget* UiSystem::Raycast(const Vector2& pixelPosition) const {
     std::vector<Canvas*> canvases = CanvasesInDrawOrder();
     std::vector<Element> elements;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-        if ((*it)->RenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
+        if ((*it)->EffectiveRenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
         elements.clear();
         CollectElements(**it, elements);
         for (auto element = elements.rbegin(); element != elements.rend(); ++element) {

@@ -1,7 +1,8 @@
 #pragma once
 // Lays out every canvas once a frame (after the late-frame hooks) and turns the widgets
 // into the frame's draw list: world-space canvases first, then overlay canvases by
-// sorting order, widgets in hierarchy order with widget-group alpha applied. It also
+// sorting order, widgets in hierarchy order with widget-group alpha applied. Nested
+// canvases that override sorting take their own place in that order. It also
 // answers which widget is under a screen point and hands touches to buttons: a button
 // is clicked when a touch begins and ends over it.
 #include <functional>

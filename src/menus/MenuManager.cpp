@@ -24,6 +24,8 @@ void MenuManager::CreateBlocker() {
     engine::Canvas& canvas = object.AddComponent<engine::Canvas>();
     canvas.SetRenderMode(engine::CanvasRenderMode::ScreenSpaceOverlay);
     canvas.SetSortingOrder(BLOCKER_SORTING_ORDER);
+    // The manager's object may be a canvas itself; the blocker must still sort on its own.
+    canvas.SetOverrideSorting(true);
     engine::LayoutRect& rect = object.AddComponent<engine::LayoutRect>();
     rect.SetAnchorMin({0.0f, 0.0f});
     rect.SetAnchorMax({1.0f, 1.0f});

@@ -5,7 +5,9 @@
 #include "LogCapture.h"
 #include "MenuFixture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "menus/MenuVisibility.h"
 #include "menus/States.h"
 
@@ -51,10 +53,50 @@ TEST_F(MenuManagerTest, TheBlockerIsAnInvisibleTouchCatcherAboveEveryCanvas) {
     EXPECT_EQ(blocker->Parent(), &root);
     EXPECT_FALSE(blocker->ActiveSelf());
     EXPECT_EQ(blocker->GetComponent<engine::Canvas>()->SortingOrder(), 999999);
+    EXPECT_TRUE(blocker->GetComponent<engine::Canvas>()->OverrideSorting());
     const engine::Image* image = blocker->GetComponent<engine::Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->Color(), engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
     EXPECT_TRUE(image->RaycastTarget());
+}
+
+TEST_F(MenuManagerTest, TheBlockerCatchesTouchesOverOtherCanvasesEvenInsideTheManagersCanvas) {
+    root.AddComponent<engine::LayoutRect>();
+    root.AddComponent<engine::Canvas>();
+    // A shop menu on a canvas of its own, sorted above the manager's, with one button.
+    JournalMenu& shop = AddMenu("Shop", true);
+    engine::Canvas& shopCanvas = shop.Owner().AddComponent<engine::Canvas>();
+    shopCanvas.SetOverrideSorting(true);
+    shopCanvas.SetSortingOrder(50);
+    engine::SceneObject& buy = world.CreateObject("Buy", &shop.Body()->Owner());
+    engine::LayoutRect& buyRect = buy.AddComponent<engine::LayoutRect>();
+    buyRect.SetSizeDelta({200, 200});
+    buy.AddComponent<engine::Image>();
+    int clicks = 0;
+    buy.AddComponent<engine::Button>().OnClick().Add([&clicks] { ++clicks; });
+    JournalMenu& panel = AddMenu("Panel");
+    Start().SetTransitionIn(MakeFade(0.5f));
+
+    engine::UiSystem& ui = engine::UiSystem::Of(world);
+    const engine::Vector2 overBuy = buyRect.ScreenRect().Center();
+    const auto tap = [&ui, &overBuy] {
+        ui.HandlePointer(0, engine::UiPointerPhase::Began, overBuy);
+        ui.HandlePointer(0, engine::UiPointerPhase::Ended, overBuy);
+    };
+    tap();
+    ASSERT_EQ(clicks, 1) << "the button is reachable while nothing blocks";
+
+    panel.Show();
+    StepSeconds(0.1);
+    ASSERT_TRUE(manager->IsTransitionPlaying(panel));
+    EXPECT_EQ(ui.Raycast(overBuy), manager->Blocker()->GetComponent<engine::Image>());
+    tap();
+    EXPECT_EQ(clicks, 1) << "the blocker swallows the touch during the transition";
+
+    StepSeconds(0.5);
+    ASSERT_FALSE(manager->IsBlocked());
+    tap();
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(MenuManagerTest, BlockRequestsAreCounted) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "UiTestScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -121,4 +124,100 @@ TEST_F(UiSystemTest, SafeAreaFollowsTheScreenUntilSet) {
     EXPECT_EQ(DeviceSafeArea::Get(), Vector4(0, 60, 1000, 940)) << "clipped to a smaller screen";
     DeviceSafeArea::Reset();
     EXPECT_EQ(DeviceSafeArea::Get(), Vector4(0, 0, 1000, 1000));
+}
+
+namespace {
+
+// Quad colours in draw order; untextured images share one batch.
+std::vector<Color> QuadColors(const UiDrawList& list) {
+    std::vector<Color> colors;
+    for (const UiDrawBatch& batch : list.batches) {
+        for (size_t i = 0; i < batch.vertices.size(); i += 6) colors.push_back(batch.vertices[i].color);
+    }
+    return colors;
+}
+
+}  // namespace
+
+TEST_F(UiSystemTest, NestedCanvasSortsOnItsOwnOnlyWhenItOverridesSorting) {
+    // The back canvas holds a faded panel with a nested popup canvas of a high order; the
+    // front canvas covers the whole screen between the two orders.
+    Canvas& back = MakeCanvas("back", 0);
+    Canvas& front = MakeCanvas("front", 5);
+    LayoutRect& panel = MakeRect(back.Owner(), "panel", {100, 100}, {400, 400});
+    panel.Owner().AddComponent<Image>().SetColor(Colors::Green);
+    panel.Owner().AddComponent<WidgetGroup>().SetAlpha(0.5f);
+    LayoutRect& popupRect = MakeRect(panel.Owner(), "popup", {50, 50}, {100, 100});
+    Canvas& popup = popupRect.Owner().AddComponent<Canvas>();
+    popup.SetSortingOrder(10);
+    Image& popupImage = popupRect.Owner().AddComponent<Image>();
+    popupImage.SetColor(Colors::Blue);
+    MakeRect(back.Owner(), "after", {900, 1900}, {10, 10}).Owner().AddComponent<Image>().SetColor(Colors::Yellow);
+    Image& cover = MakeRect(front.Owner(), "cover", {0, 0}, {1000, 2000}).Owner().AddComponent<Image>();
+    cover.SetColor(Colors::Red);
+    UiSystem& ui = UiSystem::Of(world);
+    EXPECT_FALSE(popup.OverrideSorting()) << "off by default";
+
+    const Color halfGreen{0, 1, 0, 0.5f};
+    const Color halfBlue{0, 0, 1, 0.5f};
+    struct Case {
+        bool overrideSorting;
+        std::vector<Color> drawOrder;
+        const Widget* hitOverPopup;
+    };
+    const Case cases[] = {
+        {false, {halfGreen, halfBlue, Colors::Yellow, Colors::Red}, &cover},
+        {true, {halfGreen, Colors::Yellow, Colors::Red, halfBlue}, &popupImage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.overrideSorting ? "override sorting" : "part of its parent");
+        popup.SetOverrideSorting(c.overrideSorting);
+        ui.BuildDrawList();
+        EXPECT_EQ(QuadColors(ui.DrawList()), c.drawOrder);
+        EXPECT_EQ(ui.Raycast({200, 200}), c.hitOverPopup);
+        EXPECT_EQ(ui.Raycast({300, 300}), &cover) << "beside the popup the front canvas wins";
+
+        // Laid out inside the panel either way, with the panel's group applied.
+        const std::vector<UiVertex>& vertices = ui.DrawList().batches[0].vertices;
+        const auto popupQuad = std::find_if(vertices.begin(), vertices.end(),
+                                            [&](const UiVertex& v) { return v.color == halfBlue; });
+        ASSERT_NE(popupQuad, vertices.end());
+        EXPECT_EQ(popupQuad[0].position, Vector2(150, 150));
+        EXPECT_EQ(popupQuad[2].position, Vector2(250, 250));
+    }
+
+    back.SetEnabled(false);
+    popup.SetOverrideSorting(false);
+    ui.BuildDrawList();
+    EXPECT_EQ(QuadColors(ui.DrawList()), (std::vector<Color>{Colors::Red, halfBlue}))
+        << "without an enabled outer canvas it is a root canvas, sorted by its order anyway";
+}
+
+TEST_F(UiSystemTest, NestedCanvasOverridingSortingStaysInItsWorldSpaceRoot) {
+    Canvas& worldCanvas = MakeCanvas("world");
+    worldCanvas.SetRenderMode(CanvasRenderMode::WorldSpace);
+    worldCanvas.GetComponent<LayoutRect>()->SetSizeDelta({2, 1});
+    worldCanvas.GetTransform().SetPosition({10, 0, 5});
+    SceneObject& nested = world.CreateObject("nested", &worldCanvas.Owner());
+    auto& rect = nested.AddComponent<LayoutRect>();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({1, 1});
+    rect.SetSizeDelta({0, 0});
+    auto& nestedCanvas = nested.AddComponent<Canvas>();
+    nestedCanvas.SetOverrideSorting(true);
+    nestedCanvas.SetSortingOrder(100);
+    nested.AddComponent<Image>().SetColor(Colors::Blue);
+    Canvas& overlay = MakeCanvas("overlay", -5);
+    MakeRect(overlay.Owner(), "red", {0, 0}, {10, 10}).Owner().AddComponent<Image>().SetColor(Colors::Red);
+
+    UiSystem& ui = UiSystem::Of(world);
+    ui.SetWorldToScreen([](const Vector3& p) { return std::optional<Vector2>(Vector2{p.x, p.y} * 100.0f); });
+    ui.BuildDrawList();
+    EXPECT_EQ(QuadColors(ui.DrawList()), (std::vector<Color>{Colors::Blue, Colors::Red}))
+        << "still under every overlay canvas";
+    const auto& v = ui.DrawList().batches[0].vertices;
+    EXPECT_NEAR(v[0].position.x, 900.0f, 1e-3f);  // placed through the world canvas's transform
+    EXPECT_NEAR(v[0].position.y, -50.0f, 1e-3f);
+    EXPECT_NEAR(v[2].position.x, 1100.0f, 1e-3f);
+    EXPECT_EQ(ui.Raycast({1000, 0}), nullptr) << "world-space canvases take no touches";
 }
