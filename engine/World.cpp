@@ -180,7 +180,7 @@ SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, const Vector3& position,
-                                const Quaternion& rotation, SceneObject* parent) {
+                                const Quaternion& rotation, SceneObject* parent, std::string name) {
     if (original.IsDestroyRequested()) {
         Log::Error("Instantiate: '{0}' is being destroyed; nothing copied", original.Name());
         return nullptr;
@@ -192,6 +192,7 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vector3& posi
         remap.Apply();
     }
     SceneObject* result = copy.get();
+    if (!name.empty()) result->SetName(std::move(name));
     AttachRoot(std::move(copy), parent);
     result->m_transform.SetPosition(position);
     result->m_transform.SetRotation(rotation);

@@ -64,8 +64,9 @@ public:
     // Deep copy of a hierarchy. References inside the copied hierarchy point at the copy,
     // references outside stay. The copy's hooks run once the whole copy exists.
     SceneObject* Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+    // `name` (when not empty) names the copy's root before any of its hooks run.
     SceneObject* Instantiate(const SceneObject& original, const Vector3& position, const Quaternion& rotation,
-                             SceneObject* parent = nullptr);
+                             SceneObject* parent = nullptr, std::string name = {});
     // Deferred to the end of the frame; children and components go with their object.
     void Destroy(Object& object);
     void Destroy(Object* object) {

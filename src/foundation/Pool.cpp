@@ -73,12 +73,13 @@ engine::SceneObject* Pool::MakeCopy(PoolData& pool, engine::SceneObject& origina
                                     std::string_view baseName) {
     const engine::Transform& parentTransform = parent.GetTransform();
     const engine::Transform& pattern = original.GetTransform();
-    engine::SceneObject* copy =
-        GetWorld().Instantiate(original, parentTransform.TransformPoint(pattern.LocalPosition()),
-                               parentTransform.Rotation() * pattern.LocalRotation(), &parent);
+    // Named before its hooks run, so a copy's OnCreate already sees its pool name.
+    engine::SceneObject* copy = GetWorld().Instantiate(
+        original, parentTransform.TransformPoint(pattern.LocalPosition()),
+        parentTransform.Rotation() * pattern.LocalRotation(), &parent,
+        fmt::format("{0} |{1}", baseName, pool.NextIndex()));
     if (copy == nullptr) return nullptr;
     copy->GetTransform().CopyLocalFrom(pattern);
-    copy->SetName(fmt::format("{0} |{1}", baseName, pool.NextIndex()));
     return copy;
 }
 

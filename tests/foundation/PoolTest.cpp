@@ -44,6 +44,22 @@ TEST(PoolTest, TheFirstCreateMakesTheHolderAndAnActiveCopyNumberedZero) {
     EXPECT_TRUE(f.pool.PoolExists(f.enemy));
 }
 
+class NameWitness : public Component {
+public:
+    std::string nameAtCreate;
+
+protected:
+    void OnCreate() override { nameAtCreate = Owner().Name(); }
+};
+
+TEST(PoolTest, ACopySeesItsPoolNameFromItsFirstHook) {
+    Fixture f;
+    f.enemy.AddComponent<NameWitness>();
+    SceneObject* copy = f.pool.Create(f.enemy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetComponent<NameWitness>()->nameAtCreate, "Enemy |0");
+}
+
 TEST(PoolTest, PrewarmingTopsUpToTheCountAndNeverShrinks) {
     Fixture f;
     for (int i = 0; i < 3; ++i) f.pool.Create(f.enemy);
