@@ -91,7 +91,7 @@ int RunWindowed(const AppOptions& options) {
         std::fprintf(stderr, "freefall: could not open a window; try --screenshot FILE or --headless\n");
         return 1;
     }
-    DemoWorld demo = DemoWorld::Create(options.seed, false);
+    DemoWorld demo = DemoWorld::Create(options.seed, false, engine::Application::IsDeveloperBuild());
     engine::World& world = *demo.world;
     engine::Application::SetTargetFrameRate(options.targetFrameRate);
     world.GetTime().SetTargetFrameRate(options.targetFrameRate);
@@ -118,6 +118,12 @@ int RunWindowed(const AppOptions& options) {
         });
         if (engine::Application::IsQuitRequested()) running = false;
         if (!running) break;
+        if (engine::Application::IsPaused()) {
+            // Hidden or minimised: the game's clock stands still until the window comes back.
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            continue;
+        }
 
         const Clock::time_point now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();

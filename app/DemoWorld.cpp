@@ -8,9 +8,9 @@
 
 namespace freefall {
 
-DemoWorld DemoWorld::Create(uint32_t seed, bool headless) {
+DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames) {
     DemoWorld demo;
-    demo.world = std::make_unique<engine::World>(engine::WorldOptions{.seed = seed, .headless = headless});
+    demo.world = std::make_unique<engine::World>(engine::WorldOptions{.seed = seed, .headless = headless, .reportSlowFrames = reportSlowFrames});
     engine::World& world = *demo.world;
     engine::InputSystem::Of(world);
     engine::UiSystem& ui = engine::UiSystem::Of(world);

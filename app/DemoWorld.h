@@ -17,7 +17,7 @@ struct DemoWorld {
     engine::RenderSystem* renderer = nullptr;  // null when headless
     engine::SceneObject* sphere = nullptr;
 
-    static DemoWorld Create(uint32_t seed, bool headless);
+    static DemoWorld Create(uint32_t seed, bool headless, bool reportSlowFrames = false);
     int PhysicsBodies() const;
 };
 

@@ -40,18 +40,27 @@ World::~World() {
 
 void World::Step(double realDeltaTime) {
     World* previous = std::exchange(s_current, this);
+    const bool profiling = m_options.reportSlowFrames;
+    auto mark = [this, profiling](FrameProfile::Phase phase) {
+        if (profiling) m_profile.Mark(phase);
+    };
+    if (profiling) m_profile.Begin();
 
     // 1. Clocks and input.
     const double gameDelta = m_time.BeginFrame(realDeltaTime);
     for (auto& system : m_systems) system->OnFrameBegin(*this);
+    mark(FrameProfile::Phase::Input);
 
     // 2. First-frame hooks.
     RunPendingStarts();
+    mark(FrameProfile::Phase::Start);
 
     // 3. Physics steps of game time.
+    int physicsSteps = 0;
     m_physicsAccumulator += gameDelta;
     while (m_physicsAccumulator + STEP_TOLERANCE >= Time::PHYSICS_STEP) {
         m_physicsAccumulator -= Time::PHYSICS_STEP;
+        ++physicsSteps;
         m_time.BeginPhysicsStep();
         m_tasks.OnPhysicsStepBegin();
         ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnPhysicsStep, "OnPhysicsStep"); });
@@ -60,29 +69,38 @@ void World::Step(double realDeltaTime) {
         m_time.EndPhysicsStep();
     }
     if (m_physicsAccumulator < 0.0) m_physicsAccumulator = 0.0;
+    mark(FrameProfile::Phase::Physics);
 
     // 4. Frame hooks, then tasks waiting for the frame.
     ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnUpdate, "OnUpdate"); });
     m_tasks.RunFrameWaits();
+    mark(FrameProfile::Phase::Update);
 
     // 5. Late-frame hooks.
     ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnLateFrame, "OnLateFrame"); });
     for (auto& system : m_systems) system->OnLateFrame(*this);
+    mark(FrameProfile::Phase::LateFrame);
 
     // 6. Render.
     if (!m_options.headless) {
         for (auto& system : m_systems) system->OnRender(*this);
     }
+    mark(FrameProfile::Phase::Render);
 
     // 7. Tasks waiting for the end of the frame.
     m_tasks.RunEndOfFrameWaits();
+    mark(FrameProfile::Phase::EndOfFrame);
 
     // 8. Deferred destruction, then scene operations.
     ProcessDestroyQueue();
     CompactLive();
     m_scenes->Advance();
     for (auto& system : m_systems) system->OnFrameEnd(*this);
+    mark(FrameProfile::Phase::Cleanup);
 
+    if (profiling && m_profile.TotalSeconds() > FrameProfile::SLOW_FRAME_SECONDS) {
+        Log::Warning("Slow frame {0}: {1}", m_time.FrameCount(), m_profile.Describe(physicsSteps));
+    }
     s_current = previous;
 }
 

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/FrameProfile.h"
 #include "engine/Math.h"
 #include "engine/SceneManager.h"
 #include "engine/SceneObject.h"
@@ -32,6 +33,8 @@ struct WorldOptions {
     // Frame length of StepFixed: headless runs and tests are deterministic for a seed.
     double fixedDeltaTime = 1.0 / 60.0;
     bool headless = true;
+    // Logs every frame slower than 33 ms with its time per phase (developer builds).
+    bool reportSlowFrames = false;
 };
 
 class World {
@@ -124,6 +127,7 @@ private:
     std::vector<Component*> m_pendingStart;
     std::vector<Object*> m_destroyQueue;
     double m_physicsAccumulator = 0.0;
+    FrameProfile m_profile;
     Scene* m_buildTarget = nullptr;
     uint64_t m_hierarchyVersion = 0;
     // Reused by ActivateTree so that activating pooled copies does not allocate.

@@ -40,7 +40,9 @@ TEST(AppVersionTest, ComparesTheStoredVersionWithTheRunningOne) {
         EXPECT_EQ(AppVersion::PreviousVersion(), c.previous);
         EXPECT_EQ(AppVersion::CurrentVersion(), c.running);
         EXPECT_EQ(told.size(), c.updated ? 1u : 0u);
-        if (c.updated) EXPECT_EQ(told[0], std::string(c.previous) + ">" + c.running);
+        if (c.updated) {
+            EXPECT_EQ(told[0], std::string(c.previous) + ">" + c.running);
+        }
         EXPECT_EQ(engine::SettingsStore::Shared().GetString("AppVersion"), c.running);
         EXPECT_EQ(AppVersion::Instance(), &version);
     }

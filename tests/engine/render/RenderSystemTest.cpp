@@ -52,7 +52,9 @@ TEST_F(RenderQueueTest, RepeatedMeshAndMaterialPairsBecomeOneInstancedBatch) {
     size_t instances = 0;
     for (const RenderQueue::Batch& batch : queue.opaque) {
         instances += batch.models.size();
-        if (batch.first->mesh == box.get() && batch.first->material == red.get()) EXPECT_EQ(batch.models.size(), 6u);
+        if (batch.first->mesh == box.get() && batch.first->material == red.get()) {
+            EXPECT_EQ(batch.models.size(), 6u);
+        }
     }
     EXPECT_EQ(instances, 10u);
     EXPECT_TRUE(queue.transparent.empty());

@@ -1,0 +1,30 @@
+#pragma once
+// Wall-clock time a frame spent in each phase, so that a slow frame can be
+// reported with what it spent its time on.
+#include <array>
+#include <chrono>
+#include <string>
+
+namespace engine {
+
+class FrameProfile {
+public:
+    enum class Phase { Input, Start, Physics, Update, LateFrame, Render, EndOfFrame, Cleanup, Count };
+    // Frames longer than this miss the 30 fps floor on a phone.
+    static constexpr double SLOW_FRAME_SECONDS = 0.033;
+
+    void Begin();
+    // Adds the time since the previous mark to `phase`.
+    void Mark(Phase phase);
+    double Seconds(Phase phase) const { return m_seconds[static_cast<size_t>(phase)]; }
+    double TotalSeconds() const;
+    // "42.0 ms (input 0.1, start 0.0, physics 30.2 in 2 steps, update 5.0, ...)".
+    std::string Describe(int physicsSteps) const;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_last;
+    std::array<double, static_cast<size_t>(Phase::Count)> m_seconds{};
+};
+
+}  // namespace engine
