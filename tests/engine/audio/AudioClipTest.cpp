@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "LogCapture.h"
@@ -52,6 +54,19 @@ TEST(AudioClipTest, FadeSilencesTheEnds) {
     EXPECT_EQ(clip->Samples().front(), 0.0f);
     EXPECT_EQ(clip->Samples().back(), 0.0f);
     EXPECT_EQ(clip->Samples()[50], 1.0f);
+}
+
+TEST(AudioClipTest, OggFileDecodesToItsLengthAndRate) {
+    // A quarter second of a 440 Hz tone at 22050 Hz, encoded with oggenc.
+    auto clip = AudioClip::LoadOgg(std::string(FREEFALL_SOURCE_DIR) + "/tests/data/tone-440hz-quarter-second.ogg");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Channels(), 1);
+    EXPECT_EQ(clip->SampleRate(), 22050);
+    EXPECT_NEAR(clip->Length(), 0.25, 0.01);
+    float peak = 0.0f;
+    for (float sample : clip->Samples()) peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.2f);  // the tone is there, not silence
+    EXPECT_LE(peak, 1.0f);
 }
 
 TEST(AudioClipTest, BadOrMissingOggGivesOneErrorNamingTheFile) {
