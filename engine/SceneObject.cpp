@@ -124,6 +124,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     SetSceneRecursive(targetScene);
     ++m_world->m_hierarchyVersion;
+    m_world->NoteTransformChanged();
 
     if (worldPositionStays) {
         m_transform.SetPosition(position);

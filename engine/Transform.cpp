@@ -1,8 +1,26 @@
 #include "engine/Transform.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 
 namespace engine {
+
+void Transform::Changed() { m_owner->GetWorld().NoteTransformChanged(); }
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    m_localPosition = position;
+    Changed();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    m_localRotation = glm::normalize(rotation);
+    Changed();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    m_localScale = scale;
+    Changed();
+}
 
 Transform* Transform::Parent() const {
     SceneObject* parent = m_owner->Parent();
@@ -17,6 +35,7 @@ Vector3 Transform::Position() const {
 void Transform::SetPosition(const Vector3& position) {
     const Transform* parent = Parent();
     m_localPosition = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    Changed();
 }
 
 Quaternion Transform::Rotation() const {
@@ -28,6 +47,7 @@ void Transform::SetRotation(const Quaternion& rotation) {
     const Transform* parent = Parent();
     const Quaternion local = parent != nullptr ? glm::inverse(parent->Rotation()) * rotation : rotation;
     m_localRotation = glm::normalize(local);
+    Changed();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -76,6 +96,7 @@ void Transform::Rotate(const Vector3& eulerDegrees, Space relativeTo) {
     const Quaternion delta = Euler(eulerDegrees);
     if (relativeTo == Space::Self) {
         m_localRotation = glm::normalize(m_localRotation * delta);
+        Changed();
     } else {
         SetRotation(delta * Rotation());
     }
@@ -97,6 +118,7 @@ void Transform::CopyLocalFrom(const Transform& other) {
     m_localPosition = other.m_localPosition;
     m_localRotation = other.m_localRotation;
     m_localScale = other.m_localScale;
+    Changed();
 }
 
 }  // namespace engine

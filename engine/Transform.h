@@ -17,13 +17,13 @@ public:
     Transform* Parent() const;
 
     const Vector3& LocalPosition() const { return m_localPosition; }
-    void SetLocalPosition(const Vector3& position) { m_localPosition = position; }
+    void SetLocalPosition(const Vector3& position);
     const Quaternion& LocalRotation() const { return m_localRotation; }
-    void SetLocalRotation(const Quaternion& rotation) { m_localRotation = glm::normalize(rotation); }
+    void SetLocalRotation(const Quaternion& rotation);
     const Vector3& LocalScale() const { return m_localScale; }
-    void SetLocalScale(const Vector3& scale) { m_localScale = scale; }
+    void SetLocalScale(const Vector3& scale);
     Vector3 LocalEulerAngles() const { return engine::EulerAngles(m_localRotation); }
-    void SetLocalEulerAngles(const Vector3& degrees) { m_localRotation = Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(Euler(degrees)); }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& position);
@@ -62,6 +62,9 @@ public:
     void CopyLocalFrom(const Transform& other);
 
 private:
+    // Every change is counted by the world, so caches of poses (physics) know to look again.
+    void Changed();
+
     SceneObject* m_owner;
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -93,6 +93,9 @@ public:
     size_t LiveComponentCount() const { return m_live.size() - m_liveHoles; }
     // Counts reparentings, so systems that cache the hierarchy (physics bodies) know to look again.
     uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
+    // Counts changes to any transform, so systems that mirror poses can skip a sync when nothing moved.
+    uint64_t TransformVersion() const { return m_transformVersion; }
+    void NoteTransformChanged() { ++m_transformVersion; }
 
 private:
     friend class SceneObject;
@@ -130,6 +133,7 @@ private:
     FrameProfile m_profile;
     Scene* m_buildTarget = nullptr;
     uint64_t m_hierarchyVersion = 0;
+    uint64_t m_transformVersion = 0;
     // Reused by ActivateTree so that activating pooled copies does not allocate.
     std::deque<std::vector<SceneObject*>> m_activationScratch;  // deque: levels never move
     size_t m_activationDepth = 0;

@@ -153,7 +153,7 @@ bool PrepareCast(const char* query, const Vector3& direction, float maxDistance,
 PhysicsSystem& SyncedSystem(World& world) {
     PhysicsSystem& system = PhysicsSystem::Of(world);
     if (system.AutoSyncTransforms()) {
-        system.SyncTransforms();
+        system.SyncTransformsIfMoved(world);
     } else {
         system.Backend().Flush();  // new colliders are always visible
     }

@@ -49,10 +49,21 @@ bool PhysicsSystem::GetLayerCollision(int layerA, int layerB) const {
 
 void PhysicsSystem::SyncTransforms() { m_backend->SyncFromTransforms(0.0f); }
 
+void PhysicsSystem::SyncTransformsIfMoved(const World& world) {
+    if (world.TransformVersion() == m_syncedTransformVersion) {
+        m_backend->Flush();  // added, removed or reparented colliders still count
+        return;
+    }
+    m_backend->SyncFromTransforms(0.0f);
+    m_syncedTransformVersion = world.TransformVersion();
+}
+
 size_t PhysicsSystem::BodyCount() const { return m_backend->bodies.size(); }
 
-void PhysicsSystem::OnPhysicsStep(World&, double stepSeconds) {
+void PhysicsSystem::OnPhysicsStep(World& world, double stepSeconds) {
     m_backend->Step(static_cast<float>(stepSeconds));
+    // The step synced every body and wrote the dynamic ones back: Bullet and the transforms agree.
+    m_syncedTransformVersion = world.TransformVersion();
     ++m_stepCount;
 }
 

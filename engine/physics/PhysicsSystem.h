@@ -55,6 +55,9 @@ public:
     // Brings new, changed and moved colliders and bodies into the simulation now.
     // Queries do this themselves; call it only to read Bullet-side state early.
     void SyncTransforms();
+    // The same, skipping the pass over every body when no transform of `world` has
+    // changed since the last sync or step.
+    void SyncTransformsIfMoved(const World& world);
 
     size_t BodyCount() const;
     size_t StepCount() const { return m_stepCount; }
@@ -84,6 +87,7 @@ private:
     bool m_queriesHitTriggers = true;
     bool m_autoSyncTransforms = true;
     size_t m_stepCount = 0;
+    uint64_t m_syncedTransformVersion = ~uint64_t{0};
 };
 
 }  // namespace engine
