@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutRect.h"
@@ -91,9 +92,18 @@ void UiSystem::CollectElements(const Canvas& canvas, std::vector<Element>& out) 
     for (size_t i = 0; i < widgets.size(); ++i) out.push_back({widgets[i], frames[i], states[i]});
 }
 
+std::optional<Vector2> UiSystem::MainCameraWorldToScreen(const Vector3& point) {
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr) return std::nullopt;
+    const Vector3 screen = camera->WorldToScreenPoint(point);
+    // Behind the camera (or on its near plane) nothing can be shown.
+    if (screen.z <= camera->NearClipPlane()) return std::nullopt;
+    return Vector2{screen.x, screen.y};
+}
+
 void UiSystem::AppendCanvas(const Canvas& canvas, std::vector<UiQuad>& quads) const {
     const bool world = canvas.EffectiveRenderMode() == CanvasRenderMode::WorldSpace;
-    if (world && !m_worldToScreen) return;
+    const WorldToScreen& project = m_worldToScreen ? m_worldToScreen : s_mainCameraProjection;
     // Frames of a nested canvas lie in its root canvas's plane.
     const Matrix4 canvasToWorld = canvas.RootCanvas().GetTransform().LocalToWorldMatrix();
     std::vector<Element> elements;
@@ -112,7 +122,7 @@ void UiSystem::AppendCanvas(const Canvas& canvas, std::vector<UiQuad>& quads) co
                 corner = element.frame.ToSurface(corner);
                 if (world) {
                     const glm::vec4 p = canvasToWorld * glm::vec4(corner, 0.0f, 1.0f);
-                    const std::optional<Vector2> screen = m_worldToScreen(Vector3{p});
+                    const std::optional<Vector2> screen = project(Vector3{p});
                     if (!screen) {
                         visible = false;
                         break;

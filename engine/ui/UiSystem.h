@@ -52,7 +52,9 @@ public:
     bool IsPointerOverUi() const;
 
     // Lets world-space canvases be drawn; without it they are laid out but not drawn.
+    // How world-space canvases reach the screen; by default through the main camera.
     void SetWorldToScreen(WorldToScreen projection) { m_worldToScreen = std::move(projection); }
+    static std::optional<Vector2> MainCameraWorldToScreen(const Vector3& point);
 
     void OnFrameBegin(World& world) override;
     void OnLateFrame(World& world) override;
@@ -77,6 +79,7 @@ private:
     UiDrawList m_drawList;
     std::map<int, Finger> m_fingers;
     WorldToScreen m_worldToScreen;
+    static inline const WorldToScreen s_mainCameraProjection = &UiSystem::MainCameraWorldToScreen;
     bool m_readsInput = false;
 };
 

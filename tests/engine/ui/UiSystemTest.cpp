@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "UiTestScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -101,7 +103,24 @@ TEST_F(UiSystemTest, WorldSpaceCanvasesAreDrawnThroughTheProjection) {
     fill.AddComponent<Image>();
     UiSystem& ui = UiSystem::Of(world);
     ui.BuildDrawList();
-    EXPECT_TRUE(ui.DrawList().batches.empty()) << "nothing to project with yet";
+    EXPECT_TRUE(ui.DrawList().batches.empty()) << "no camera to project with yet";
+
+    // By default the main camera projects: one looking down +z at the canvas centres it.
+    SceneObject& eye = world.CreateObject("eye");
+    eye.GetTransform().SetPosition({10, 0, 0});
+    eye.AddComponent<Camera>();
+    ui.BuildDrawList();
+    ASSERT_EQ(ui.DrawList().batches.size(), 1u);
+    float left = 1e9f, right = -1e9f;
+    for (const UiVertex& vertex : ui.DrawList().batches[0].vertices) {
+        left = std::min(left, vertex.position.x);
+        right = std::max(right, vertex.position.x);
+    }
+    EXPECT_NEAR((left + right) * 0.5f, Screen::Width() * 0.5f, 1.0f);
+    EXPECT_GT(right - left, 10.0f);
+    eye.GetTransform().SetRotation(Euler(0, 180, 0));  // looking away: nothing to show
+    ui.BuildDrawList();
+    EXPECT_TRUE(ui.DrawList().batches.empty());
 
     // A plain projection: world x, y times 100 pixels.
     ui.SetWorldToScreen([](const Vector3& p) { return std::optional<Vector2>(Vector2{p.x, p.y} * 100.0f); });
