@@ -1,6 +1,7 @@
 #include "app/DemoWorld.h"
 
 #include "content/demo/DemoScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -15,6 +16,7 @@ DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames)
     engine::InputSystem::Of(world);
     engine::UiSystem& ui = engine::UiSystem::Of(world);
     engine::PhysicsSystem::Of(world);
+    engine::AudioSystem::Of(world);
     if (!headless) {
         demo.renderer = &world.AddSystem<engine::RenderSystem>();
         demo.renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });

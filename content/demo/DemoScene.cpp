@@ -6,6 +6,9 @@
 #include "content/demo/DemoDropper.h"
 #include "content/demo/DemoSpinner.h"
 #include "engine/World.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -135,6 +138,15 @@ SceneObject& DemoScene::Build(World& world, const DemoSceneOptions& options) {
     camera.SetClearFlags(CameraClearFlags::Skybox);
     camera.SetFieldOfView(60.0f);
     camera.SetClipPlanes(0.3f, 400.0f);
+    // The ears ride with the camera; a soft wind loop plays around them.
+    cameraObject.AddComponent<AudioListener>();
+    auto& wind = cameraObject.AddComponent<AudioSource>();
+    std::shared_ptr<AudioClip> windClip = AudioClip::Noise("Wind", 2.0, 7, 0.12f);
+    wind.SetClip(windClip);
+    wind.SetLoop(true);
+    wind.SetVolume(0.4f);
+    wind.SetSpatialBlend(0.0f);
+    wind.Play();
 
     // Ground: a thin static box collider under a lit plane.
     SceneObject& ground = AddMeshObject(world, "Ground", Mesh::Plane(80.0f, 8),
