@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/DemoWorld.h"
+#include "app/GameControllers.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/InputSystem.h"
@@ -101,6 +102,7 @@ int RunWindowed(const AppOptions& options) {
     engine::SdlInputSource* input = source.get();
     engine::InputSystem::Of(world).SetPlatformSource(std::move(source));
 
+    GameControllers controllers;  // haptic pulses rumble the controllers it keeps open
     engine::DeveloperOverlay overlay;
     overlay.Initialize(*window);
     overlay.SetVisible(options.overlay);
@@ -112,6 +114,7 @@ int RunWindowed(const AppOptions& options) {
     bool running = true;
     while (running) {
         running = window->PollEvents([&](const SDL_Event& event) {
+            controllers.HandleEvent(event);
             if (overlay.ProcessEvent(event)) return;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) engine::Application::RequestQuit();
             input->HandleEvent(event);

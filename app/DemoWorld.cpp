@@ -2,6 +2,7 @@
 
 #include "content/demo/DemoScene.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/ServicesSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +18,7 @@ DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames)
     engine::UiSystem& ui = engine::UiSystem::Of(world);
     engine::PhysicsSystem::Of(world);
     engine::AudioSystem::Of(world);
+    engine::ServicesSystem::Of(world);  // drives the desktop ad simulation's timers
     if (!headless) {
         demo.renderer = &world.AddSystem<engine::RenderSystem>();
         demo.renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });
