@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "content/demo/DemoAdKeys.h"
 #include "content/demo/DemoDropper.h"
 #include "content/demo/DemoSpinner.h"
 #include "engine/World.h"
@@ -10,6 +11,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/platform/PlaceholderAdScreen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Billboard.h"
@@ -81,6 +83,12 @@ void SetAtmosphere() {
     sky->SetFloat("_FogFill", 0.85f);
     sky->SetFloat("_FogHeight", 0.18f);
     settings.skybox = sky;
+}
+
+void BuildAds(World& world) {
+    SceneObject& ads = world.CreateObject("Ads");
+    ads.AddComponent<PlaceholderAdScreen>();
+    ads.AddComponent<DemoAdKeys>();
 }
 
 void BuildInterface(World& world) {
@@ -221,7 +229,10 @@ SceneObject& DemoScene::Build(World& world, const DemoSceneOptions& options) {
     sun.AddComponent<Billboard>();
 
     if (options.latticeCubes > 0) BuildLattice(world, options.latticeCubes);
-    if (options.withInterface) BuildInterface(world);
+    if (options.withInterface) {
+        BuildInterface(world);
+        BuildAds(world);
+    }
     return sphere;
 }
 
