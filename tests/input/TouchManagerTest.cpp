@@ -3,6 +3,10 @@
 #include <vector>
 
 #include "TouchFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiSystem.h"
 #include "input/PinchDetector.h"
 #include "input/TouchManager.h"
 
@@ -264,6 +268,32 @@ TEST_F(TouchFixture, HeldTimeIsGameTimeAndReleaseUsesLastMovedPosition) {
     EXPECT_NEAR(ups[0].holdDuration, 30.0f / 60.0f, 1e-4f);
     EXPECT_EQ(ups[0].current, Vector2(150, 100));
     EXPECT_EQ(ups[0].start, Vector2(100, 100));
+}
+
+TEST_F(TouchFixture, FingersKnowWhetherTheyAreOverTheInterface) {
+    TouchManager& manager = StartHandler();
+    // A button-sized image in the lower-left corner of an overlay canvas.
+    engine::SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::LayoutRect>();
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& button = world.CreateObject("Button", &canvas);
+    auto& rect = button.AddComponent<engine::LayoutRect>();
+    rect.SetAnchorMin({0, 0});
+    rect.SetAnchorMax({0, 0});
+    rect.SetPivot({0, 0});
+    rect.SetSizeDelta({200, 100});
+    button.AddComponent<engine::Image>();
+    engine::UiSystem::Of(world);
+
+    std::vector<bool> overUi;
+    manager.OnTouchDown.Add([&](const FingerTouch& finger) { overUi.push_back(finger.isOverUI); });
+    for (Vector2 at : {Vector2{50, 50}, Vector2{400, 600}}) {
+        Touches().BeginTouch(0, at);
+        world.StepFixed(1);
+        Touches().EndTouch(0);
+        world.StepFixed(1);
+    }
+    EXPECT_EQ(overUi, (std::vector<bool>{true, false}));
 }
 
 TEST(TouchManagerSettingsTest, ShippedAssetLoads) {
