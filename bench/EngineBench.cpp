@@ -1,6 +1,7 @@
 // Engine core costs: resuming a task, copying a template, a frame of many components.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCounter.h"
 #include "engine/World.h"
 
 using namespace engine;
@@ -39,9 +40,15 @@ static void BM_TaskResume(benchmark::State& state) {
     ticker.SetEnabled(false);  // measure the task, not the update hook
     const int taskCount = static_cast<int>(state.range(0));
     for (int i = 0; i < taskCount; ++i) ticker.StartTask(ticker.Ticking());
+    world.StepFixed(2);  // let every list reach its working size
+    const uint64_t allocationsBefore = bench::AllocationCounter::Count();
     for (auto _ : state) world.StepFixed(1);
+    const uint64_t allocations = bench::AllocationCounter::Count() - allocationsBefore;
     state.SetItemsProcessed(state.iterations() * taskCount);
     state.counters["resumes_per_frame"] = taskCount;
+    // The goal is none: resuming and re-arming a task never touches the heap.
+    state.counters["allocs_per_resume"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * taskCount);
 }
 BENCHMARK(BM_TaskResume)->Arg(1)->Arg(1000);
 
