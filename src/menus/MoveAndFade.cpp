@@ -26,14 +26,13 @@ public:
     }
     void Apply(Menu& menu, double elapsed) override {
         // A track that has not started yet keeps the starting pose set by Begin.
-        if (const auto t = TransitionTrack::Progress(elapsed, m_p.FadeDelay, m_p.FadeDuration)) {
-            Fade::SetAlpha(menu, *t >= 1.0f ? m_p.ToAlpha
-                                            : TransitionTrack::Alpha(m_p.FromAlpha, m_p.ToAlpha,
-                                                                     TransitionTrack::Factor(m_p.FadeCurve, *t)));
+        if (const auto alpha = TransitionTrack::AlphaAt(elapsed, m_p.FadeDelay, m_p.FadeDuration, m_p.FromAlpha,
+                                                        m_p.ToAlpha, m_p.FadeCurve)) {
+            Fade::SetAlpha(menu, *alpha);
         }
-        if (const auto t = TransitionTrack::Progress(elapsed, m_p.MoveDelay, m_p.MoveDuration)) {
-            Move::SetAnchoredPosition(
-                menu, *t >= 1.0f ? m_to : TransitionTrack::Pose(m_from, m_to, TransitionTrack::Factor(m_p.MoveCurve, *t)));
+        if (const auto position =
+                TransitionTrack::PoseAt(elapsed, m_p.MoveDelay, m_p.MoveDuration, m_from, m_to, m_p.MoveCurve)) {
+            Move::SetAnchoredPosition(menu, *position);
         }
     }
     void End(Menu& menu) override {

@@ -22,15 +22,13 @@ public:
     }
     void Apply(Menu& menu, double elapsed) override {
         // A track that has not started yet keeps the starting pose set by Begin.
-        if (const auto t = TransitionTrack::Progress(elapsed, m_p.FadeDelay, m_p.FadeDuration)) {
-            Fade::SetAlpha(menu, *t >= 1.0f ? m_p.ToAlpha
-                                            : TransitionTrack::Alpha(m_p.FromAlpha, m_p.ToAlpha,
-                                                                     TransitionTrack::Factor(m_p.FadeCurve, *t)));
+        if (const auto alpha = TransitionTrack::AlphaAt(elapsed, m_p.FadeDelay, m_p.FadeDuration, m_p.FromAlpha,
+                                                        m_p.ToAlpha, m_p.FadeCurve)) {
+            Fade::SetAlpha(menu, *alpha);
         }
-        if (const auto t = TransitionTrack::Progress(elapsed, m_p.ScaleDelay, m_p.ScaleDuration)) {
-            Scale::SetLocalScale(menu, *t >= 1.0f ? m_p.ToScale
-                                                  : TransitionTrack::Pose(m_p.FromScale, m_p.ToScale,
-                                                                          TransitionTrack::Factor(m_p.ScaleCurve, *t)));
+        if (const auto scale = TransitionTrack::PoseAt(elapsed, m_p.ScaleDelay, m_p.ScaleDuration, m_p.FromScale,
+                                                       m_p.ToScale, m_p.ScaleCurve)) {
+            Scale::SetLocalScale(menu, *scale);
         }
     }
     void End(Menu& menu) override {

@@ -30,6 +30,22 @@ public:
     static V Pose(const V& from, const V& to, float factor) {
         return from + (to - from) * factor;
     }
+
+    // A delayed track's value `elapsed` seconds in: nothing before it starts, exactly
+    // `to` once it has ended.
+    static std::optional<float> AlphaAt(double elapsed, double delay, double duration, float from, float to,
+                                        const std::optional<engine::AnimationCurve>& curve) {
+        const std::optional<float> t = Progress(elapsed, delay, duration);
+        if (!t) return std::nullopt;
+        return *t >= 1.0f ? to : Alpha(from, to, Factor(curve, *t));
+    }
+    template <class V>
+    static std::optional<V> PoseAt(double elapsed, double delay, double duration, const V& from, const V& to,
+                                   const std::optional<engine::AnimationCurve>& curve) {
+        const std::optional<float> t = Progress(elapsed, delay, duration);
+        if (!t) return std::nullopt;
+        return *t >= 1.0f ? to : Pose(from, to, Factor(curve, *t));
+    }
 };
 
 }  // namespace VelmoraTools::Menus
