@@ -5,7 +5,7 @@ ASAN_DIR ?= build-asan
 BENCH_DIR ?= build-bench
 CMAKE_FLAGS ?=
 
-.PHONY: deps build test test-asan bench play clean
+.PHONY: deps build test test-asan bench play clean format format-check
 
 deps:
 	@bash scripts/install-deps.sh
@@ -43,3 +43,11 @@ play: build
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+
+FORMAT_FILES = git ls-files '*.cpp' '*.h'
+
+format:
+	@$(FORMAT_FILES) | xargs clang-format -i
+
+format-check:
+	@$(FORMAT_FILES) | xargs clang-format --dry-run --Werror

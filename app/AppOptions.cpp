@@ -14,7 +14,8 @@ bool ParseAppOptions(int argc, char** argv, AppOptions& options, int& exitCode) 
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--seed", options.seed, "Seed of the shared random generator");
     cli.add_option("--data-dir", options.dataDir, "Folder for saves and settings");
-    cli.add_option("--screenshot", options.screenshot, "Render off-screen and save the last frame as this PNG");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Render off-screen and save the last frame as this PNG");
     cli.add_option("--target-fps", options.targetFrameRate, "Frame rate cap of the window (-1: vsync)")
         ->check(CLI::Range(-1, 1000));
     cli.add_flag("!--no-vsync", options.vsync, "Do not wait for the display's refresh");

@@ -23,14 +23,17 @@ namespace freefall {
 namespace {
 
 volatile std::sig_atomic_t s_interrupted = 0;
-void OnInterrupt(int) { s_interrupted = 1; }
+void OnInterrupt(int) {
+    s_interrupted = 1;
+}
 
 void PrintSummary(const char* mode, const DemoWorld& demo) {
     const engine::Time& time = demo.world->GetTime();
     const engine::Vector3 sphere = demo.sphere->GetTransform().Position();
-    std::printf("freefall %s: %llu frames, %.2f game seconds, sphere at (%.2f, %.2f, %.2f), %d physics bodies\n", mode,
-                static_cast<unsigned long long>(time.FrameCount()), time.GameTime(), sphere.x, sphere.y, sphere.z,
-                demo.PhysicsBodies());
+    std::printf(
+        "freefall %s: %llu frames, %.2f game seconds, sphere at (%.2f, %.2f, %.2f), %d physics bodies\n",
+        mode, static_cast<unsigned long long>(time.FrameCount()), time.GameTime(), sphere.x, sphere.y,
+        sphere.z, demo.PhysicsBodies());
     std::fflush(stdout);
 }
 
@@ -116,7 +119,8 @@ int RunWindowed(const AppOptions& options) {
         running = window->PollEvents([&](const SDL_Event& event) {
             controllers.HandleEvent(event);
             if (overlay.ProcessEvent(event)) return;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) engine::Application::RequestQuit();
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
+                engine::Application::RequestQuit();
             input->HandleEvent(event);
         });
         if (engine::Application::IsQuitRequested()) running = false;
@@ -136,14 +140,15 @@ int RunWindowed(const AppOptions& options) {
         world.Step(dt);
 
         const engine::RenderStats& stats = demo.renderer->Stats();
-        overlay.Draw(engine::OverlayFigures{smoothedFrame > 0.0 ? 1.0 / smoothedFrame : 0.0, smoothedFrame * 1000.0,
-                                            stats.drawCalls, static_cast<long long>(stats.triangles),
-                                            demo.PhysicsBodies()});
+        overlay.Draw(engine::OverlayFigures{smoothedFrame > 0.0 ? 1.0 / smoothedFrame : 0.0,
+                                            smoothedFrame * 1000.0, stats.drawCalls,
+                                            static_cast<long long>(stats.triangles), demo.PhysicsBodies()});
         window->SwapBuffers();
 
         const int target = engine::Application::TargetFrameRate();
         if (target > 0) {
-            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / target));
+            const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                            std::chrono::duration<double>(1.0 / target));
             std::this_thread::sleep_until(frameEnd);
         }
         if (options.frames > 0 && ++framesRun >= options.frames) break;

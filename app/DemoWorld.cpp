@@ -2,9 +2,9 @@
 
 #include "content/demo/DemoScene.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/platform/ServicesSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/ServicesSystem.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 
@@ -12,7 +12,8 @@ namespace freefall {
 
 DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames) {
     DemoWorld demo;
-    demo.world = std::make_unique<engine::World>(engine::WorldOptions{.seed = seed, .headless = headless, .reportSlowFrames = reportSlowFrames});
+    demo.world = std::make_unique<engine::World>(
+        engine::WorldOptions{.seed = seed, .headless = headless, .reportSlowFrames = reportSlowFrames});
     engine::World& world = *demo.world;
     engine::InputSystem::Of(world);
     engine::UiSystem& ui = engine::UiSystem::Of(world);

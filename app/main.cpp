@@ -18,8 +18,10 @@ int main(int argc, char** argv) {
     if (!options.screenshot.empty()) return freefall::RunScreenshot(options, options.screenshot);
     if (!engine::Window::HasDisplay()) {
         const char* fallback = "freefall-demo.png";
-        std::printf("freefall: no display (DISPLAY and WAYLAND_DISPLAY are unset); writing a screenshot to %s instead\n",
-                    fallback);
+        std::printf(
+            "freefall: no display (DISPLAY and WAYLAND_DISPLAY are unset); writing a screenshot to %s "
+            "instead\n",
+            fallback);
         std::fflush(stdout);
         return freefall::RunScreenshot(options, fallback);
     }

@@ -35,7 +35,8 @@ void ObjectPoolerInstantiateDestroy(benchmark::State& state) {
     SceneObject& level = world.CreateObject("Level");
     ObjectPooler::SetPoolSize(prefab, 16);
     world.StepFixed(2);
-    for (int i = 0; i < 64; ++i) ObjectPooler::Destroy(ObjectPooler::Instantiate(shell, Vec3::Zero, IDENTITY_ROTATION, &level));
+    for (int i = 0; i < 64; ++i)
+        ObjectPooler::Destroy(ObjectPooler::Instantiate(shell, Vec3::Zero, IDENTITY_ROTATION, &level));
     world.StepFixed(1);
 
     uint64_t allocations = 0;

@@ -1,11 +1,10 @@
 // 500 falling bodies stepped through the engine against the same bodies in a bare
 // Bullet world, and 1,000 raycasts through the engine's query layer.
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -81,7 +80,8 @@ struct RawBullet {
 void BM_PhysicsEngineWorld500Bodies(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = std::make_unique<World>(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+        auto world =
+            std::make_unique<World>(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
         BuildEngineScene(*world);
         world->StepFixed(1);  // joins the bodies to the simulation
         state.ResumeTiming();

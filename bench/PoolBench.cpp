@@ -68,5 +68,11 @@ void PoolCreateRemove(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PoolCreateRemove<true>)->Name("Pool/CreateRemoveByName")->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(PoolCreateRemove<false>)->Name("Pool/CreateRemoveByTemplate")->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(PoolCreateRemove<true>)
+    ->Name("Pool/CreateRemoveByName")
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(PoolCreateRemove<false>)
+    ->Name("Pool/CreateRemoveByTemplate")
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);

@@ -53,7 +53,8 @@ void BM_DemoFrameWith1000InstancedCubes(benchmark::State& state) {
             renderer.Finish();
         }
         const engine::RenderStats& stats = renderer.Stats();
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draw_calls"] = stats.drawCalls;
         state.counters["triangles"] = static_cast<double>(stats.triangles);
         state.counters["instanced_batches"] = stats.instancedBatches;

@@ -6,11 +6,15 @@ namespace engine {
 
 namespace {
 
-bool EarlierThan(const Keyframe& key, float time) { return key.time < time; }
+bool EarlierThan(const Keyframe& key, float time) {
+    return key.time < time;
+}
 
 }  // namespace
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
+AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
+    SetKeys(std::move(keys));
+}
 
 AnimationCurve AnimationCurve::Linear(float timeStart, float valueStart, float timeEnd, float valueEnd) {
     // A zero-length ramp is an instant jump: only the end value is left.
@@ -55,7 +59,9 @@ float AnimationCurve::Evaluate(float time) const {
     return h00 * a.value + h10 * a.outTangent * duration + h01 * b.value + h11 * b.inTangent * duration;
 }
 
-int AnimationCurve::AddKey(float time, float value) { return AddKey(Keyframe{time, value, 0.0f, 0.0f}); }
+int AnimationCurve::AddKey(float time, float value) {
+    return AddKey(Keyframe{time, value, 0.0f, 0.0f});
+}
 
 int AnimationCurve::AddKey(const Keyframe& key) {
     if (!std::isfinite(key.time)) return -1;
@@ -86,8 +92,8 @@ void AnimationCurve::RemoveKey(int index) {
 void AnimationCurve::SetKeys(std::vector<Keyframe> keys) {
     _keys.clear();
     // Non-finite times go first: NaN would break the ordering the sort relies on.
-    const auto finiteEnd =
-        std::remove_if(keys.begin(), keys.end(), [](const Keyframe& key) { return !std::isfinite(key.time); });
+    const auto finiteEnd = std::remove_if(keys.begin(), keys.end(),
+                                          [](const Keyframe& key) { return !std::isfinite(key.time); });
     if (finiteEnd != keys.end()) {
         Log::Error("AnimationCurve: {0} key(s) with a non-finite time skipped", keys.end() - finiteEnd);
         keys.erase(finiteEnd, keys.end());

@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -134,9 +133,10 @@ void from_json(const Json& json, AnimationCurve& curve) {
         key.value = curve_json::ReadRequired(item, "value", i);
         key.inTangent = curve_json::ReadTangent(item, "inTangent", i);
         key.outTangent = curve_json::ReadTangent(item, "outTangent", i);
-        if (!keys.empty() && std::any_of(keys.begin(), keys.end(),
-                                         [&key](const Keyframe& k) { return k.time == key.time; })) {
-            throw JsonMemberError("keys." + std::to_string(i) + ".time", "repeats the time of an earlier key");
+        if (!keys.empty() &&
+            std::any_of(keys.begin(), keys.end(), [&key](const Keyframe& k) { return k.time == key.time; })) {
+            throw JsonMemberError("keys." + std::to_string(i) + ".time",
+                                  "repeats the time of an earlier key");
         }
         keys.push_back(key);
     }

@@ -1,12 +1,12 @@
 #include "engine/Application.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
 #include <vector>
-
-#include <pwd.h>
-#include <unistd.h>
 
 #include "engine/Log.h"
 
@@ -61,7 +61,8 @@ std::string EnvironmentValue(const char* name) {
 std::string HomeFolder() {
     std::string home = EnvironmentValue("HOME");
     if (!home.empty()) return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) return entry->pw_dir;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
     return std::filesystem::temp_directory_path().string();
 }
 
@@ -78,8 +79,12 @@ std::string ChooseDataPath() {
 
 }  // namespace
 
-const std::string& Application::Version() { return State().version; }
-void Application::SetVersion(std::string version) { State().version = std::move(version); }
+const std::string& Application::Version() {
+    return State().version;
+}
+void Application::SetVersion(std::string version) {
+    State().version = std::move(version);
+}
 
 std::string Application::PersistentDataPath() {
     ApplicationState& state = State();
@@ -89,15 +94,20 @@ std::string Application::PersistentDataPath() {
         std::filesystem::create_directories(path, error);
         // A folder that cannot be made is logged once, not on every call.
         if (error && path != state.lastFailedDataPath) {
-            Log::Error("Application: could not create the persistent data folder '{}': {}", path, error.message());
+            Log::Error("Application: could not create the persistent data folder '{}': {}", path,
+                       error.message());
             state.lastFailedDataPath = path;
         }
     }
     return path;
 }
 
-void Application::SetDataDirOverride(std::string path) { State().dataDirOverride = std::move(path); }
-const std::string& Application::DataDirOverride() { return State().dataDirOverride; }
+void Application::SetDataDirOverride(std::string path) {
+    State().dataDirOverride = std::move(path);
+}
+const std::string& Application::DataDirOverride() {
+    return State().dataDirOverride;
+}
 
 Application::ListenerToken Application::OnFocusChanged(std::function<void(bool)> listener) {
     ApplicationState& state = State();
@@ -138,8 +148,12 @@ void Application::NotifyPause(bool paused) {
     state.pauseListeners.Invoke(paused);
 }
 
-bool Application::IsFocused() { return State().focused; }
-bool Application::IsPaused() { return State().paused; }
+bool Application::IsFocused() {
+    return State().focused;
+}
+bool Application::IsPaused() {
+    return State().paused;
+}
 
 void Application::RequestQuit() {
     ApplicationState& state = State();
@@ -148,16 +162,26 @@ void Application::RequestQuit() {
     state.quitListeners.Invoke();
 }
 
-bool Application::IsQuitRequested() { return State().quitRequested; }
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
 
-int Application::TargetFrameRate() { return State().targetFrameRate; }
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
 void Application::SetTargetFrameRate(int framesPerSecond) {
     State().targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
 }
 
-bool Application::IsDeveloperBuild() { return State().developerBuild; }
-void Application::SetDeveloperBuild(bool developerBuild) { State().developerBuild = developerBuild; }
+bool Application::IsDeveloperBuild() {
+    return State().developerBuild;
+}
+void Application::SetDeveloperBuild(bool developerBuild) {
+    State().developerBuild = developerBuild;
+}
 
-void Application::Reset() { State() = ApplicationState(); }
+void Application::Reset() {
+    State() = ApplicationState();
+}
 
 }  // namespace engine

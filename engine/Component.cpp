@@ -22,9 +22,13 @@ Component::~Component() {
     }
 }
 
-Transform& Component::GetTransform() const { return m_owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_owner->GetTransform();
+}
 
-World& Component::GetWorld() const { return m_owner->GetWorld(); }
+World& Component::GetWorld() const {
+    return m_owner->GetWorld();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_enabled == enabled) return;

@@ -1,12 +1,12 @@
 #include "engine/EncryptedSettingsStore.h"
 
+#include <sodium.h>
+
 #include <charconv>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <memory>
-
-#include <sodium.h>
 
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
@@ -43,7 +43,8 @@ std::string TrimWhitespace(const std::string& text) {
 }  // namespace
 
 EncryptedSettingsStore::EncryptedSettingsStore(std::string databasePath, std::string keyHex)
-    : SettingsStore(std::move(databasePath), "encrypted_settings", true), m_keyHexArgument(std::move(keyHex)) {}
+    : SettingsStore(std::move(databasePath), "encrypted_settings", true),
+      m_keyHexArgument(std::move(keyHex)) {}
 
 EncryptedSettingsStore::~EncryptedSettingsStore() {
     sodium_memzero(m_key.data(), m_key.size());
@@ -59,7 +60,9 @@ EncryptedSettingsStore& EncryptedSettingsStore::Shared() {
     return *shared;
 }
 
-void EncryptedSettingsStore::ResetShared() { SharedSlot().reset(); }
+void EncryptedSettingsStore::ResetShared() {
+    SharedSlot().reset();
+}
 
 std::string EncryptedSettingsStore::KeyFilePath() const {
     return (std::filesystem::path(DatabasePath()).parent_path() / "settings.key").string();
@@ -69,7 +72,8 @@ int EncryptedSettingsStore::GetInt(const std::string& key, int defaultValue) {
     const std::optional<StoredValue> stored = Unseal(key);
     if (!stored) return defaultValue;
     if (stored->kind != ValueKind::Int) {
-        Log::Warning("{}: '{}' holds {}, not an integer; using the default", StoreName(), key, KindName(stored->kind));
+        Log::Warning("{}: '{}' holds {}, not an integer; using the default", StoreName(), key,
+                     KindName(stored->kind));
         return defaultValue;
     }
     int value = 0;
@@ -90,7 +94,8 @@ std::string EncryptedSettingsStore::GetString(const std::string& key, std::strin
     std::optional<StoredValue> stored = Unseal(key);
     if (!stored) return defaultValue;
     if (stored->kind != ValueKind::String) {
-        Log::Warning("{}: '{}' holds {}, not a string; using the default", StoreName(), key, KindName(stored->kind));
+        Log::Warning("{}: '{}' holds {}, not a string; using the default", StoreName(), key,
+                     KindName(stored->kind));
         return defaultValue;
     }
     return std::move(stored->bytes);
@@ -106,18 +111,21 @@ std::optional<SettingsStore::StoredValue> EncryptedSettingsStore::Unseal(const s
 
     const std::string& sealed = stored->bytes;
     const std::string associated = AssociatedData(key, static_cast<int>(stored->kind));
-    std::string plaintext(sealed.size() >= NONCE_BYTES + TAG_BYTES ? sealed.size() - NONCE_BYTES - TAG_BYTES : 0, '\0');
+    std::string plaintext(
+        sealed.size() >= NONCE_BYTES + TAG_BYTES ? sealed.size() - NONCE_BYTES - TAG_BYTES : 0, '\0');
     unsigned long long plaintextSize = 0;
     const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
     const bool opened =
         sealed.size() >= NONCE_BYTES + TAG_BYTES &&
         crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plaintext.data()), &plaintextSize, nullptr,
-            nonce + NONCE_BYTES, sealed.size() - NONCE_BYTES,
-            reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nonce, m_key.data()) == 0;
+            reinterpret_cast<unsigned char*>(plaintext.data()), &plaintextSize, nullptr, nonce + NONCE_BYTES,
+            sealed.size() - NONCE_BYTES, reinterpret_cast<const unsigned char*>(associated.data()),
+            associated.size(), nonce, m_key.data()) == 0;
     if (!opened) {
-        Log::Error("{}: the value of '{}' could not be opened (it was altered or sealed with another key); "
-                   "using the default", StoreName(), key);
+        Log::Error(
+            "{}: the value of '{}' could not be opened (it was altered or sealed with another key); "
+            "using the default",
+            StoreName(), key);
         return std::nullopt;
     }
     plaintext.resize(static_cast<size_t>(plaintextSize));
@@ -136,8 +144,9 @@ void EncryptedSettingsStore::Seal(const std::string& key, ValueKind kind, const 
     const std::string associated = AssociatedData(key, static_cast<int>(kind));
     unsigned long long sealedSize = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + NONCE_BYTES, &sealedSize, reinterpret_cast<const unsigned char*>(plaintext.data()), plaintext.size(),
-        reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nullptr, nonce, m_key.data());
+        nonce + NONCE_BYTES, &sealedSize, reinterpret_cast<const unsigned char*>(plaintext.data()),
+        plaintext.size(), reinterpret_cast<const unsigned char*>(associated.data()), associated.size(),
+        nullptr, nonce, m_key.data());
     sealed.resize(NONCE_BYTES + static_cast<size_t>(sealedSize));
     WriteValue(key, kind, sealed);
 }
@@ -157,8 +166,9 @@ bool EncryptedSettingsStore::EnsureKey() {
         sodium_memzero(m_keyHexArgument.data(), m_keyHexArgument.size());
         m_keyHexArgument.clear();
         if (!m_keyReady) {
-            Log::Error("{}: the key given to the store is not 64 hex digits; encrypted settings are unavailable",
-                       StoreName());
+            Log::Error(
+                "{}: the key given to the store is not 64 hex digits; encrypted settings are unavailable",
+                StoreName());
             m_keyUnusable = true;
         }
         return m_keyReady;
@@ -194,15 +204,18 @@ bool EncryptedSettingsStore::LoadKeyFile() {
             sodium_memzero(text->data(), text->size());
             if (parsed) return true;
             // Keep the damaged file: it may still be recoverable by hand.
-            const std::string aside = fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
+            const std::string aside =
+                fmt::format("{}.corrupt-{}", path, static_cast<long long>(std::time(nullptr)));
             std::filesystem::rename(path, aside, error);
             if (error) {
-                Log::Error("{}: the key file '{}' is damaged and could not be moved aside: {}", StoreName(), path,
-                           error.message());
+                Log::Error("{}: the key file '{}' is damaged and could not be moved aside: {}", StoreName(),
+                           path, error.message());
                 return false;
             }
-            Log::Error("{}: the key file '{}' is damaged; moved it to '{}' and made a new key (older encrypted "
-                       "values will read as defaults)", StoreName(), path, aside);
+            Log::Error(
+                "{}: the key file '{}' is damaged; moved it to '{}' and made a new key (older encrypted "
+                "values will read as defaults)",
+                StoreName(), path, aside);
             continue;
         }
 
@@ -230,8 +243,9 @@ bool EncryptedSettingsStore::ParseKey(const std::string& hex) {
     size_t length = 0;
     const char* end = nullptr;
     std::array<unsigned char, 32> parsed{};
-    const bool ok = sodium_hex2bin(parsed.data(), parsed.size(), hex.data(), hex.size(), nullptr, &length, &end) == 0 &&
-                    length == parsed.size() && end == hex.data() + hex.size();
+    const bool ok =
+        sodium_hex2bin(parsed.data(), parsed.size(), hex.data(), hex.size(), nullptr, &length, &end) == 0 &&
+        length == parsed.size() && end == hex.data() + hex.size();
     if (ok) m_key = parsed;
     sodium_memzero(parsed.data(), parsed.size());
     return ok;

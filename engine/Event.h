@@ -71,22 +71,20 @@ public:
     }
 
     template <class T, class C>
-        requires std::derived_from<T, C>
-    void Add(T* object, void (C::*method)(Args...)) {
-        AddMember<T, C, void (C::*)(Args...)>(object, method);
-    }
+    requires std::derived_from<T, C>
+    void Add(T* object, void (C::*method)(Args...)) { AddMember<T, C, void (C::*)(Args...)>(object, method); }
     template <class T, class C>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     void Add(const T* object, void (C::*method)(Args...) const) {
         AddMember<const T, const C, void (C::*)(Args...) const>(object, method);
     }
     template <class T, class C>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     void Remove(T* object, void (C::*method)(Args...)) {
         RemoveMatching(MemberKey<const C, void (C::*)(Args...)>(static_cast<const C*>(object), method));
     }
     template <class T, class C>
-        requires std::derived_from<T, C>
+    requires std::derived_from<T, C>
     void Remove(const T* object, void (C::*method)(Args...) const) {
         RemoveMatching(MemberKey<const C, void (C::*)(Args...) const>(static_cast<const C*>(object), method));
     }
@@ -110,8 +108,8 @@ public:
 
     // Lambdas and other callables; keep the token to remove it again.
     template <class F>
-        requires std::invocable<std::decay_t<F>&, Args&...> && std::is_class_v<std::decay_t<F>>
-    Token Add(F&& callable) {
+    requires std::invocable < std::decay_t<F>
+    &, Args&... > &&std::is_class_v<std::decay_t<F>> Token Add(F&& callable) {
         std::function<void(Args...)> function(std::forward<F>(callable));
         if (!function) {
             Log::Error("Event.Add: the callback is empty; nothing added");
@@ -136,15 +134,17 @@ public:
     }
 
     template <class F>
-    Event& operator+=(F&& callback)
-        requires requires(Event& e, F&& f) { e.Add(std::forward<F>(f)); }
+    Event& operator+=(F&& callback) requires requires(Event& e, F&& f) {
+        e.Add(std::forward<F>(f));
+    }
     {
         Add(std::forward<F>(callback));
         return *this;
     }
     template <class F>
-    Event& operator-=(F&& callback)
-        requires requires(Event& e, F&& f) { e.Remove(std::forward<F>(f)); }
+    Event& operator-=(F&& callback) requires requires(Event& e, F&& f) {
+        e.Remove(std::forward<F>(f));
+    }
     {
         Remove(std::forward<F>(callback));
         return *this;

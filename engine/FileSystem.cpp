@@ -1,5 +1,9 @@
 #include "engine/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -8,16 +12,14 @@
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
 
 std::string ParentFolder(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -32,9 +34,10 @@ std::string TemporaryPathFor(const std::string& path) {
 // Writes and syncs a temporary file; returns 0 or the errno that stopped it. The
 // temporary is removed on failure.
 // Without `permissions` the file gets 0666 less the umask, like any new file.
-int WriteTemporary(const std::string& temporaryPath, const std::string& text, std::optional<mode_t> permissions) {
-    const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                          permissions ? 0600 : 0666);
+int WriteTemporary(const std::string& temporaryPath, const std::string& text,
+                   std::optional<mode_t> permissions) {
+    const int fd =
+        ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permissions ? 0600 : 0666);
     if (fd < 0) return errno;
     int error = 0;
     if (permissions && ::fchmod(fd, *permissions) != 0) error = errno;
@@ -76,7 +79,8 @@ void SyncFolder(const std::string& path) {
 bool FileSystem::AtomicWriteText(const std::string& path, const std::string& text) {
     std::optional<mode_t> permissions;
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) permissions = existing.st_mode & 07777;
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        permissions = existing.st_mode & 07777;
 
     const std::string temporaryPath = TemporaryPathFor(path);
     int error = WriteTemporary(temporaryPath, text, permissions);

@@ -4,10 +4,9 @@
 // of the first key at or after the time. The default is opaque white throughout.
 #include <algorithm>
 #include <cstddef>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/Json.h"
 #include "engine/Math.h"
@@ -72,8 +71,8 @@ Color ReadColor(const Json& key, const std::string& path) {
     const bool valid = it != key.end() && it->is_array() && (it->size() == 3 || it->size() == 4) &&
                        std::all_of(it->begin(), it->end(), [](const Json& c) { return c.is_number(); });
     if (!valid) throw JsonMemberError(path + ".color", "must be an array of 3 or 4 numbers");
-    return Color{(*it)[0].template get<float>(), (*it)[1].template get<float>(), (*it)[2].template get<float>(),
-                 1.0f};
+    return Color{(*it)[0].template get<float>(), (*it)[1].template get<float>(),
+                 (*it)[2].template get<float>(), 1.0f};
 }
 
 template <class Json, class ReadKey>

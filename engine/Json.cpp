@@ -6,7 +6,9 @@
 namespace engine {
 
 JsonMemberError::JsonMemberError(std::string path, const std::string& reason)
-    : std::runtime_error(path.empty() ? reason : path + ": " + reason), m_path(std::move(path)), m_reason(reason) {}
+    : std::runtime_error(path.empty() ? reason : path + ": " + reason),
+      m_path(std::move(path)),
+      m_reason(reason) {}
 
 namespace json_detail {
 

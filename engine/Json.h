@@ -2,12 +2,11 @@
 // JSON for plain records over nlohmann::ordered_json, so files keep the members in
 // declaration order. Reading never throws into callers: bad text or a member of the
 // wrong type gives false and a message that names the member.
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -100,24 +99,27 @@ bool SaveJsonFile(const std::string& path, const T& value, bool compact = false)
 // ENGINE_JSON_RECORD(Type, member1, member2, ...) at namespace scope, in Type's
 // namespace, defines to_json/from_json for any nlohmann json type. Members are
 // written in the order listed (list them in declaration order).
-#define ENGINE_JSON_RECORD(Type, ...)                                                            \
-    template <class BasicJsonType>                                                               \
-    void to_json(BasicJsonType& json, const Type& value) {                                       \
-        json = BasicJsonType::object();                                                          \
-        ENGINE_JSON_PP_FOR_EACH(ENGINE_JSON_PP_WRITE_MEMBER, __VA_ARGS__)                        \
-    }                                                                                            \
-    template <class BasicJsonType>                                                               \
-    void from_json(const BasicJsonType& json, Type& value) {                                     \
-        if (!json.is_object()) ::engine::json_detail::ThrowNotAnObject(json.type_name());        \
-        ENGINE_JSON_PP_FOR_EACH(ENGINE_JSON_PP_READ_MEMBER, __VA_ARGS__)                         \
+#define ENGINE_JSON_RECORD(Type, ...)                                                     \
+    template <class BasicJsonType>                                                        \
+    void to_json(BasicJsonType& json, const Type& value) {                                \
+        json = BasicJsonType::object();                                                   \
+        ENGINE_JSON_PP_FOR_EACH(ENGINE_JSON_PP_WRITE_MEMBER, __VA_ARGS__)                 \
+    }                                                                                     \
+    template <class BasicJsonType>                                                        \
+    void from_json(const BasicJsonType& json, Type& value) {                              \
+        if (!json.is_object()) ::engine::json_detail::ThrowNotAnObject(json.type_name()); \
+        ENGINE_JSON_PP_FOR_EACH(ENGINE_JSON_PP_READ_MEMBER, __VA_ARGS__)                  \
     }
 
 #define ENGINE_JSON_PP_WRITE_MEMBER(member) json[#member] = value.member;
 #define ENGINE_JSON_PP_READ_MEMBER(member) ::engine::json_detail::ReadMember(json, #member, value.member);
 
 // Up to 20 members.
-#define ENGINE_JSON_PP_COUNT(...) ENGINE_JSON_PP_COUNT_N(__VA_ARGS__, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1)
-#define ENGINE_JSON_PP_COUNT_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, _18, _19, _20, n, ...) n
+#define ENGINE_JSON_PP_COUNT(...) \
+    ENGINE_JSON_PP_COUNT_N(__VA_ARGS__, 20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1)
+#define ENGINE_JSON_PP_COUNT_N(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, _13, _14, _15, _16, _17, \
+                               _18, _19, _20, n, ...)                                                      \
+    n
 #define ENGINE_JSON_PP_CAT(a, b) ENGINE_JSON_PP_CAT_I(a, b)
 #define ENGINE_JSON_PP_CAT_I(a, b) a##b
 #define ENGINE_JSON_PP_FOR_EACH(action, ...) \

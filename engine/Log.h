@@ -1,12 +1,12 @@
 #pragma once
 // The engine log: three levels, stderr, an optional log file, and listeners that
 // receive every line (the developer console hangs off these).
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
-
-#include <fmt/format.h>
 
 namespace engine {
 

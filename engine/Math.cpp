@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtx/quaternion.hpp>
 
 namespace engine {
@@ -53,7 +52,8 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up) {
     if (glm::length(r) < EPSILON) {
         // Forward is parallel to up: take the up that pitching straight there would give,
         // so looking exactly down (or up) matches looking almost down (or up).
-        const Vector3 fallbackUp = std::abs(f.y) < 0.9f ? Vec3::Up : (f.y > 0.0f ? Vec3::Back : Vec3::Forward);
+        const Vector3 fallbackUp =
+            std::abs(f.y) < 0.9f ? Vec3::Up : (f.y > 0.0f ? Vec3::Back : Vec3::Forward);
         r = glm::cross(fallbackUp, f);
     }
     r = glm::normalize(r);
@@ -68,7 +68,9 @@ Quaternion FromToRotation(const Vector3& from, const Vector3& to) {
     return glm::rotation(from / lf, to / lt);
 }
 
-Quaternion Inverse(const Quaternion& rotation) { return glm::inverse(rotation); }
+Quaternion Inverse(const Quaternion& rotation) {
+    return glm::inverse(rotation);
+}
 
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t) {
     return glm::normalize(glm::slerp(a, b, Clamp01(t)));
@@ -85,12 +87,22 @@ Quaternion RotateTowards(const Quaternion& from, const Quaternion& to, float max
     return glm::normalize(glm::slerp(from, to, std::min(1.0f, maxDegrees / angle)));
 }
 
-Vector3 Rotate(const Quaternion& rotation, const Vector3& v) { return rotation * v; }
+Vector3 Rotate(const Quaternion& rotation, const Vector3& v) {
+    return rotation * v;
+}
 
-float Clamp(float value, float min, float max) { return std::max(min, std::min(max, value)); }
-float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+float Clamp(float value, float min, float max) {
+    return std::max(min, std::min(max, value));
+}
+float Clamp01(float value) {
+    return Clamp(value, 0.0f, 1.0f);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 float InverseLerp(float a, float b, float value) {
     if (a == b) return 0.0f;
     return Clamp01((value - a) / (b - a));
@@ -121,8 +133,12 @@ float DeltaAngle(float current, float target) {
     return delta;
 }
 
-Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+    return a + (b - a) * t;
+}
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDistance) {
     const Vector3 delta = target - current;
     const float distance = glm::length(delta);
@@ -143,9 +159,15 @@ Vector3 Normalized(const Vector3& v) {
     const float length = glm::length(v);
     return length < EPSILON ? Vec3::Zero : v / length;
 }
-float Magnitude(const Vector3& v) { return glm::length(v); }
-float SqrMagnitude(const Vector3& v) { return glm::dot(v, v); }
-float Distance(const Vector3& a, const Vector3& b) { return glm::length(a - b); }
+float Magnitude(const Vector3& v) {
+    return glm::length(v);
+}
+float SqrMagnitude(const Vector3& v) {
+    return glm::dot(v, v);
+}
+float Distance(const Vector3& a, const Vector3& b) {
+    return glm::length(a - b);
+}
 float Angle(const Vector3& from, const Vector3& to) {
     const float denominator = std::sqrt(SqrMagnitude(from) * SqrMagnitude(to));
     if (denominator < 1e-15f) return 0.0f;
@@ -156,7 +178,9 @@ float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis) {
     const float sign = glm::dot(axis, glm::cross(from, to)) < 0.0f ? -1.0f : 1.0f;
     return unsignedAngle * sign;
 }
-Color LerpColor(const Color& a, const Color& b, float t) { return a + (b - a) * Clamp01(t); }
+Color LerpColor(const Color& a, const Color& b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 
 Matrix4 TRS(const Vector3& position, const Quaternion& rotation, const Vector3& scale) {
     Matrix4 m = glm::mat4_cast(rotation);

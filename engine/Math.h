@@ -46,7 +46,9 @@ inline const Quaternion IDENTITY_ROTATION{1.0f, 0.0f, 0.0f, 0.0f};
 Quaternion AngleAxis(float degrees, const Vector3& axis);
 // Rotation from Euler angles in degrees: about z, then x, then y.
 Quaternion Euler(const Vector3& degrees);
-inline Quaternion Euler(float x, float y, float z) { return Euler(Vector3{x, y, z}); }
+inline Quaternion Euler(float x, float y, float z) {
+    return Euler(Vector3{x, y, z});
+}
 // Euler angles in degrees, each in [0, 360), such that Euler(EulerAngles(q)) == q.
 Vector3 EulerAngles(const Quaternion& rotation);
 // Turns +z towards `forward` keeping +y as close to `up` as possible.
@@ -61,7 +63,7 @@ Vector3 Rotate(const Quaternion& rotation, const Vector3& v);
 
 float Clamp(float value, float min, float max);
 float Clamp01(float value);
-float Lerp(float a, float b, float t);           // t clamped to 0..1
+float Lerp(float a, float b, float t);  // t clamped to 0..1
 float LerpUnclamped(float a, float b, float t);
 float InverseLerp(float a, float b, float value);  // clamped to 0..1
 float MoveTowards(float current, float target, float maxDelta);

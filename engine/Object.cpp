@@ -13,6 +13,8 @@ Object::Object(std::string name)
 
 Object::Object(const Object& other) : Object(other.m_name) {}
 
-Object::~Object() { m_link->target = nullptr; }
+Object::~Object() {
+    m_link->target = nullptr;
+}
 
 }  // namespace engine

@@ -17,13 +17,17 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint32_t RotateLeft(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t RotateLeft(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 constexpr uint32_t VALUE_STEPS = (1u << 24) - 1u;  // 24 bits fit a float mantissa exactly
 
 }  // namespace
 
-Random::Random(uint32_t seed) { Seed(seed); }
+Random::Random(uint32_t seed) {
+    Seed(seed);
+}
 
 Random& Random::Shared() {
     static Random shared;
@@ -78,7 +82,9 @@ int Random::Range(int minInclusive, int maxExclusive) {
     return static_cast<int>(static_cast<int64_t>(minInclusive) + static_cast<int64_t>(product >> 32));
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() >> 8) / static_cast<float>(VALUE_STEPS); }
+float Random::Value() {
+    return static_cast<float>(NextUInt() >> 8) / static_cast<float>(VALUE_STEPS);
+}
 
 float Random::Range(float minInclusive, float maxInclusive) {
     const float value = minInclusive + (maxInclusive - minInclusive) * Value();
@@ -86,7 +92,9 @@ float Random::Range(float minInclusive, float maxInclusive) {
     return std::clamp(value, std::min(minInclusive, maxInclusive), std::max(minInclusive, maxInclusive));
 }
 
-float Random::Signed() { return Value() * 2.0f - 1.0f; }
+float Random::Signed() {
+    return Value() * 2.0f - 1.0f;
+}
 
 Vector3 Random::InsideUnitSphere() {
     for (;;) {
@@ -137,12 +145,18 @@ Color Random::ColorHSV(float hueMin, float hueMax, float saturationMin, float sa
     const float q = value * (1.0f - saturation * f);
     const float t = value * (1.0f - saturation * (1.0f - f));
     switch (sector) {
-        case 0: return {value, t, p, alpha};
-        case 1: return {q, value, p, alpha};
-        case 2: return {p, value, t, alpha};
-        case 3: return {p, q, value, alpha};
-        case 4: return {t, p, value, alpha};
-        default: return {value, p, q, alpha};
+        case 0:
+            return {value, t, p, alpha};
+        case 1:
+            return {q, value, p, alpha};
+        case 2:
+            return {p, value, t, alpha};
+        case 3:
+            return {p, q, value, alpha};
+        case 4:
+            return {t, p, value, alpha};
+        default:
+            return {value, p, q, alpha};
     }
 }
 

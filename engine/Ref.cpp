@@ -2,7 +2,9 @@
 
 namespace engine {
 
-RefRemap::RefRemap() : m_previous(s_active) { s_active = this; }
+RefRemap::RefRemap() : m_previous(s_active) {
+    s_active = this;
+}
 
 RefRemap::~RefRemap() {
     if (s_active == this) s_active = m_previous;

@@ -78,8 +78,8 @@ public:
     Ref(T* object) : RefBase(object) {}
     Ref(T& object) : RefBase(&object) {}
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    Ref(const Ref<U>& other) : RefBase(other) {}
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>) Ref(const Ref<U>& other)
+        : RefBase(other) {}
 
     T* Get() const { return static_cast<T*>(GetObject()); }
     T* operator->() const { return Get(); }

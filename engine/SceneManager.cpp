@@ -107,7 +107,9 @@ Scene* SceneManager::GetSceneByName(const std::string& name) const {
     return nullptr;
 }
 
-size_t SceneManager::LoadedSceneCount() const { return LoadedScenes().size(); }
+size_t SceneManager::LoadedSceneCount() const {
+    return LoadedScenes().size();
+}
 
 std::vector<Scene*> SceneManager::LoadedScenes() const {
     std::vector<Scene*> loaded;

@@ -34,7 +34,8 @@ public:
     // Frame 1 creates the scene (and in single mode unloads every other scene),
     // frame 2 builds its objects, frame 3 starts them and completes. Returns null
     // (with an error line) for an unknown build index.
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Single);
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name,
                                                    LoadSceneMode mode = LoadSceneMode::Single);
     // Frame 1 deactivates the scene's objects, frame 2 destroys them and completes.

@@ -64,8 +64,8 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
 }
 
 size_t SceneObject::SiblingIndex() const {
-    const auto& siblings = m_parent != nullptr ? m_parent->m_children
-                                               : (m_scene != nullptr ? m_scene->m_roots : m_children);
+    const auto& siblings =
+        m_parent != nullptr ? m_parent->m_children : (m_scene != nullptr ? m_scene->m_roots : m_children);
     for (size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].get() == this) return i;
     }
@@ -87,7 +87,8 @@ SceneObject& SceneObject::Root() {
 
 static std::unique_ptr<SceneObject> TakeFrom(std::vector<std::unique_ptr<SceneObject>>& owners,
                                              SceneObject* object) {
-    auto found = std::find_if(owners.begin(), owners.end(), [object](const auto& p) { return p.get() == object; });
+    auto found =
+        std::find_if(owners.begin(), owners.end(), [object](const auto& p) { return p.get() == object; });
     if (found == owners.end()) return nullptr;
     std::unique_ptr<SceneObject> taken = std::move(*found);
     owners.erase(found);

@@ -1,13 +1,13 @@
 #include "engine/SettingsStore.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <charconv>
 #include <ctime>
 #include <filesystem>
 #include <functional>
 #include <system_error>
-
-#include <sqlite3.h>
-#include <sys/stat.h>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -42,7 +42,8 @@ std::string ColumnBytes(sqlite3_stmt* statement, int column, bool binary) {
     const void* data = binary ? sqlite3_column_blob(statement, column)
                               : static_cast<const void*>(sqlite3_column_text(statement, column));
     const int size = sqlite3_column_bytes(statement, column);
-    return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size)) : std::string();
+    return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                           : std::string();
 }
 
 bool ParseInt(const std::string& text, int& out) {
@@ -58,12 +59,15 @@ std::unique_ptr<SettingsStore>& SharedSlot() {
 
 }  // namespace
 
-SettingsStore::SettingsStore(std::string databasePath) : SettingsStore(std::move(databasePath), "settings", false) {}
+SettingsStore::SettingsStore(std::string databasePath)
+    : SettingsStore(std::move(databasePath), "settings", false) {}
 
 SettingsStore::SettingsStore(std::string databasePath, std::string table, bool binaryValues)
     : m_databasePath(std::move(databasePath)), m_table(std::move(table)), m_binaryValues(binaryValues) {}
 
-SettingsStore::~SettingsStore() { Close(); }
+SettingsStore::~SettingsStore() {
+    Close();
+}
 
 SettingsStore& SettingsStore::Shared() {
     auto& shared = SharedSlot();
@@ -74,18 +78,22 @@ SettingsStore& SettingsStore::Shared() {
     return *shared;
 }
 
-void SettingsStore::ResetShared() { SharedSlot().reset(); }
+void SettingsStore::ResetShared() {
+    SharedSlot().reset();
+}
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
     const std::optional<StoredValue> stored = ReadValue(key);
     if (!stored) return defaultValue;
     if (stored->kind != ValueKind::Int) {
-        Log::Warning("{}: '{}' holds {}, not an integer; using the default", StoreName(), key, KindName(stored->kind));
+        Log::Warning("{}: '{}' holds {}, not an integer; using the default", StoreName(), key,
+                     KindName(stored->kind));
         return defaultValue;
     }
     int value = 0;
     if (!ParseInt(stored->bytes, value)) {
-        Log::Error("{}: the value of '{}' in '{}' is damaged; using the default", StoreName(), key, m_databasePath);
+        Log::Error("{}: the value of '{}' in '{}' is damaged; using the default", StoreName(), key,
+                   m_databasePath);
         return defaultValue;
     }
     return value;
@@ -99,7 +107,8 @@ std::string SettingsStore::GetString(const std::string& key, std::string default
     std::optional<StoredValue> stored = ReadValue(key);
     if (!stored) return defaultValue;
     if (stored->kind != ValueKind::String) {
-        Log::Warning("{}: '{}' holds {}, not a string; using the default", StoreName(), key, KindName(stored->kind));
+        Log::Warning("{}: '{}' holds {}, not a string; using the default", StoreName(), key,
+                     KindName(stored->kind));
         return defaultValue;
     }
     return std::move(stored->bytes);
@@ -114,12 +123,13 @@ bool SettingsStore::HasKey(const std::string& key) {
     bool found = false;
     const int result = RunStatement(
         m_database, "SELECT 1 FROM " + m_table + " WHERE key = ?1",
-        [&](sqlite3_stmt* statement) { BindText(statement, 1, key); },
-        [&](sqlite3_stmt*) { found = true; });
+        [&](sqlite3_stmt* statement) { BindText(statement, 1, key); }, [&](sqlite3_stmt*) { found = true; });
     if (result != SQLITE_DONE) {
         const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result)) MoveDamagedFileAside(reason);
-        else Log::Error("{}: could not look up '{}' in '{}': {}", StoreName(), key, m_databasePath, reason);
+        if (IsDamage(result))
+            MoveDamagedFileAside(reason);
+        else
+            Log::Error("{}: could not look up '{}' in '{}': {}", StoreName(), key, m_databasePath, reason);
         return false;
     }
     return found;
@@ -127,7 +137,8 @@ bool SettingsStore::HasKey(const std::string& key) {
 
 void SettingsStore::DeleteKey(const std::string& key) {
     if (!EnsureOpen()) {
-        Log::Error("{}: could not delete '{}': the database '{}' cannot be opened", StoreName(), key, m_databasePath);
+        Log::Error("{}: could not delete '{}': the database '{}' cannot be opened", StoreName(), key,
+                   m_databasePath);
         return;
     }
     const int result = RunStatement(
@@ -135,21 +146,26 @@ void SettingsStore::DeleteKey(const std::string& key) {
         [&](sqlite3_stmt* statement) { BindText(statement, 1, key); }, nullptr);
     if (result != SQLITE_DONE) {
         const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result)) MoveDamagedFileAside(reason);  // the fresh file has no such key either
-        else Log::Error("{}: could not delete '{}' from '{}': {}", StoreName(), key, m_databasePath, reason);
+        if (IsDamage(result))
+            MoveDamagedFileAside(reason);  // the fresh file has no such key either
+        else
+            Log::Error("{}: could not delete '{}' from '{}': {}", StoreName(), key, m_databasePath, reason);
     }
 }
 
 void SettingsStore::DeleteAll() {
     if (!EnsureOpen()) {
-        Log::Error("{}: could not delete all keys: the database '{}' cannot be opened", StoreName(), m_databasePath);
+        Log::Error("{}: could not delete all keys: the database '{}' cannot be opened", StoreName(),
+                   m_databasePath);
         return;
     }
     const int result = RunStatement(m_database, "DELETE FROM " + m_table, nullptr, nullptr);
     if (result != SQLITE_DONE) {
         const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result)) MoveDamagedFileAside(reason);
-        else Log::Error("{}: could not delete all keys from '{}': {}", StoreName(), m_databasePath, reason);
+        if (IsDamage(result))
+            MoveDamagedFileAside(reason);
+        else
+            Log::Error("{}: could not delete all keys from '{}': {}", StoreName(), m_databasePath, reason);
     }
 }
 
@@ -170,12 +186,15 @@ std::optional<SettingsStore::StoredValue> SettingsStore::ReadValue(const std::st
         });
     if (result != SQLITE_DONE) {
         const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result)) MoveDamagedFileAside(reason);
-        else Log::Error("{}: could not read '{}' from '{}': {}", StoreName(), key, m_databasePath, reason);
+        if (IsDamage(result))
+            MoveDamagedFileAside(reason);
+        else
+            Log::Error("{}: could not read '{}' from '{}': {}", StoreName(), key, m_databasePath, reason);
         return std::nullopt;
     }
     if (unknownKind) {
-        Log::Error("{}: the value of '{}' in '{}' is damaged; using the default", StoreName(), key, m_databasePath);
+        Log::Error("{}: the value of '{}' in '{}' is damaged; using the default", StoreName(), key,
+                   m_databasePath);
     }
     return stored;
 }
@@ -210,7 +229,8 @@ bool SettingsStore::WriteValue(const std::string& key, ValueKind kind, const std
         Log::Error("{}: could not save '{}' to '{}': {}", StoreName(), key, m_databasePath, reason);
         return false;
     }
-    Log::Error("{}: could not save '{}': the database '{}' cannot be opened", StoreName(), key, m_databasePath);
+    Log::Error("{}: could not save '{}': the database '{}' cannot be opened", StoreName(), key,
+               m_databasePath);
     return false;
 }
 
@@ -227,18 +247,20 @@ bool SettingsStore::Open() {
         std::error_code folderError;
         if (!folder.empty()) std::filesystem::create_directories(folder, folderError);
 
-        int result = sqlite3_open_v2(m_databasePath.c_str(), &m_database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                     nullptr);
+        int result = sqlite3_open_v2(m_databasePath.c_str(), &m_database,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (result == SQLITE_OK) {
             sqlite3_extended_result_codes(m_database, 0);
             sqlite3_busy_timeout(m_database, 2000);
             // WAL with synchronous=FULL: every write is a piece of the player's progress
             // and writes are rare, so we pay an fsync per commit to survive power loss.
             std::string integrity;
-            const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA quick_check"};
+            const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                   "PRAGMA quick_check"};
             for (const char* sql : setup) {
                 result = RunStatement(m_database, sql, nullptr, [&](sqlite3_stmt* statement) {
-                    if (std::string_view(sql) == "PRAGMA quick_check") integrity += ColumnBytes(statement, 0, false);
+                    if (std::string_view(sql) == "PRAGMA quick_check")
+                        integrity += ColumnBytes(statement, 0, false);
                 });
                 if (result != SQLITE_DONE) break;
             }
@@ -288,9 +310,11 @@ bool SettingsStore::IsDamage(int resultCode) const {
 
 void SettingsStore::MoveDamagedFileAside(const std::string& reason) {
     Close();
-    std::string aside = fmt::format("{}.corrupt-{}", m_databasePath, static_cast<long long>(std::time(nullptr)));
+    std::string aside =
+        fmt::format("{}.corrupt-{}", m_databasePath, static_cast<long long>(std::time(nullptr)));
     for (int suffix = 1; std::filesystem::exists(aside); ++suffix) {
-        aside = fmt::format("{}.corrupt-{}-{}", m_databasePath, static_cast<long long>(std::time(nullptr)), suffix);
+        aside = fmt::format("{}.corrupt-{}-{}", m_databasePath, static_cast<long long>(std::time(nullptr)),
+                            suffix);
     }
     std::error_code error;
     std::filesystem::rename(m_databasePath, aside, error);

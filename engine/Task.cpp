@@ -37,7 +37,8 @@ std::coroutine_handle<> Task::NestedAwaiter::await_suspend(Handle parent) noexce
 
 static TaskRecord* RecordOf(Task::Handle waiting) {
     TaskRecord* record = waiting.promise().record;
-    if (record == nullptr) Log::Error("A task waited without being started with StartTask; it will never resume");
+    if (record == nullptr)
+        Log::Error("A task waited without being started with StartTask; it will never resume");
     return record;
 }
 

@@ -53,7 +53,10 @@ public:
     // True while the task has not finished or been stopped.
     bool IsRunning() const { return m_record != nullptr && m_record->id == m_id && m_record->root; }
     explicit operator bool() const { return IsRunning(); }
-    void Reset() { m_record = nullptr; m_id = 0; }
+    void Reset() {
+        m_record = nullptr;
+        m_id = 0;
+    }
     TaskRecord* Record() const { return m_record; }
     uint64_t Id() const { return m_id; }
 
@@ -150,11 +153,21 @@ struct TaskDoneAwaiter {
     void await_resume() const noexcept {}
 };
 
-inline WaitAwaiter Wait(double gameSeconds) { return {WaitKind::GameSeconds, gameSeconds}; }
-inline WaitAwaiter WaitRealtime(double realSeconds) { return {WaitKind::RealSeconds, realSeconds}; }
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0.0}; }
-inline WaitAwaiter NextPhysicsStep() { return {WaitKind::PhysicsStep, 0.0}; }
-inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0.0}; }
+inline WaitAwaiter Wait(double gameSeconds) {
+    return {WaitKind::GameSeconds, gameSeconds};
+}
+inline WaitAwaiter WaitRealtime(double realSeconds) {
+    return {WaitKind::RealSeconds, realSeconds};
+}
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 0.0};
+}
+inline WaitAwaiter NextPhysicsStep() {
+    return {WaitKind::PhysicsStep, 0.0};
+}
+inline WaitAwaiter EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0};
+}
 template <class Predicate>
 ConditionAwaiter<Predicate> WaitUntil(Predicate predicate) {
     return ConditionAwaiter<Predicate>{std::move(predicate)};
@@ -163,6 +176,8 @@ template <class Predicate>
 auto WaitWhile(Predicate predicate) {
     return WaitUntil([p = std::move(predicate)]() mutable { return !p(); });
 }
-inline TaskDoneAwaiter operator co_await(TaskHandle other) noexcept { return TaskDoneAwaiter{other}; }
+inline TaskDoneAwaiter operator co_await(TaskHandle other) noexcept {
+    return TaskDoneAwaiter{other};
+}
 
 }  // namespace engine

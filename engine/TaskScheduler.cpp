@@ -125,8 +125,9 @@ void TaskScheduler::Finish(TaskRecord& record) {
 }
 
 void TaskScheduler::Compact() {
-    auto dead = std::stable_partition(m_active.begin(), m_active.end(),
-                                      [](const TaskRecord* record) { return static_cast<bool>(record->root); });
+    auto dead = std::stable_partition(m_active.begin(), m_active.end(), [](const TaskRecord* record) {
+        return static_cast<bool>(record->root);
+    });
     m_free.insert(m_free.end(), dead, m_active.end());
     m_active.erase(dead, m_active.end());
     m_deadCount = 0;

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-void Transform::Changed() { m_owner->GetWorld().NoteTransformChanged(); }
+void Transform::Changed() {
+    m_owner->GetWorld().NoteTransformChanged();
+}
 
 void Transform::SetLocalPosition(const Vector3& position) {
     m_localPosition = position;
@@ -65,7 +67,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const {
     return Vector3(LocalToWorldMatrix() * Vector4(point, 1.0f));

@@ -150,9 +150,13 @@ SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
     return created;
 }
 
-SceneObject& World::CreateTemplate(std::string name) { return m_templates->CreateObject(std::move(name)); }
+SceneObject& World::CreateTemplate(std::string name) {
+    return m_templates->CreateObject(std::move(name));
+}
 
-bool World::IsTemplate(const SceneObject& object) const { return object.m_scene == m_templates.get(); }
+bool World::IsTemplate(const SceneObject& object) const {
+    return object.m_scene == m_templates.get();
+}
 
 std::unique_ptr<SceneObject> World::CloneTree(const SceneObject& source, RefRemap& remap) {
     auto copy = std::make_unique<SceneObject>(source.Name(), *this);
@@ -234,7 +238,8 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     }
     const bool wasRunning = root.IsRunning();
     auto& roots = root.m_scene->m_roots;
-    auto found = std::find_if(roots.begin(), roots.end(), [&root](const auto& p) { return p.get() == &root; });
+    auto found =
+        std::find_if(roots.begin(), roots.end(), [&root](const auto& p) { return p.get() == &root; });
     if (found == roots.end()) return;
     std::unique_ptr<SceneObject> moved = std::move(*found);
     roots.erase(found);
@@ -272,8 +277,10 @@ void World::ActivateTree(SceneObject& root) {
             objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(next));
             continue;
         }
-        objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(next) + 1, object->m_children.size(), nullptr);
-        for (size_t i = 0; i < object->m_children.size(); ++i) objects[next + 1 + i] = object->m_children[i].get();
+        objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(next) + 1, object->m_children.size(),
+                       nullptr);
+        for (size_t i = 0; i < object->m_children.size(); ++i)
+            objects[next + 1 + i] = object->m_children[i].get();
         ++next;
     }
     for (SceneObject* object : objects) {
@@ -287,7 +294,8 @@ void World::ActivateTree(SceneObject& root) {
     for (SceneObject* object : objects) {
         for (size_t i = 0; i < object->m_components.size(); ++i) {
             Component& component = *object->m_components[i];
-            if (!component.m_created || !component.m_enabled || component.m_live || component.IsDestroyRequested())
+            if (!component.m_created || !component.m_enabled || component.m_live ||
+                component.IsDestroyRequested())
                 continue;
             if (!object->IsRunning()) break;
             EnableComponent(component);
@@ -417,7 +425,8 @@ void World::DestroyObjectNow(SceneObject& object) {
         owners = &object.m_scene->m_roots;
     }
     if (owners == nullptr) return;
-    auto found = std::find_if(owners->begin(), owners->end(), [&object](const auto& p) { return p.get() == &object; });
+    auto found =
+        std::find_if(owners->begin(), owners->end(), [&object](const auto& p) { return p.get() == &object; });
     if (found == owners->end()) return;
     std::unique_ptr<SceneObject> doomed = std::move(*found);
     owners->erase(found);

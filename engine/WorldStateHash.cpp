@@ -48,8 +48,8 @@ void HashObject(Fnv1a& hash, const SceneObject& object) {
     const Vector3& position = transform.LocalPosition();
     const Quaternion& rotation = transform.LocalRotation();
     const Vector3& scale = transform.LocalScale();
-    for (float v : {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z, scale.x,
-                    scale.y, scale.z}) {
+    for (float v : {position.x, position.y, position.z, rotation.w, rotation.x, rotation.y, rotation.z,
+                    scale.x, scale.y, scale.z}) {
         hash.Float(v);
     }
     hash.Value(static_cast<uint64_t>(object.Components().size()));

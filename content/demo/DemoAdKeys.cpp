@@ -9,7 +9,9 @@ namespace freefall {
 
 using namespace engine;
 
-void DemoAdKeys::OnStart() { StartTask(Preparing()); }
+void DemoAdKeys::OnStart() {
+    StartTask(Preparing());
+}
 
 Task DemoAdKeys::Preparing() {
     AdMediation& ads = Services::Ads();

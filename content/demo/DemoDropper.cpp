@@ -6,7 +6,9 @@
 
 namespace freefall {
 
-void DemoDropper::OnStart() { m_start = GetTransform().Position(); }
+void DemoDropper::OnStart() {
+    m_start = GetTransform().Position();
+}
 
 void DemoDropper::OnUpdate() {
     m_elapsed += static_cast<float>(GetWorld().GetTime().DeltaTime());

@@ -11,9 +11,9 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/platform/PlaceholderAdScreen.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/platform/PlaceholderAdScreen.h"
 #include "engine/render/Billboard.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -167,18 +167,20 @@ SceneObject& DemoScene::Build(World& world, const DemoSceneOptions& options) {
     auto box = Mesh::Box();
     auto orange = LitMaterial("Crate", Color{0.95f, 0.55f, 0.20f, 1.0f});
     for (int i = 0; i < 5; ++i) {
-        SceneObject& crate = AddMeshObject(world, "Crate", box, orange, Vector3{-5.0f + i * 2.5f, 0.5f, 3.0f});
+        SceneObject& crate =
+            AddMeshObject(world, "Crate", box, orange, Vector3{-5.0f + i * 2.5f, 0.5f, 3.0f});
         crate.GetTransform().SetRotation(AngleAxis(15.0f * i, Vec3::Up));
         crate.AddComponent<BoxCollider>();
     }
-    SceneObject& tower = AddMeshObject(world, "Tower", box, LitMaterial("Tower", Color{0.85f, 0.85f, 0.9f, 1.0f}),
-                                       Vector3{-4.5f, 2.0f, 7.0f});
+    SceneObject& tower =
+        AddMeshObject(world, "Tower", box, LitMaterial("Tower", Color{0.85f, 0.85f, 0.9f, 1.0f}),
+                      Vector3{-4.5f, 2.0f, 7.0f});
     tower.GetTransform().SetLocalScale(Vector3{1.5f, 4.0f, 1.5f});
     tower.AddComponent<DemoSpinner>().degreesPerSecond = 20.0f;
-    AddMeshObject(world, "Column", Mesh::Cylinder(0.6f, 3.0f), LitMaterial("Column", Color{0.6f, 0.4f, 0.8f, 1.0f}),
-                  Vector3{4.5f, 1.5f, 7.0f});
-    AddMeshObject(world, "Capsule", Mesh::Capsule(0.5f, 2.0f), LitMaterial("Capsule", Color{0.3f, 0.8f, 0.5f, 1.0f}),
-                  Vector3{2.2f, 1.0f, 0.0f});
+    AddMeshObject(world, "Column", Mesh::Cylinder(0.6f, 3.0f),
+                  LitMaterial("Column", Color{0.6f, 0.4f, 0.8f, 1.0f}), Vector3{4.5f, 1.5f, 7.0f});
+    AddMeshObject(world, "Capsule", Mesh::Capsule(0.5f, 2.0f),
+                  LitMaterial("Capsule", Color{0.3f, 0.8f, 0.5f, 1.0f}), Vector3{2.2f, 1.0f, 0.0f});
 
     // Pillars fading into the fog with distance.
     auto pillarMaterial = LitMaterial("Pillar", Color{0.55f, 0.5f, 0.45f, 1.0f});
@@ -218,8 +220,8 @@ SceneObject& DemoScene::Build(World& world, const DemoSceneOptions& options) {
     particles.gravityModifier = 0.2f;
     particles.bursts.push_back(ParticleBurst{0.0f, 30});
     particles.startColor = Color{1.0f, 0.85f, 0.3f, 1.0f};
-    particles.colorOverLifetime =
-        Gradient({{Colors::White, 0.0f}, {Color{1.0f, 0.4f, 0.1f, 1.0f}, 1.0f}}, {{1.0f, 0.0f}, {0.0f, 1.0f}});
+    particles.colorOverLifetime = Gradient({{Colors::White, 0.0f}, {Color{1.0f, 0.4f, 0.1f, 1.0f}, 1.0f}},
+                                           {{1.0f, 0.0f}, {0.0f, 1.0f}});
     particles.sizeOverLifetime = AnimationCurve::Linear(0.0f, 1.0f, 1.0f, 0.3f);
 
     SceneObject& sun = world.CreateObject("Sun Sprite");

@@ -7,7 +7,8 @@ namespace freefall {
 
 void DemoSpinner::OnUpdate() {
     const float dt = static_cast<float>(GetWorld().GetTime().DeltaTime());
-    GetTransform().Rotate(engine::Vector3{0.0f, degreesPerSecond * dt, 0.0f}, engine::Transform::Space::World);
+    GetTransform().Rotate(engine::Vector3{0.0f, degreesPerSecond * dt, 0.0f},
+                          engine::Transform::Space::World);
 }
 
 }  // namespace freefall

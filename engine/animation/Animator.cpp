@@ -13,7 +13,8 @@ void Animator::Declare(Parameter parameter) {
         return;
     }
     if (Find(parameter.name) != nullptr) {
-        Log::Warning("Animator on '{0}': parameter '{1}' is already declared", Owner().Name(), parameter.name);
+        Log::Warning("Animator on '{0}': parameter '{1}' is already declared", Owner().Name(),
+                     parameter.name);
         return;
     }
     m_index[parameter.name] = m_parameters.size();
@@ -21,17 +22,23 @@ void Animator::Declare(Parameter parameter) {
 }
 
 void Animator::AddFloat(std::string name, float defaultValue) {
-    Declare({.name = std::move(name), .type = AnimatorParameterType::Float, .floatValue = defaultValue,
+    Declare({.name = std::move(name),
+             .type = AnimatorParameterType::Float,
+             .floatValue = defaultValue,
              .floatDefault = defaultValue});
 }
 
 void Animator::AddInteger(std::string name, int defaultValue) {
-    Declare({.name = std::move(name), .type = AnimatorParameterType::Integer, .intValue = defaultValue,
+    Declare({.name = std::move(name),
+             .type = AnimatorParameterType::Integer,
+             .intValue = defaultValue,
              .intDefault = defaultValue});
 }
 
 void Animator::AddBool(std::string name, bool defaultValue) {
-    Declare({.name = std::move(name), .type = AnimatorParameterType::Bool, .boolValue = defaultValue,
+    Declare({.name = std::move(name),
+             .type = AnimatorParameterType::Bool,
+             .boolValue = defaultValue,
              .boolDefault = defaultValue});
 }
 
@@ -58,21 +65,24 @@ const Animator::Parameter* Animator::Lookup(std::string_view name, AnimatorParam
     // One warning per name: these calls sit in per-frame code.
     if (m_warnedNames.insert(std::string(name)).second) {
         if (parameter == nullptr) {
-            Log::Warning("Animator on '{0}': {1}: parameter '{2}' does not exist", Owner().Name(), operation, name);
+            Log::Warning("Animator on '{0}': {1}: parameter '{2}' does not exist", Owner().Name(), operation,
+                         name);
         } else {
-            Log::Warning("Animator on '{0}': {1}: parameter '{2}' is a {3}, not a {4}", Owner().Name(), operation,
-                         name, ToString(parameter->type), ToString(type));
+            Log::Warning("Animator on '{0}': {1}: parameter '{2}' is a {3}, not a {4}", Owner().Name(),
+                         operation, name, ToString(parameter->type), ToString(type));
         }
     }
     return nullptr;
 }
 
-Animator::Parameter* Animator::Lookup(std::string_view name, AnimatorParameterType type, const char* operation) {
+Animator::Parameter* Animator::Lookup(std::string_view name, AnimatorParameterType type,
+                                      const char* operation) {
     return const_cast<Parameter*>(std::as_const(*this).Lookup(name, type, operation));
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (Parameter* parameter = Lookup(name, AnimatorParameterType::Float, "SetFloat")) parameter->floatValue = value;
+    if (Parameter* parameter = Lookup(name, AnimatorParameterType::Float, "SetFloat"))
+        parameter->floatValue = value;
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -92,7 +102,8 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Parameter* parameter = Lookup(name, AnimatorParameterType::Bool, "SetBool")) parameter->boolValue = value;
+    if (Parameter* parameter = Lookup(name, AnimatorParameterType::Bool, "SetBool"))
+        parameter->boolValue = value;
 }
 
 bool Animator::GetBool(std::string_view name) const {

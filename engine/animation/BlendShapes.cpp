@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 float ClampWeight(float weight) {
-    return std::isfinite(weight) ? std::clamp(weight, BlendShapes::MIN_WEIGHT, BlendShapes::MAX_WEIGHT) : 0.0f;
+    return std::isfinite(weight) ? std::clamp(weight, BlendShapes::MIN_WEIGHT, BlendShapes::MAX_WEIGHT)
+                                 : 0.0f;
 }
 }  // namespace
 
@@ -34,7 +35,8 @@ const std::string& BlendShapes::NameAt(size_t index) const {
 
 void BlendShapes::WarnOnce(std::string_view name, const char* operation) const {
     if (m_warnedNames.insert(std::string(name)).second) {
-        Log::Warning("BlendShapes on '{0}': {1}: shape '{2}' does not exist", Owner().Name(), operation, name);
+        Log::Warning("BlendShapes on '{0}': {1}: shape '{2}' does not exist", Owner().Name(), operation,
+                     name);
     }
 }
 
@@ -58,13 +60,15 @@ float BlendShapes::Weight(std::string_view name) const {
 
 void BlendShapes::SetWeightAt(size_t index, float weight) {
     if (index >= m_shapes.size()) {
-        Log::Warning("BlendShapes on '{0}': shape index {1} is out of range ({2} shapes)", Owner().Name(), index,
-                     m_shapes.size());
+        Log::Warning("BlendShapes on '{0}': shape index {1} is out of range ({2} shapes)", Owner().Name(),
+                     index, m_shapes.size());
         return;
     }
     m_shapes[index].weight = ClampWeight(weight);
 }
 
-float BlendShapes::WeightAt(size_t index) const { return index < m_shapes.size() ? m_shapes[index].weight : 0.0f; }
+float BlendShapes::WeightAt(size_t index) const {
+    return index < m_shapes.size() ? m_shapes[index].weight : 0.0f;
+}
 
 }  // namespace engine

@@ -20,24 +20,33 @@ size_t FramesFor(double seconds, int sampleRate) {
 
 const char* VorbisErrorText(int error) {
     switch (error) {
-        case VORBIS_outofmem: return "out of memory";
-        case VORBIS_unexpected_eof: return "the file ends too early";
+        case VORBIS_outofmem:
+            return "out of memory";
+        case VORBIS_unexpected_eof:
+            return "the file ends too early";
         case VORBIS_invalid_setup:
         case VORBIS_invalid_first_page:
         case VORBIS_invalid_stream:
         case VORBIS_missing_capture_pattern:
-        case VORBIS_invalid_stream_structure_version: return "not an ogg vorbis stream";
+        case VORBIS_invalid_stream_structure_version:
+            return "not an ogg vorbis stream";
         case VORBIS_invalid_api_mixing:
         case VORBIS_feature_not_supported:
-        case VORBIS_ogg_skeleton_not_supported: return "unsupported ogg vorbis feature";
-        case VORBIS_file_open_failure: return "the file cannot be opened";
-        default: return "the stream is damaged";
+        case VORBIS_ogg_skeleton_not_supported:
+            return "unsupported ogg vorbis feature";
+        case VORBIS_file_open_failure:
+            return "the file cannot be opened";
+        default:
+            return "the stream is damaged";
     }
 }
 }  // namespace
 
 AudioClip::AudioClip(std::string name, int channels, int sampleRate, std::vector<float> samples)
-    : m_name(std::move(name)), m_channels(channels), m_sampleRate(sampleRate), m_samples(std::move(samples)) {}
+    : m_name(std::move(name)),
+      m_channels(channels),
+      m_sampleRate(sampleRate),
+      m_samples(std::move(samples)) {}
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int sampleRate,
                                                   std::vector<float> samples) {
@@ -50,12 +59,13 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
         return nullptr;
     }
     if (samples.size() % static_cast<size_t>(channels) != 0) {
-        Log::Error("AudioClip '{0}': {1} samples do not make whole frames of {2} channels", name, samples.size(),
-                   channels);
+        Log::Error("AudioClip '{0}': {1} samples do not make whole frames of {2} channels", name,
+                   samples.size(), channels);
         return nullptr;
     }
     for (float& sample : samples) sample = std::isfinite(sample) ? std::clamp(sample, -1.0f, 1.0f) : 0.0f;
-    return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(name), channels, sampleRate, std::move(samples)));
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
@@ -81,7 +91,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadOgg(const std::string& path) {
         const int frames = stb_vorbis_get_samples_float_interleaved(vorbis, channels, chunk.data(),
                                                                     static_cast<int>(chunk.size()));
         if (frames <= 0) break;
-        samples.insert(samples.end(), chunk.begin(), chunk.begin() + static_cast<ptrdiff_t>(frames) * channels);
+        samples.insert(samples.end(), chunk.begin(),
+                       chunk.begin() + static_cast<ptrdiff_t>(frames) * channels);
     }
     const int decodeError = stb_vorbis_get_error(vorbis);
     stb_vorbis_close(vorbis);
@@ -122,7 +133,8 @@ std::shared_ptr<AudioClip> AudioClip::Noise(std::string name, double seconds, ui
 
 std::shared_ptr<AudioClip> AudioClip::Silence(std::string name, double seconds, int sampleRate) {
     if (sampleRate <= 0) return FromSamples(std::move(name), 1, sampleRate, {});
-    return FromSamples(std::move(name), 1, sampleRate, std::vector<float>(FramesFor(seconds, sampleRate), 0.0f));
+    return FromSamples(std::move(name), 1, sampleRate,
+                       std::vector<float>(FramesFor(seconds, sampleRate), 0.0f));
 }
 
 void AudioClip::ApplyFade(double seconds) {

@@ -19,11 +19,11 @@ public:
     static std::shared_ptr<AudioClip> LoadOgg(const std::string& path);
 
     // Generators for content made in code. Mono.
-    static std::shared_ptr<AudioClip> Sine(std::string name, float frequency, double seconds, float amplitude = 0.5f,
-                                           int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> Sine(std::string name, float frequency, double seconds,
+                                           float amplitude = 0.5f, int sampleRate = 44100);
     // White noise from its own generator, so content does not disturb the game's random stream.
-    static std::shared_ptr<AudioClip> Noise(std::string name, double seconds, uint32_t seed, float amplitude = 0.5f,
-                                            int sampleRate = 44100);
+    static std::shared_ptr<AudioClip> Noise(std::string name, double seconds, uint32_t seed,
+                                            float amplitude = 0.5f, int sampleRate = 44100);
     static std::shared_ptr<AudioClip> Silence(std::string name, double seconds, int sampleRate = 44100);
 
     const std::string& Name() const { return m_name; }

@@ -8,9 +8,13 @@
 
 namespace engine {
 
-void AudioListener::SetVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioListener::SetVolume(float volume) {
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
-void AudioListener::OnEnable() { AudioSystem::Of(GetWorld()).Register(*this); }
+void AudioListener::OnEnable() {
+    AudioSystem::Of(GetWorld()).Register(*this);
+}
 
 void AudioListener::OnDisable() {
     if (auto* system = GetWorld().GetSystem<AudioSystem>()) system->Unregister(*this);

@@ -21,17 +21,29 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     m_clip = std::move(clip);
 }
 
-void AudioSource::SetVolume(float volume) { m_volume = std::clamp(volume, 0.0f, 1.0f); }
+void AudioSource::SetVolume(float volume) {
+    m_volume = std::clamp(volume, 0.0f, 1.0f);
+}
 
-void AudioSource::SetPitch(float pitch) { m_pitch = std::max(pitch, MIN_PITCH); }
+void AudioSource::SetPitch(float pitch) {
+    m_pitch = std::max(pitch, MIN_PITCH);
+}
 
-void AudioSource::SetSpatialBlend(float blend) { m_spatialBlend = std::clamp(blend, 0.0f, 1.0f); }
+void AudioSource::SetSpatialBlend(float blend) {
+    m_spatialBlend = std::clamp(blend, 0.0f, 1.0f);
+}
 
-void AudioSource::SetPriority(int priority) { m_priority = std::clamp(priority, HIGHEST_PRIORITY, LOWEST_PRIORITY); }
+void AudioSource::SetPriority(int priority) {
+    m_priority = std::clamp(priority, HIGHEST_PRIORITY, LOWEST_PRIORITY);
+}
 
-void AudioSource::SetMinDistance(float distance) { m_minDistance = std::max(distance, 0.0f); }
+void AudioSource::SetMinDistance(float distance) {
+    m_minDistance = std::max(distance, 0.0f);
+}
 
-void AudioSource::SetMaxDistance(float distance) { m_maxDistance = std::max(distance, 0.0f); }
+void AudioSource::SetMaxDistance(float distance) {
+    m_maxDistance = std::max(distance, 0.0f);
+}
 
 void AudioSource::Play() {
     if (!m_clip) {

@@ -54,7 +54,8 @@ void AudioSystem::Register(AudioListener& listener) {
 }
 
 void AudioSystem::Unregister(AudioListener& listener) {
-    std::erase_if(m_listeners, [&](const Ref<AudioListener>& known) { return !known || known.Get() == &listener; });
+    std::erase_if(m_listeners,
+                  [&](const Ref<AudioListener>& known) { return !known || known.Get() == &listener; });
 }
 
 void AudioSystem::OnFrameBegin(World& world) {

@@ -50,7 +50,7 @@ private:
 
     std::unique_ptr<AudioBackend> m_backend;
     std::unordered_map<uint64_t, Voice> m_voices;  // by source instance id
-    std::vector<Ref<AudioSource>> m_sources;        // in registration order
+    std::vector<Ref<AudioSource>> m_sources;       // in registration order
     std::vector<Ref<AudioListener>> m_listeners;
 };
 

@@ -30,9 +30,13 @@ const Touch* Input::FindTouch(int fingerId) const {
     return nullptr;
 }
 
-bool Input::AnyKey() const { return std::find(m_keyHeld.begin(), m_keyHeld.end(), true) != m_keyHeld.end(); }
+bool Input::AnyKey() const {
+    return std::find(m_keyHeld.begin(), m_keyHeld.end(), true) != m_keyHeld.end();
+}
 
-bool Input::AnyKeyDown() const { return std::find(m_keyDown.begin(), m_keyDown.end(), true) != m_keyDown.end(); }
+bool Input::AnyKeyDown() const {
+    return std::find(m_keyDown.begin(), m_keyDown.end(), true) != m_keyDown.end();
+}
 
 Vector2 Input::PrimaryPointerPosition() const {
     return m_touches.empty() ? m_mousePosition : m_touches.front().position;
@@ -95,7 +99,8 @@ void Input::ApplyFrame(const std::vector<InputEvent>& events, double realTime) {
             case Kind::KeyUp:
                 if (!Valid(event.key)) break;
                 if (waitingKeys.count(event.key) != 0 ||
-                    !ApplyPress(m_keyHeld, m_keyDown, m_keyUp, Index(event.key), event.kind == Kind::KeyDown)) {
+                    !ApplyPress(m_keyHeld, m_keyDown, m_keyUp, Index(event.key),
+                                event.kind == Kind::KeyDown)) {
                     waitingKeys.insert(event.key);
                     m_deferred.push_back(event);
                 }
@@ -106,13 +111,16 @@ void Input::ApplyFrame(const std::vector<InputEvent>& events, double realTime) {
                 m_mousePosition = event.position;
                 const auto button = static_cast<size_t>(event.mouseButton);
                 if (waitingButtons.count(event.mouseButton) != 0 ||
-                    !ApplyPress(m_buttonHeld, m_buttonDown, m_buttonUp, button, event.kind == Kind::MouseButtonDown)) {
+                    !ApplyPress(m_buttonHeld, m_buttonDown, m_buttonUp, button,
+                                event.kind == Kind::MouseButtonDown)) {
                     waitingButtons.insert(event.mouseButton);
                     m_deferred.push_back(event);
                 }
                 break;
             }
-            case Kind::MouseMove: m_mousePosition = event.position; break;
+            case Kind::MouseMove:
+                m_mousePosition = event.position;
+                break;
         }
     }
 
@@ -137,7 +145,8 @@ bool Input::ApplyTouch(const InputEvent& event, double realTime) {
             if (finger != nullptr) {
                 // The same finger ended earlier in this frame: its new touch starts next frame.
                 if (IsFinished(finger->touch)) return false;
-                Log::Warning("Input: finger {0} began while already down; the event is skipped", event.fingerId);
+                Log::Warning("Input: finger {0} began while already down; the event is skipped",
+                             event.fingerId);
                 return true;
             }
             Finger added;
@@ -176,13 +185,14 @@ bool Input::ApplyTouch(const InputEvent& event, double realTime) {
             }
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
 template <size_t N>
-bool Input::ApplyPress(std::array<bool, N>& held, std::array<bool, N>& down, std::array<bool, N>& up, size_t index,
-                       bool press) {
+bool Input::ApplyPress(std::array<bool, N>& held, std::array<bool, N>& down, std::array<bool, N>& up,
+                       size_t index, bool press) {
     if (press) {
         if (held[index]) return true;  // repeat
         if (up[index]) return false;   // released earlier this frame: press again next frame

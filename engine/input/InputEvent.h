@@ -22,10 +22,10 @@ struct InputEvent {
     };
 
     Kind kind = Kind::TouchBegin;
-    int fingerId = 0;                  // touches
-    Vector2 position{0.0f, 0.0f};      // touches and mouse, pixels, origin bottom-left
-    KeyCode key = KeyCode::None;       // keys
-    int mouseButton = 0;               // 0 left, 1 right, 2 middle
+    int fingerId = 0;              // touches
+    Vector2 position{0.0f, 0.0f};  // touches and mouse, pixels, origin bottom-left
+    KeyCode key = KeyCode::None;   // keys
+    int mouseButton = 0;           // 0 left, 1 right, 2 middle
 
     static InputEvent Touch(Kind kind, int fingerId, Vector2 position) {
         InputEvent event;

@@ -12,41 +12,67 @@ namespace {
 constexpr int MOUSE_FINGER_ID = 0;
 
 KeyCode ToKeyCode(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
+    if (key >= SDLK_a && key <= SDLK_z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (key - SDLK_a));
     if (key >= SDLK_0 && key <= SDLK_9) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (key - SDLK_0));
     }
-    if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (key - SDLK_F1));
     switch (key) {
-        case SDLK_SPACE: return KeyCode::Space;
-        case SDLK_RETURN: return KeyCode::Return;
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_AC_BACK: return KeyCode::Escape;  // the phone's back button
-        case SDLK_BACKSPACE: return KeyCode::Backspace;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_DELETE: return KeyCode::Delete;
-        case SDLK_BACKQUOTE: return KeyCode::BackQuote;
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        case SDLK_LCTRL: return KeyCode::LeftControl;
-        case SDLK_RCTRL: return KeyCode::RightControl;
-        case SDLK_LALT: return KeyCode::LeftAlt;
-        case SDLK_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_RETURN:
+            return KeyCode::Return;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;  // the phone's back button
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_BACKQUOTE:
+            return KeyCode::BackQuote;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 int ToMouseButton(uint8_t sdlButton) {
     switch (sdlButton) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
+        case SDL_BUTTON_LEFT:
+            return 0;
+        case SDL_BUTTON_RIGHT:
+            return 1;
+        case SDL_BUTTON_MIDDLE:
+            return 2;
+        default:
+            return -1;
     }
 }
 }  // namespace
@@ -116,21 +142,34 @@ void SdlInputSource::ReleaseEverything() {
 
 void SdlInputSource::HandleEvent(const SDL_Event& event) {
     switch (event.type) {
-        case SDL_QUIT: Application::RequestQuit(); break;
-        case SDL_APP_WILLENTERBACKGROUND: Application::NotifyPause(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: Application::NotifyPause(false); break;
+        case SDL_QUIT:
+            Application::RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            Application::NotifyPause(true);
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            Application::NotifyPause(false);
+            break;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_FOCUS_GAINED: Application::NotifyFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    Application::NotifyFocus(true);
+                    break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     ReleaseEverything();
                     Application::NotifyFocus(false);
                     break;
                 case SDL_WINDOWEVENT_HIDDEN:
-                case SDL_WINDOWEVENT_MINIMIZED: Application::NotifyPause(true); break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    Application::NotifyPause(true);
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
-                case SDL_WINDOWEVENT_RESTORED: Application::NotifyPause(false); break;
-                default: break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    Application::NotifyPause(false);
+                    break;
+                default:
+                    break;
             }
             break;
         case SDL_KEYDOWN:
@@ -139,8 +178,10 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
             const KeyCode key = ToKeyCode(event.key.keysym.sym);
             if (key == KeyCode::None) break;
             const bool down = event.type == SDL_KEYDOWN;
-            if (down) m_keysHeld.insert(key);
-            else m_keysHeld.erase(key);
+            if (down)
+                m_keysHeld.insert(key);
+            else
+                m_keysHeld.erase(key);
             m_pending.push_back(InputEvent::Key(down ? Kind::KeyDown : Kind::KeyUp, key));
             break;
         }
@@ -161,7 +202,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
             if (button < 0) break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             const Vector2 position = MouseToPixels(event.button.windowID, event.button.x, event.button.y);
-            m_pending.push_back(InputEvent::Mouse(down ? Kind::MouseButtonDown : Kind::MouseButtonUp, button, position));
+            m_pending.push_back(
+                InputEvent::Mouse(down ? Kind::MouseButtonDown : Kind::MouseButtonUp, button, position));
             if (button != 0) break;
             if (down && !m_mouseFingerDown && m_fingerPositions.count(MOUSE_FINGER_ID) == 0) {
                 m_mouseFingerDown = true;
@@ -201,7 +243,8 @@ void SdlInputSource::HandleEvent(const SDL_Event& event) {
             }
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

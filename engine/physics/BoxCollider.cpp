@@ -1,8 +1,8 @@
 #include "engine/physics/BoxCollider.h"
 
-#include <cmath>
-
 #include <btBulletCollisionCommon.h>
+
+#include <cmath>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -17,7 +17,8 @@ BoxCollider::BoxCollider(const Vector3& size, const Vector3& center) {
 
 void BoxCollider::SetSize(const Vector3& size) {
     if (size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) {
-        Log::Error("BoxCollider: size ({0}, {1}, {2}) has a negative edge; unchanged", size.x, size.y, size.z);
+        Log::Error("BoxCollider: size ({0}, {1}, {2}) has a negative edge; unchanged", size.x, size.y,
+                   size.z);
         return;
     }
     m_size = size;

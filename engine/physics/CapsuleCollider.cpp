@@ -1,9 +1,9 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <btBulletCollisionCommon.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -48,9 +48,12 @@ btCollisionShape* CapsuleCollider::CreateShape(const Vector3& scale) const {
     // A capsule shorter than its two caps is a sphere.
     const float cylinder = std::max(m_height * along - 2.0f * radius, 0.0f);
     switch (m_direction) {
-        case Axis::X: return new btCapsuleShapeX(radius, cylinder);
-        case Axis::Z: return new btCapsuleShapeZ(radius, cylinder);
-        case Axis::Y: break;
+        case Axis::X:
+            return new btCapsuleShapeX(radius, cylinder);
+        case Axis::Z:
+            return new btCapsuleShapeZ(radius, cylinder);
+        case Axis::Y:
+            break;
     }
     return new btCapsuleShape(radius, cylinder);
 }

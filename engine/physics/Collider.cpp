@@ -11,7 +11,9 @@ namespace engine {
 Collider::Collider(const Collider& other)
     : Component(other), m_isTrigger(other.m_isTrigger), m_center(other.m_center) {}
 
-Collider::~Collider() { Unregister(); }
+Collider::~Collider() {
+    Unregister();
+}
 
 void Collider::SetTrigger(bool isTrigger) {
     if (m_isTrigger == isTrigger) return;
@@ -41,8 +43,8 @@ void Collider::Bounds(Vector3& min, Vector3& max) const {
         for (size_t i = 0; i < m_body->colliders.size(); ++i) {
             if (m_body->colliders[i] != this) continue;
             const int child = static_cast<int>(i);
-            compound->getChildShape(child)->getAabb(object.getWorldTransform() * compound->getChildTransform(child),
-                                                    low, high);
+            compound->getChildShape(child)->getAabb(
+                object.getWorldTransform() * compound->getChildTransform(child), low, high);
         }
     } else {
         object.getCollisionShape()->getAabb(object.getWorldTransform(), low, high);
@@ -57,9 +59,13 @@ void Collider::OnEnable() {
     system.Register(*this);
 }
 
-void Collider::OnDisable() { Unregister(); }
+void Collider::OnDisable() {
+    Unregister();
+}
 
-void Collider::OnDestroy() { Unregister(); }
+void Collider::OnDestroy() {
+    Unregister();
+}
 
 void Collider::ShapeChanged() {
     if (m_system == nullptr) return;

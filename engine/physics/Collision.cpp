@@ -5,6 +5,8 @@
 
 namespace engine {
 
-SceneObject& Collision::Other() const { return collider.Owner(); }
+SceneObject& Collision::Other() const {
+    return collider.Owner();
+}
 
 }  // namespace engine

@@ -12,7 +12,7 @@ class Rigidbody;
 class SceneObject;
 
 struct Collision {
-    Collider& collider;             // the other collider
+    Collider& collider;              // the other collider
     Rigidbody* rigidbody = nullptr;  // the other collider's attached body, if any
     // The other body's velocity minus the receiver's, taken before the step that made the contact.
     Vector3 relativeVelocity{0.0f};

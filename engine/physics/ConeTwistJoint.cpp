@@ -7,7 +7,8 @@
 namespace engine {
 
 btTypedConstraint* ConeTwistJoint::CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB,
-                                                    const btTransform& frameA, const btTransform& frameB) const {
+                                                    const btTransform& frameA,
+                                                    const btTransform& frameB) const {
     btRigidBody& other = bodyB != nullptr ? *bodyB : btTypedConstraint::getFixedBody();
     auto* cone = new btConeTwistConstraint(bodyA, other, frameA, frameB);
     // Bullet twists about the frames' x axis, which the joint lines up with `axis`.

@@ -6,7 +6,7 @@ namespace engine {
 
 struct ContactPoint {
     Vector3 point{0.0f};
-    Vector3 normal{0.0f};  // points from the other collider towards the receiver
+    Vector3 normal{0.0f};     // points from the other collider towards the receiver
     float separation = 0.0f;  // negative while penetrating
 };
 

@@ -7,8 +7,8 @@
 
 namespace engine {
 
-btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB, const btTransform& frameA,
-                                                const btTransform& frameB) const {
+btTypedConstraint* HingeJoint::CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB,
+                                                const btTransform& frameA, const btTransform& frameB) const {
     // Bullet hinges about the frames' z axis; the joint frames carry `axis` on x.
     const btTransform zOntoX(ToBullet(AngleAxis(90.0f, Vec3::Up)));
     btRigidBody& other = bodyB != nullptr ? *bodyB : btTypedConstraint::getFixedBody();

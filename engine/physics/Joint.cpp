@@ -19,7 +19,9 @@ Joint::Joint(const Joint& other)
       enableCollision(other.enableCollision),
       breakForce(other.breakForce) {}
 
-Joint::~Joint() { Unregister(); }
+Joint::~Joint() {
+    Unregister();
+}
 
 void Joint::OnEnable() {
     PhysicsSystem& system = PhysicsSystem::Of(GetWorld());
@@ -27,9 +29,13 @@ void Joint::OnEnable() {
     system.Register(*this);
 }
 
-void Joint::OnDisable() { Unregister(); }
+void Joint::OnDisable() {
+    Unregister();
+}
 
-void Joint::OnDestroy() { Unregister(); }
+void Joint::OnDestroy() {
+    Unregister();
+}
 
 void Joint::Unregister() {
     if (m_system == nullptr) return;

@@ -50,7 +50,8 @@ private:
     friend class PhysicsSystem;
     friend struct PhysicsBackend;
     // Makes the Bullet constraint between the bodies with the frames given in each body's space.
-    virtual btTypedConstraint* CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB, const btTransform& frameA,
+    virtual btTypedConstraint* CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB,
+                                                const btTransform& frameA,
                                                 const btTransform& frameB) const = 0;
     void Unregister();
 

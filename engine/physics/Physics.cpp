@@ -1,10 +1,10 @@
 #include "engine/physics/Physics.h"
 
+#include <btBulletDynamicsCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -51,7 +51,8 @@ RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& 
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, float length, uint32_t mask, bool triggers, bool all)
+    RayCallback(const btVector3& from, const btVector3& to, float length, uint32_t mask, bool triggers,
+                bool all)
         : from(from), to(to), length(length), layerMask(mask), hitTriggers(triggers), collectAll(all) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
@@ -61,8 +62,9 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         Collider* collider = QueryableCollider(result.m_collisionObject, child, layerMask);
         if (collider == nullptr) return m_closestHitFraction;
         const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_collisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         const btVector3 point = from.lerp(to, result.m_hitFraction);
         RaycastHit hit = MakeHit(*collider, point, normal, result.m_hitFraction * length);
         m_collisionObject = result.m_collisionObject;
@@ -86,7 +88,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(float length, uint32_t mask, bool triggers) : length(length), layerMask(mask), hitTriggers(triggers) {}
+    SweepCallback(float length, uint32_t mask, bool triggers)
+        : length(length), layerMask(mask), hitTriggers(triggers) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
 
@@ -95,8 +98,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
         Collider* collider = QueryableCollider(result.m_hitCollisionObject, child, layerMask);
         if (collider == nullptr || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         const btVector3 normal =
-            normalInWorldSpace ? result.m_hitNormalLocal
-                               : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
+            normalInWorldSpace
+                ? result.m_hitNormalLocal
+                : result.m_hitCollisionObject->getWorldTransform().getBasis() * result.m_hitNormalLocal;
         m_closestHitFraction = result.m_hitFraction;
         best = MakeHit(*collider, result.m_hitPointLocal, normal, result.m_hitFraction * length);
         found = true;
@@ -120,7 +124,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
                              const btCollisionObjectWrapper* wrap1, int, int index1) override {
         if (point.getDistance() > 0.0f) return 0.0f;
         const bool firstIsProbe = wrap0->getCollisionObject() == probe;
-        const btCollisionObject* other = firstIsProbe ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
+        const btCollisionObject* other =
+            firstIsProbe ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
         Collider* collider = QueryableCollider(other, firstIsProbe ? index1 : index0, layerMask);
         if (collider != nullptr && std::find(found.begin(), found.end(), collider) == found.end()) {
             found.push_back(collider);
@@ -135,7 +140,8 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 // Validates a cast and gives its unit direction and usable length.
-bool PrepareCast(const char* query, const Vector3& direction, float maxDistance, Vector3& unit, float& length) {
+bool PrepareCast(const char* query, const Vector3& direction, float maxDistance, Vector3& unit,
+                 float& length) {
     if (!(maxDistance >= 0.0f)) {
         Log::Error("{0}: max distance {1} is negative; nothing hit", query, maxDistance);
         return false;
@@ -160,8 +166,9 @@ PhysicsSystem& SyncedSystem(World& world) {
     return system;
 }
 
-std::vector<RaycastHit> CastRay(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
-                                uint32_t layerMask, QueryTriggerInteraction triggers, bool all, const char* query) {
+std::vector<RaycastHit> CastRay(World& world, const Vector3& origin, const Vector3& direction,
+                                float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
+                                bool all, const char* query) {
     Vector3 unit;
     float length = 0.0f;
     if (!PrepareCast(query, direction, maxDistance, unit, length)) return {};
@@ -184,7 +191,8 @@ bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direct
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
-                                            float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                            float maxDistance, uint32_t layerMask,
+                                            QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits =
         CastRay(world, origin, direction, maxDistance, layerMask, triggers, true, "Physics::RaycastAll");
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -194,9 +202,9 @@ std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin,
     return hits;
 }
 
-bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                      const Quaternion& orientation, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                      QueryTriggerInteraction triggers) {
+bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfExtents,
+                      const Vector3& direction, const Quaternion& orientation, float maxDistance,
+                      RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
     Vector3 unit;
     float length = 0.0f;
     if (!PrepareCast("Physics::BoxCast", direction, maxDistance, unit, length)) return false;
@@ -216,8 +224,8 @@ bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfEx
     return true;
 }
 
-std::vector<Collider*> Physics::OverlapSphere(World& world, const Vector3& center, float radius, uint32_t layerMask,
-                                              QueryTriggerInteraction triggers) {
+std::vector<Collider*> Physics::OverlapSphere(World& world, const Vector3& center, float radius,
+                                              uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!(radius >= 0.0f)) {
         Log::Error("Physics::OverlapSphere: radius {0} is negative; nothing found", radius);
         return {};

@@ -22,19 +22,20 @@ public:
                         RaycastHit& hit, uint32_t layerMask = LayerMask::ALL,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Every collider the ray passes through, nearest first.
-    static std::vector<RaycastHit> RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
-                                              float maxDistance, uint32_t layerMask = LayerMask::ALL,
-                                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<RaycastHit> RaycastAll(
+        World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
+        uint32_t layerMask = LayerMask::ALL,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Sweeps a box of `halfExtents` rotated by `orientation` from `center` along `direction`.
     // Colliders the box already overlaps at the start are not reported.
-    static bool BoxCast(World& world, const Vector3& center, const Vector3& halfExtents, const Vector3& direction,
-                        const Quaternion& orientation, float maxDistance, RaycastHit& hit,
-                        uint32_t layerMask = LayerMask::ALL,
+    static bool BoxCast(World& world, const Vector3& center, const Vector3& halfExtents,
+                        const Vector3& direction, const Quaternion& orientation, float maxDistance,
+                        RaycastHit& hit, uint32_t layerMask = LayerMask::ALL,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching or inside the sphere, in creation order.
-    static std::vector<Collider*> OverlapSphere(World& world, const Vector3& center, float radius,
-                                                uint32_t layerMask = LayerMask::ALL,
-                                                QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static std::vector<Collider*> OverlapSphere(
+        World& world, const Vector3& center, float radius, uint32_t layerMask = LayerMask::ALL,
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 };
 
 }  // namespace engine

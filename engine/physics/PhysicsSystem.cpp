@@ -8,7 +8,9 @@
 namespace engine {
 
 namespace {
-bool ValidLayer(int layer) { return layer >= 0 && layer < PhysicsSystem::LAYER_COUNT; }
+bool ValidLayer(int layer) {
+    return layer >= 0 && layer < PhysicsSystem::LAYER_COUNT;
+}
 }  // namespace
 
 PhysicsSystem::PhysicsSystem() {
@@ -47,7 +49,9 @@ bool PhysicsSystem::GetLayerCollision(int layerA, int layerB) const {
     return (m_layerMatrix[layerA] & (1u << layerB)) != 0;
 }
 
-void PhysicsSystem::SyncTransforms() { m_backend->SyncFromTransforms(0.0f); }
+void PhysicsSystem::SyncTransforms() {
+    m_backend->SyncFromTransforms(0.0f);
+}
 
 void PhysicsSystem::SyncTransformsIfMoved(const World& world) {
     if (world.TransformVersion() == m_syncedTransformVersion) {
@@ -58,7 +62,9 @@ void PhysicsSystem::SyncTransformsIfMoved(const World& world) {
     m_syncedTransformVersion = world.TransformVersion();
 }
 
-size_t PhysicsSystem::BodyCount() const { return m_backend->bodies.size(); }
+size_t PhysicsSystem::BodyCount() const {
+    return m_backend->bodies.size();
+}
 
 void PhysicsSystem::OnPhysicsStep(World& world, double stepSeconds) {
     m_backend->Step(static_cast<float>(stepSeconds));
@@ -67,11 +73,23 @@ void PhysicsSystem::OnPhysicsStep(World& world, double stepSeconds) {
     ++m_stepCount;
 }
 
-void PhysicsSystem::Register(Collider& collider) { m_backend->AddCollider(collider); }
-void PhysicsSystem::Unregister(Collider& collider) { m_backend->RemoveCollider(collider); }
-void PhysicsSystem::Register(Rigidbody& body) { m_backend->AddRigidbody(body); }
-void PhysicsSystem::Unregister(Rigidbody& body) { m_backend->RemoveRigidbody(body); }
-void PhysicsSystem::Register(Joint& joint) { m_backend->AddJoint(joint); }
-void PhysicsSystem::Unregister(Joint& joint) { m_backend->RemoveJoint(joint); }
+void PhysicsSystem::Register(Collider& collider) {
+    m_backend->AddCollider(collider);
+}
+void PhysicsSystem::Unregister(Collider& collider) {
+    m_backend->RemoveCollider(collider);
+}
+void PhysicsSystem::Register(Rigidbody& body) {
+    m_backend->AddRigidbody(body);
+}
+void PhysicsSystem::Unregister(Rigidbody& body) {
+    m_backend->RemoveRigidbody(body);
+}
+void PhysicsSystem::Register(Joint& joint) {
+    m_backend->AddJoint(joint);
+}
+void PhysicsSystem::Unregister(Joint& joint) {
+    m_backend->RemoveJoint(joint);
+}
 
 }  // namespace engine

@@ -22,7 +22,9 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       m_detectCollisions(other.m_detectCollisions),
       m_constraints(other.m_constraints) {}
 
-Rigidbody::~Rigidbody() { Unregister(); }
+Rigidbody::~Rigidbody() {
+    Unregister();
+}
 
 void Rigidbody::OnEnable() {
     PhysicsSystem& system = PhysicsSystem::Of(GetWorld());
@@ -30,9 +32,13 @@ void Rigidbody::OnEnable() {
     system.Register(*this);
 }
 
-void Rigidbody::OnDisable() { Unregister(); }
+void Rigidbody::OnDisable() {
+    Unregister();
+}
 
-void Rigidbody::OnDestroy() { Unregister(); }
+void Rigidbody::OnDestroy() {
+    Unregister();
+}
 
 void Rigidbody::Unregister() {
     if (m_system == nullptr) return;
@@ -124,8 +130,8 @@ namespace {
 // The dynamic Bullet body forces act on, or null (kinematic bodies ignore forces).
 btRigidBody* ForceTarget(const Rigidbody& rigidbody, PhysicsBody* body, const char* operation) {
     if (body == nullptr) {
-        Log::Warning("Rigidbody '{0}': {1} needs the body in the physics world; skipped", rigidbody.Owner().Name(),
-                     operation);
+        Log::Warning("Rigidbody '{0}': {1} needs the body in the physics world; skipped",
+                     rigidbody.Owner().Name(), operation);
         return nullptr;
     }
     if (rigidbody.IsKinematic()) return nullptr;
@@ -140,10 +146,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     if (rigid == nullptr) return;
     const btVector3 f = ToBullet(force);
     switch (mode) {
-        case ForceMode::Force: rigid->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rigid->applyCentralForce(f * m_mass); break;
-        case ForceMode::Impulse: rigid->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rigid->applyCentralImpulse(f * m_mass); break;
+        case ForceMode::Force:
+            rigid->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rigid->applyCentralForce(f * m_mass);
+            break;
+        case ForceMode::Impulse:
+            rigid->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rigid->applyCentralImpulse(f * m_mass);
+            break;
     }
 }
 
@@ -157,10 +171,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& worldPos
     const btVector3 f = ToBullet(force);
     const btVector3 arm = ToBullet(worldPosition) - rigid->getCenterOfMassPosition();
     switch (mode) {
-        case ForceMode::Force: rigid->applyForce(f, arm); break;
-        case ForceMode::Acceleration: rigid->applyForce(f * m_mass, arm); break;
-        case ForceMode::Impulse: rigid->applyImpulse(f, arm); break;
-        case ForceMode::VelocityChange: rigid->applyImpulse(f * m_mass, arm); break;
+        case ForceMode::Force:
+            rigid->applyForce(f, arm);
+            break;
+        case ForceMode::Acceleration:
+            rigid->applyForce(f * m_mass, arm);
+            break;
+        case ForceMode::Impulse:
+            rigid->applyImpulse(f, arm);
+            break;
+        case ForceMode::VelocityChange:
+            rigid->applyImpulse(f * m_mass, arm);
+            break;
     }
 }
 
@@ -170,8 +192,12 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     const btVector3 t = ToBullet(torque);
     const float step = m_system->m_backend->lastStep;
     switch (mode) {
-        case ForceMode::Force: rigid->applyTorque(t); break;
-        case ForceMode::Impulse: rigid->applyTorqueImpulse(t); break;
+        case ForceMode::Force:
+            rigid->applyTorque(t);
+            break;
+        case ForceMode::Impulse:
+            rigid->applyTorqueImpulse(t);
+            break;
         // Mass-independent modes change the spin directly: over one step for an acceleration.
         case ForceMode::Acceleration:
             rigid->setAngularVelocity(rigid->getAngularVelocity() + t * rigid->getAngularFactor() * step);
@@ -185,7 +211,8 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
 void Rigidbody::AddExplosionForce(float force, const Vector3& center, float radius, float upwardsModifier,
                                   ForceMode mode) {
     if (!(radius > 0.0f)) {
-        Log::Error("Rigidbody '{0}': explosion radius {1} must be above zero; skipped", Owner().Name(), radius);
+        Log::Error("Rigidbody '{0}': explosion radius {1} must be above zero; skipped", Owner().Name(),
+                   radius);
         return;
     }
     const Vector3 bodyCentre = WorldCenterOfMass();

@@ -13,8 +13,8 @@ struct AnalyticsEvent {
 
     Kind kind = Kind::Design;
     ProgressionStatus status = ProgressionStatus::Start;  // progression events
-    std::string id;         // design: the colon-separated id; progression: the first name
-    std::string secondary;  // progression: the second name, may be empty
+    std::string id;               // design: the colon-separated id; progression: the first name
+    std::string secondary;        // progression: the second name, may be empty
     std::optional<double> value;  // design: the value; progression: the score
 
     // "progression Complete Level_0001 (score 0)", "design Time:Level_0001 = 12.5".

@@ -15,7 +15,8 @@ public:
     virtual void Initialize() = 0;
     virtual bool IsInitialized() const = 0;
     virtual void ProgressionEvent(ProgressionStatus status, const std::string& progression01,
-                                  const std::string& progression02 = {}, std::optional<double> score = {}) = 0;
+                                  const std::string& progression02 = {},
+                                  std::optional<double> score = {}) = 0;
     virtual void DesignEvent(const std::string& eventId, std::optional<double> value = {}) = 0;
 };
 

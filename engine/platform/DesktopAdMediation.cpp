@@ -60,8 +60,10 @@ void DesktopAdMediation::ShowRewarded(AdShowCallbacks callbacks) {
 
 void DesktopAdMediation::Show(Slot& slot, AdFormat format, double duration, AdShowCallbacks callbacks) {
     const char* reason = nullptr;
-    if (m_showing) reason = "another ad is on screen";
-    else if (!slot.ready) reason = "no ad is loaded";
+    if (m_showing)
+        reason = "another ad is on screen";
+    else if (!slot.ready)
+        reason = "no ad is loaded";
     if (reason != nullptr) {
         Log::Warning("Ads (desktop): the {0} ad cannot show: {1}", ToString(format), reason);
         if (callbacks.onShowFailed) {
@@ -87,7 +89,9 @@ void DesktopAdMediation::Close(bool completed) {
     Load(showing.format == AdFormat::Rewarded ? m_rewarded : m_interstitial, showing.format);
 }
 
-void DesktopAdMediation::CloseAd() { Close(false); }
+void DesktopAdMediation::CloseAd() {
+    Close(false);
+}
 
 std::optional<AdFormat> DesktopAdMediation::ShowingFormat() const {
     return m_showing ? std::optional<AdFormat>(m_showing->format) : std::nullopt;

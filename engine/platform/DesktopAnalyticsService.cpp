@@ -16,9 +16,13 @@ void DesktopAnalyticsService::Record(AnalyticsEvent event) {
 }
 
 void DesktopAnalyticsService::ProgressionEvent(ProgressionStatus status, const std::string& progression01,
-                                               const std::string& progression02, std::optional<double> score) {
-    Record({.kind = AnalyticsEvent::Kind::Progression, .status = status, .id = progression01,
-            .secondary = progression02, .value = score});
+                                               const std::string& progression02,
+                                               std::optional<double> score) {
+    Record({.kind = AnalyticsEvent::Kind::Progression,
+            .status = status,
+            .id = progression01,
+            .secondary = progression02,
+            .value = score});
 }
 
 void DesktopAnalyticsService::DesignEvent(const std::string& eventId, std::optional<double> value) {

@@ -11,8 +11,10 @@ void DesktopAttributionService::Initialize() {
 }
 
 void DesktopAttributionService::TrackEvent(const std::string& name, std::optional<double> value) {
-    if (value) Log::Info("Attribution (desktop): {0} = {1}", name, *value);
-    else Log::Info("Attribution (desktop): {0}", name);
+    if (value)
+        Log::Info("Attribution (desktop): {0} = {1}", name, *value);
+    else
+        Log::Info("Attribution (desktop): {0}", name);
     m_events.push_back({name, value});
 }
 

@@ -4,10 +4,14 @@ namespace engine {
 
 const char* ToString(HapticPattern pattern) {
     switch (pattern) {
-        case HapticPattern::LightImpact: return "LightImpact";
-        case HapticPattern::MediumImpact: return "MediumImpact";
-        case HapticPattern::HeavyImpact: return "HeavyImpact";
-        case HapticPattern::Failure: return "Failure";
+        case HapticPattern::LightImpact:
+            return "LightImpact";
+        case HapticPattern::MediumImpact:
+            return "MediumImpact";
+        case HapticPattern::HeavyImpact:
+            return "HeavyImpact";
+        case HapticPattern::Failure:
+            return "Failure";
     }
     return "Unknown";
 }

@@ -4,9 +4,17 @@
 
 namespace engine {
 
-void Haptics::LightImpact() { Services::Haptics().Play(HapticPattern::LightImpact); }
-void Haptics::MediumImpact() { Services::Haptics().Play(HapticPattern::MediumImpact); }
-void Haptics::HeavyImpact() { Services::Haptics().Play(HapticPattern::HeavyImpact); }
-void Haptics::Failure() { Services::Haptics().Play(HapticPattern::Failure); }
+void Haptics::LightImpact() {
+    Services::Haptics().Play(HapticPattern::LightImpact);
+}
+void Haptics::MediumImpact() {
+    Services::Haptics().Play(HapticPattern::MediumImpact);
+}
+void Haptics::HeavyImpact() {
+    Services::Haptics().Play(HapticPattern::HeavyImpact);
+}
+void Haptics::Failure() {
+    Services::Haptics().Play(HapticPattern::Failure);
+}
 
 }  // namespace engine

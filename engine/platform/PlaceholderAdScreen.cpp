@@ -1,8 +1,8 @@
 #include "engine/platform/PlaceholderAdScreen.h"
 
-#include <cmath>
-
 #include <fmt/format.h>
+
+#include <cmath>
 
 #include "engine/World.h"
 #include "engine/platform/DesktopAdMediation.h"
@@ -18,7 +18,9 @@ namespace engine {
 
 namespace {
 
-DesktopAdMediation* Simulation() { return dynamic_cast<DesktopAdMediation*>(&Services::Ads()); }
+DesktopAdMediation* Simulation() {
+    return dynamic_cast<DesktopAdMediation*>(&Services::Ads());
+}
 
 LayoutRect& Stretch(SceneObject& object) {
     auto& rect = object.AddComponent<LayoutRect>();
@@ -42,7 +44,9 @@ Text& AddLabel(World& world, SceneObject& parent, const char* name, float fontSi
 
 }  // namespace
 
-void PlaceholderAdScreen::OnCreate() { Build(); }
+void PlaceholderAdScreen::OnCreate() {
+    Build();
+}
 
 void PlaceholderAdScreen::Build() {
     World& world = GetWorld();
@@ -58,7 +62,8 @@ void PlaceholderAdScreen::Build() {
     SceneObject& panel = world.CreateObject("Ad Panel", &root);
     Stretch(panel);
     panel.AddComponent<Image>().SetColor(Color{0.08f, 0.08f, 0.1f, 0.94f});  // also swallows touches
-    AddLabel(world, panel, "Ad Title", 72.0f, "<b>ADVERTISEMENT</b>\n<size=40>placeholder of the desktop build</size>");
+    AddLabel(world, panel, "Ad Title", 72.0f,
+             "<b>ADVERTISEMENT</b>\n<size=40>placeholder of the desktop build</size>");
     SceneObject& countdownObject = world.CreateObject("Ad Countdown", &panel);
     auto& countdownRect = countdownObject.AddComponent<LayoutRect>();
     countdownRect.SetAnchorMin({0.0f, 0.0f});
@@ -112,7 +117,11 @@ void PlaceholderAdScreen::OnLateFrame() {
     }
 }
 
-bool PlaceholderAdScreen::IsAdPanelShown() const { return m_panel && m_panel->ActiveSelf(); }
-bool PlaceholderAdScreen::IsBannerShown() const { return m_banner && m_banner->ActiveSelf(); }
+bool PlaceholderAdScreen::IsAdPanelShown() const {
+    return m_panel && m_panel->ActiveSelf();
+}
+bool PlaceholderAdScreen::IsBannerShown() const {
+    return m_banner && m_banner->ActiveSelf();
+}
 
 }  // namespace engine

@@ -12,8 +12,11 @@ public:
     bool IsInitialized() const override { return m_initializeCalls > 0; }
     void ProgressionEvent(ProgressionStatus status, const std::string& progression01,
                           const std::string& progression02 = {}, std::optional<double> score = {}) override {
-        m_events.push_back({.kind = AnalyticsEvent::Kind::Progression, .status = status, .id = progression01,
-                            .secondary = progression02, .value = score});
+        m_events.push_back({.kind = AnalyticsEvent::Kind::Progression,
+                            .status = status,
+                            .id = progression01,
+                            .secondary = progression02,
+                            .value = score});
     }
     void DesignEvent(const std::string& eventId, std::optional<double> value = {}) override {
         m_events.push_back({.kind = AnalyticsEvent::Kind::Design, .id = eventId, .value = value});

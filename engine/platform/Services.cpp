@@ -30,13 +30,19 @@ Backend& GetOrDesktop(std::shared_ptr<Backend>& slot) {
 }
 }  // namespace
 
-HapticsBackend& Services::Haptics() { return GetOrDesktop<HapticsBackend, DesktopHapticsBackend>(Active().haptics); }
-void Services::SetHaptics(std::shared_ptr<HapticsBackend> backend) { Active().haptics = std::move(backend); }
+HapticsBackend& Services::Haptics() {
+    return GetOrDesktop<HapticsBackend, DesktopHapticsBackend>(Active().haptics);
+}
+void Services::SetHaptics(std::shared_ptr<HapticsBackend> backend) {
+    Active().haptics = std::move(backend);
+}
 
 AnalyticsService& Services::Analytics() {
     return GetOrDesktop<AnalyticsService, DesktopAnalyticsService>(Active().analytics);
 }
-void Services::SetAnalytics(std::shared_ptr<AnalyticsService> service) { Active().analytics = std::move(service); }
+void Services::SetAnalytics(std::shared_ptr<AnalyticsService> service) {
+    Active().analytics = std::move(service);
+}
 
 const std::vector<std::shared_ptr<AttributionService>>& Services::Attribution() {
     Registry& registry = Active();
@@ -53,12 +59,22 @@ void Services::SetAttribution(std::vector<std::shared_ptr<AttributionService>> s
     registry.attributionSet = true;
 }
 
-AdMediation& Services::Ads() { return GetOrDesktop<AdMediation, DesktopAdMediation>(Active().ads); }
-void Services::SetAds(std::shared_ptr<AdMediation> mediation) { Active().ads = std::move(mediation); }
+AdMediation& Services::Ads() {
+    return GetOrDesktop<AdMediation, DesktopAdMediation>(Active().ads);
+}
+void Services::SetAds(std::shared_ptr<AdMediation> mediation) {
+    Active().ads = std::move(mediation);
+}
 
-ConsentSource& Services::Consent() { return GetOrDesktop<ConsentSource, DesktopConsentSource>(Active().consent); }
-void Services::SetConsent(std::shared_ptr<ConsentSource> source) { Active().consent = std::move(source); }
+ConsentSource& Services::Consent() {
+    return GetOrDesktop<ConsentSource, DesktopConsentSource>(Active().consent);
+}
+void Services::SetConsent(std::shared_ptr<ConsentSource> source) {
+    Active().consent = std::move(source);
+}
 
-void Services::Reset() { Active() = Registry{}; }
+void Services::Reset() {
+    Active() = Registry{};
+}
 
 }  // namespace engine

@@ -10,6 +10,8 @@ ServicesSystem& ServicesSystem::Of(World& world) {
     return world.AddSystem<ServicesSystem>();
 }
 
-void ServicesSystem::OnFrameEnd(World& world) { Services::Ads().Update(world.GetTime().RealDeltaTime()); }
+void ServicesSystem::OnFrameEnd(World& world) {
+    Services::Ads().Update(world.GetTime().RealDeltaTime());
+}
 
 }  // namespace engine

@@ -28,8 +28,8 @@ SDL_Window* MakeWindow(const WindowOptions& options, SDL_GLContext& context) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          options.width, options.height, flags);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (window == nullptr) return nullptr;
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
@@ -62,7 +62,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
     if (StartVideo(nullptr)) {
         handle = MakeWindow(options, context);
         if (handle == nullptr) {
-            Log::Warning("No GL window on video driver '{0}': {1}", SDL_GetCurrentVideoDriver(), SDL_GetError());
+            Log::Warning("No GL window on video driver '{0}': {1}", SDL_GetCurrentVideoDriver(),
+                         SDL_GetError());
             SDL_VideoQuit();
         }
     } else {
@@ -114,19 +115,26 @@ void Window::UpdateScreen() const {
     if (w > 0 && h > 0) Screen::SetSize(w, h);
     float dpi = 0.0f;
     const int display = SDL_GetWindowDisplayIndex(m_window);
-    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) Screen::SetDpi(dpi);
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        Screen::SetDpi(dpi);
 }
 
-void Window::MakeCurrent() const { SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context)); }
+void Window::MakeCurrent() const {
+    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+}
 
-void Window::SwapBuffers() const { SDL_GL_SwapWindow(m_window); }
+void Window::SwapBuffers() const {
+    SDL_GL_SwapWindow(m_window);
+}
 
 bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) m_closeRequested = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE) m_closeRequested = true;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreen();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+            m_closeRequested = true;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            UpdateScreen();
         if (handler) handler(event);
     }
     return !m_closeRequested;

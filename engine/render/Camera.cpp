@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Log.h"
@@ -29,14 +28,18 @@ Camera::Camera(const Camera& other)
       m_clearFlags(other.m_clearFlags),
       m_backgroundColor(other.m_backgroundColor) {}
 
-Camera::~Camera() { Unregister(); }
+Camera::~Camera() {
+    Unregister();
+}
 
 void Camera::OnEnable() {
     if (!m_registered) EnabledCameras().push_back(this);
     m_registered = true;
 }
 
-void Camera::OnDisable() { Unregister(); }
+void Camera::OnDisable() {
+    Unregister();
+}
 
 void Camera::Unregister() {
     if (!m_registered) return;
@@ -69,7 +72,8 @@ std::vector<Camera*> Camera::AllCameras(const World& world) {
 
 void Camera::SetFieldOfView(float degrees) {
     if (!(degrees > 0.0f && degrees < 180.0f)) {
-        Log::Error("Camera '{0}': field of view {1} must lie between 0 and 180 degrees", Owner().Name(), degrees);
+        Log::Error("Camera '{0}': field of view {1} must lie between 0 and 180 degrees", Owner().Name(),
+                   degrees);
         return;
     }
     m_fieldOfView = degrees;
@@ -77,7 +81,8 @@ void Camera::SetFieldOfView(float degrees) {
 
 void Camera::SetClipPlanes(float nearClip, float farClip) {
     if (!(nearClip > 0.0f && farClip > nearClip)) {
-        Log::Error("Camera '{0}': clip planes {1}..{2} need 0 < near < far", Owner().Name(), nearClip, farClip);
+        Log::Error("Camera '{0}': clip planes {1}..{2} need 0 < near < far", Owner().Name(), nearClip,
+                   farClip);
         return;
     }
     m_nearClip = nearClip;
@@ -99,8 +104,12 @@ Vector4 Camera::PixelRect() const {
     return Vector4{m_rect.x * w, m_rect.y * h, m_rect.z * w, m_rect.w * h};
 }
 
-int Camera::PixelWidth() const { return static_cast<int>(std::lround(PixelRect().z)); }
-int Camera::PixelHeight() const { return static_cast<int>(std::lround(PixelRect().w)); }
+int Camera::PixelWidth() const {
+    return static_cast<int>(std::lround(PixelRect().z));
+}
+int Camera::PixelHeight() const {
+    return static_cast<int>(std::lround(PixelRect().w));
+}
 
 float Camera::Aspect() const {
     const Vector4 rect = PixelRect();

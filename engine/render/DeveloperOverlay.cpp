@@ -1,9 +1,9 @@
 #include "engine/render/DeveloperOverlay.h"
 
 #include <SDL.h>
-#include <imgui.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
 
 #include "engine/Log.h"
 #include "engine/platform/Window.h"
@@ -23,7 +23,8 @@ bool DeveloperOverlay::Initialize(Window& window) {
     ImGui::CreateContext();
     ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the game
     ImGui::StyleColorsDark();
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("Developer overlay could not start");
         ImGui::DestroyContext();
         return false;
@@ -49,7 +50,8 @@ void DeveloperOverlay::Draw(const OverlayFigures& figures) {
     ImGui::NewFrame();
     ImGui::SetNextWindowPos(ImVec2(8.0f, 8.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.7f);
-    ImGui::Begin("Developer", nullptr, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
+    ImGui::Begin("Developer", nullptr,
+                 ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoFocusOnAppearing);
     ImGui::Text("FPS          %.1f", figures.framesPerSecond);
     ImGui::Text("Frame time   %.2f ms", figures.frameMilliseconds);
     ImGui::Text("Draw calls   %d", figures.drawCalls);

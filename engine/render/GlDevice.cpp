@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
 #include <string>
 #include <unordered_map>
-
-#include <glm/gtc/type_ptr.hpp>
 
 #include "engine/Log.h"
 #include "engine/render/GlShaders.h"
@@ -54,7 +53,9 @@ struct Program {
     void Set(const char* name, const Vector2& v) { glUniform2f(Location(name), v.x, v.y); }
     void Set(const char* name, const Vector3& v) { glUniform3f(Location(name), v.x, v.y, v.z); }
     void Set(const char* name, const Color& v) { glUniform4f(Location(name), v.r, v.g, v.b, v.a); }
-    void Set(const char* name, const Matrix4& m) { glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m)); }
+    void Set(const char* name, const Matrix4& m) {
+        glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+    }
 };
 
 GLuint CompileStage(GLenum stage, const std::string& source, const char* label) {
@@ -67,15 +68,16 @@ GLuint CompileStage(GLenum stage, const std::string& source, const char* label) 
     if (ok != GL_TRUE) {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        Log::Error("Shader {0} ({1}) failed to compile: {2}", label, stage == GL_VERTEX_SHADER ? "vertex" : "fragment",
-                   log);
+        Log::Error("Shader {0} ({1}) failed to compile: {2}", label,
+                   stage == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
         glDeleteShader(shader);
         return 0;
     }
     return shader;
 }
 
-bool Link(Program& program, const std::string& header, const char* vertex, const char* fragment, const char* label) {
+bool Link(Program& program, const std::string& header, const char* vertex, const char* fragment,
+          const char* label) {
     const GLuint vs = CompileStage(GL_VERTEX_SHADER, header + vertex, label);
     const GLuint fs = CompileStage(GL_FRAGMENT_SHADER, header + fragment, label);
     if (vs == 0 || fs == 0) {
@@ -190,13 +192,15 @@ struct GlDevice::Impl {
             const Vector3& n = mesh.Normals()[i];
             const Vector2& uv = mesh.Uvs()[i];
             const Color& c = mesh.Colors()[i];
-            interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+            interleaved.insert(interleaved.end(),
+                               {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         }
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(),
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                     interleaved.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
                      GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                     mesh.Indices().data(), GL_STATIC_DRAW);
         gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
         gpu.version = mesh.Version();
         glBindVertexArray(0);
@@ -220,7 +224,8 @@ struct GlDevice::Impl {
         gpu.lastUsed = frame;
         if (gpu.texture == 0) glGenTextures(1, &gpu.texture);
         if (gpu.version != texture->Version()) {
-            FillTexture(gpu.texture, texture->Width(), texture->Height(), texture->Pixels().data(), texture->Smooth());
+            FillTexture(gpu.texture, texture->Width(), texture->Height(), texture->Pixels().data(),
+                        texture->Smooth());
             gpu.version = texture->Version();
         }
         return gpu.texture;
@@ -234,11 +239,12 @@ struct GlDevice::Impl {
         if (gpu.uiSource.lock() != texture) gpu.version = 0;
         gpu.uiSource = texture;
         if (gpu.texture == 0) glGenTextures(1, &gpu.texture);
-        const size_t expected = static_cast<size_t>(std::max(texture->width, 0)) * std::max(texture->height, 0) * 4;
+        const size_t expected =
+            static_cast<size_t>(std::max(texture->width, 0)) * std::max(texture->height, 0) * 4;
         if (gpu.version != texture->version) {
             if (texture->width <= 0 || texture->height <= 0 || texture->rgba.size() != expected) {
-                Log::Error("Interface texture {0}x{1} with {2} bytes skipped", texture->width, texture->height,
-                           texture->rgba.size());
+                Log::Error("Interface texture {0}x{1} with {2} bytes skipped", texture->width,
+                           texture->height, texture->rgba.size());
                 return whiteTexture;
             }
             FillTexture(gpu.texture, texture->width, texture->height, texture->rgba.data(), true);
@@ -287,9 +293,11 @@ struct GlDevice::Impl {
             glEnable(GL_CULL_FACE);
         }
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Matrix4)), models, GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Matrix4)), models,
+                     GL_STREAM_DRAW);
         glBindVertexArray(gpu.vao);
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(count));
         glBindVertexArray(0);
         stats.drawCalls += 1;
         stats.triangles += static_cast<int64_t>(gpu.indexCount / 3) * static_cast<int64_t>(count);
@@ -302,7 +310,9 @@ GlDevice::~GlDevice() {
     // The context may already be gone at exit; the driver frees everything with it.
 }
 
-bool GlDevice::IsReady() const { return m_impl->ready; }
+bool GlDevice::IsReady() const {
+    return m_impl->ready;
+}
 
 bool GlDevice::Initialize() {
     Impl& d = *m_impl;
@@ -469,8 +479,8 @@ void GlDevice::DrawUi(const UiDrawList& list, int width, int height) {
             glDisable(GL_SCISSOR_TEST);
         }
         glBindTexture(GL_TEXTURE_2D, d.Bind(batch.texture));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(UiVertex)), batch.vertices.data(),
-                     GL_STREAM_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(UiVertex)),
+                     batch.vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
         d.stats.drawCalls += 1;
         d.stats.triangles += static_cast<int64_t>(vertexCount / 3);
@@ -529,6 +539,8 @@ void GlDevice::Finish() {
     if (m_impl->ready) glFinish();
 }
 
-RenderStats& GlDevice::Stats() { return m_impl->stats; }
+RenderStats& GlDevice::Stats() {
+    return m_impl->stats;
+}
 
 }  // namespace engine

@@ -3,13 +3,13 @@
 namespace engine::gl_shaders {
 
 // Lighting and fog shared by the mesh and particle programs.
-#define FREEFALL_FOG_GLSL                                                              \
-    "uniform vec3 u_FogColor;\n"                                                       \
-    "uniform float u_FogDensity;\n"                                                    \
-    "vec3 applyFog(vec3 color, float distance) {\n"                                    \
-    "    float d = u_FogDensity * distance;\n"                                         \
-    "    float visibility = clamp(exp(-d * d), 0.0, 1.0);\n"                          \
-    "    return mix(u_FogColor, color, visibility);\n"                                 \
+#define FREEFALL_FOG_GLSL                                    \
+    "uniform vec3 u_FogColor;\n"                             \
+    "uniform float u_FogDensity;\n"                          \
+    "vec3 applyFog(vec3 color, float distance) {\n"          \
+    "    float d = u_FogDensity * distance;\n"               \
+    "    float visibility = clamp(exp(-d * d), 0.0, 1.0);\n" \
+    "    return mix(u_FogColor, color, visibility);\n"       \
     "}\n"
 
 const char* const MESH_VERTEX = R"(

@@ -45,7 +45,9 @@ const std::string& Material::CanonicalColorName(const std::string& name) {
     return name == BASE_COLOR ? MAIN_COLOR : name;
 }
 
-void Material::SetFloat(const std::string& name, float value) { m_floats[name] = value; }
+void Material::SetFloat(const std::string& name, float value) {
+    m_floats[name] = value;
+}
 
 float Material::GetFloat(const std::string& name, float fallback) const {
     auto it = m_floats.find(name);
@@ -57,7 +59,9 @@ int Material::GetInt(const std::string& name, int fallback) const {
     return it == m_floats.end() ? fallback : static_cast<int>(std::lround(it->second));
 }
 
-void Material::SetColor(const std::string& name, const Color& value) { m_colors[CanonicalColorName(name)] = value; }
+void Material::SetColor(const std::string& name, const Color& value) {
+    m_colors[CanonicalColorName(name)] = value;
+}
 
 Color Material::GetColor(const std::string& name, const Color& fallback) const {
     auto it = m_colors.find(CanonicalColorName(name));
@@ -74,7 +78,8 @@ std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
 }
 
 bool Material::HasProperty(const std::string& name) const {
-    return m_floats.count(name) > 0 || m_colors.count(CanonicalColorName(name)) > 0 || m_textures.count(name) > 0;
+    return m_floats.count(name) > 0 || m_colors.count(CanonicalColorName(name)) > 0 ||
+           m_textures.count(name) > 0;
 }
 
 RenderingMode Material::Mode() const {

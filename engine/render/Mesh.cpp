@@ -25,12 +25,13 @@ std::shared_ptr<Mesh> Mesh::FromVertexLists(std::vector<Vector3> positions, std:
                                             std::vector<Vector3> normals, std::vector<Vector2> uvs,
                                             std::vector<Color> colors) {
     auto mesh = std::make_shared<Mesh>();
-    mesh->SetData(std::move(positions), std::move(indices), std::move(normals), std::move(uvs), std::move(colors));
+    mesh->SetData(std::move(positions), std::move(indices), std::move(normals), std::move(uvs),
+                  std::move(colors));
     return mesh;
 }
 
-bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices, std::vector<Vector3> normals,
-                   std::vector<Vector2> uvs, std::vector<Color> colors) {
+bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices,
+                   std::vector<Vector3> normals, std::vector<Vector2> uvs, std::vector<Color> colors) {
     const size_t count = positions.size();
     auto reject = [this](const std::string& why) {
         Log::Error("Mesh data rejected: {0}", why);
@@ -43,7 +44,8 @@ bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices
         ++m_version;
         return false;
     };
-    if (indices.size() % 3 != 0) return reject(fmt::format("{0} indices is not a whole number of triangles", indices.size()));
+    if (indices.size() % 3 != 0)
+        return reject(fmt::format("{0} indices is not a whole number of triangles", indices.size()));
     for (uint32_t index : indices) {
         if (index >= count) return reject(fmt::format("index {0} but only {1} vertices", index, count));
     }
@@ -98,8 +100,10 @@ void Mesh::MakeFrontFacesFollowNormals() {
         const Vector3& a = m_positions[m_indices[i]];
         const Vector3& b = m_positions[m_indices[i + 1]];
         const Vector3& c = m_positions[m_indices[i + 2]];
-        const Vector3 averageNormal = m_normals[m_indices[i]] + m_normals[m_indices[i + 1]] + m_normals[m_indices[i + 2]];
-        if (glm::dot(glm::cross(b - a, c - a), averageNormal) < 0.0f) std::swap(m_indices[i + 1], m_indices[i + 2]);
+        const Vector3 averageNormal =
+            m_normals[m_indices[i]] + m_normals[m_indices[i + 1]] + m_normals[m_indices[i + 2]];
+        if (glm::dot(glm::cross(b - a, c - a), averageNormal) < 0.0f)
+            std::swap(m_indices[i + 1], m_indices[i + 2]);
     }
 }
 

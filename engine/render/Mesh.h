@@ -19,13 +19,16 @@ public:
 
     // Missing normals are computed, missing UVs are zero, missing colours are white.
     // Indices must name existing vertices and come in threes; otherwise it is logged and the mesh left empty.
-    static std::shared_ptr<Mesh> FromVertexLists(std::vector<Vector3> positions, std::vector<uint32_t> indices,
-                                                 std::vector<Vector3> normals = {}, std::vector<Vector2> uvs = {},
+    static std::shared_ptr<Mesh> FromVertexLists(std::vector<Vector3> positions,
+                                                 std::vector<uint32_t> indices,
+                                                 std::vector<Vector3> normals = {},
+                                                 std::vector<Vector2> uvs = {},
                                                  std::vector<Color> colors = {});
     static std::shared_ptr<Mesh> Box(const Vector3& size = Vec3::One);
     static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 16);
     // Along +y; `height` includes both caps.
-    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24, int capRings = 8);
+    static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2.0f, int segments = 24,
+                                         int capRings = 8);
     static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2.0f, int segments = 24);
     // In the xz plane, facing +y.
     static std::shared_ptr<Mesh> Plane(float size = 10.0f, int subdivisions = 10);
@@ -42,8 +45,9 @@ public:
     const Bounds& LocalBounds() const { return m_bounds; }
 
     // Replaces every list at once, with the checks of FromVertexLists.
-    bool SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices, std::vector<Vector3> normals = {},
-                 std::vector<Vector2> uvs = {}, std::vector<Color> colors = {});
+    bool SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices,
+                 std::vector<Vector3> normals = {}, std::vector<Vector2> uvs = {},
+                 std::vector<Color> colors = {});
     void RecalculateNormals();
     void RecalculateBounds();
 

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material) : m_mesh(std::move(mesh)) {
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+    : m_mesh(std::move(mesh)) {
     SetSharedMaterial(std::move(material));
 }
 

@@ -46,8 +46,8 @@ struct ShapeBuilder {
 }  // namespace
 
 static std::shared_ptr<Mesh> Finish(ShapeBuilder& shape) {
-    return Mesh::FromVertexLists(std::move(shape.positions), std::move(shape.indices), std::move(shape.normals),
-                                 std::move(shape.uvs));
+    return Mesh::FromVertexLists(std::move(shape.positions), std::move(shape.indices),
+                                 std::move(shape.normals), std::move(shape.uvs));
 }
 
 std::shared_ptr<Mesh> Mesh::Box(const Vector3& size) {
@@ -134,7 +134,8 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
             const Vector2 c{std::cos(theta), std::sin(theta)};
             shape.Add(Vector3{c.x * radius, sign * half, c.y * radius}, n, c * 0.5f + 0.5f);
         }
-        for (int s = 0; s < segments; ++s) shape.indices.insert(shape.indices.end(), {center, first + s, first + s + 1});
+        for (int s = 0; s < segments; ++s)
+            shape.indices.insert(shape.indices.end(), {center, first + s, first + s + 1});
     }
     auto mesh = Finish(shape);
     mesh->MakeFrontFacesFollowNormals();

@@ -22,7 +22,9 @@ std::shared_ptr<Material> DefaultParticleMaterial() {
 }
 }  // namespace
 
-ParticleSystem::ParticleSystem() : m_mesh(std::make_shared<Mesh>()) { SetSharedMaterial(DefaultParticleMaterial()); }
+ParticleSystem::ParticleSystem() : m_mesh(std::make_shared<Mesh>()) {
+    SetSharedMaterial(DefaultParticleMaterial());
+}
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Renderer(other),
@@ -50,7 +52,9 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::OnUpdate() { Simulate(static_cast<float>(GetWorld().GetTime().DeltaTime())); }
+void ParticleSystem::OnUpdate() {
+    Simulate(static_cast<float>(GetWorld().GetTime().DeltaTime()));
+}
 
 void ParticleSystem::Play() {
     if (m_emitting) return;
@@ -65,7 +69,9 @@ void ParticleSystem::Stop(bool clear) {
     if (clear) Clear();
 }
 
-void ParticleSystem::Clear() { m_particles.clear(); }
+void ParticleSystem::Clear() {
+    m_particles.clear();
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
@@ -92,7 +98,8 @@ void ParticleSystem::EmitOne() {
 
 void ParticleSystem::EmitBurstsBetween(float from, float to) {
     for (const ParticleBurst& burst : bursts) {
-        const bool due = m_firstCycleStep ? burst.time >= from && burst.time <= to : burst.time > from && burst.time <= to;
+        const bool due =
+            m_firstCycleStep ? burst.time >= from && burst.time <= to : burst.time > from && burst.time <= to;
         if (due) Emit(burst.count);
     }
 }
@@ -192,7 +199,8 @@ void ParticleSystem::RebuildMesh() {
         }
         indices.insert(indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
     }
-    m_mesh->SetData(std::move(positions), std::move(indices), std::move(normals), std::move(uvs), std::move(colors));
+    m_mesh->SetData(std::move(positions), std::move(indices), std::move(normals), std::move(uvs),
+                    std::move(colors));
 }
 
 void ParticleSystem::AppendDrawItems(const Camera&, std::vector<DrawItem>& out) {

@@ -43,7 +43,8 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
                std::tuple(b->material->ShaderName(), b->material->Id(), b->mesh->Id());
     });
     for (const DrawItem* item : solid) {
-        if (opaque.empty() || opaque.back().first->material != item->material || opaque.back().first->mesh != item->mesh) {
+        if (opaque.empty() || opaque.back().first->material != item->material ||
+            opaque.back().first->mesh != item->mesh) {
             opaque.push_back(Batch{item, {}});
         }
         opaque.back().models.push_back(item->model);
@@ -62,7 +63,9 @@ RenderSystem::RenderSystem() : m_device(std::make_unique<GlDevice>()) {}
 
 RenderSystem::~RenderSystem() = default;
 
-bool RenderSystem::IsReady() const { return m_device->IsReady(); }
+bool RenderSystem::IsReady() const {
+    return m_device->IsReady();
+}
 
 void RenderSystem::SetOffscreenSize(int width, int height) {
     m_offscreenWidth = std::max(width, 0);
@@ -70,8 +73,12 @@ void RenderSystem::SetOffscreenSize(int width, int height) {
     m_device->SetOffscreenSize(m_offscreenWidth, m_offscreenHeight);
 }
 
-int RenderSystem::TargetWidth() const { return m_offscreenWidth > 0 ? m_offscreenWidth : Screen::Width(); }
-int RenderSystem::TargetHeight() const { return m_offscreenHeight > 0 ? m_offscreenHeight : Screen::Height(); }
+int RenderSystem::TargetWidth() const {
+    return m_offscreenWidth > 0 ? m_offscreenWidth : Screen::Width();
+}
+int RenderSystem::TargetHeight() const {
+    return m_offscreenHeight > 0 ? m_offscreenHeight : Screen::Height();
+}
 
 void RenderSystem::OnRender(World& world) {
     if (m_failed) return;
@@ -87,7 +94,8 @@ void RenderSystem::OnRender(World& world) {
     const std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
     int visible = 0;
     for (Camera* camera : Camera::AllCameras(world)) {
-        CameraFrame frame{camera->WorldToCameraMatrix(), camera->ProjectionMatrix(), camera->GetTransform().Position()};
+        CameraFrame frame{camera->WorldToCameraMatrix(), camera->ProjectionMatrix(),
+                          camera->GetTransform().Position()};
         m_device->BeginCamera(camera->PixelRect(), camera->ClearFlags(), camera->BackgroundColor(), frame);
         if (camera->ClearFlags() == CameraClearFlags::Skybox && sky) m_device->DrawSky(*sky);
         m_queue.Build(*camera, renderers);
@@ -107,8 +115,12 @@ void RenderSystem::OnRender(World& world) {
     m_stats.visibleRenderers = visible;
 }
 
-std::vector<uint8_t> RenderSystem::ReadPixels() { return m_device->ReadPixels(TargetWidth(), TargetHeight()); }
+std::vector<uint8_t> RenderSystem::ReadPixels() {
+    return m_device->ReadPixels(TargetWidth(), TargetHeight());
+}
 
-void RenderSystem::Finish() { m_device->Finish(); }
+void RenderSystem::Finish() {
+    m_device->Finish();
+}
 
 }  // namespace engine

@@ -20,7 +20,9 @@ Renderer::Renderer(const Renderer& other)
       m_ownMaterial(other.m_ownMaterial ? std::make_shared<Material>(*other.m_ownMaterial) : nullptr),
       m_sortingOrder(other.m_sortingOrder) {}
 
-Renderer::~Renderer() { Unregister(); }
+Renderer::~Renderer() {
+    Unregister();
+}
 
 std::vector<Renderer*> Renderer::AllRenderers(const World& world) {
     std::vector<Renderer*> renderers;
@@ -37,7 +39,8 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 
 Material& Renderer::GetMaterial() {
     if (!m_ownMaterial) {
-        m_ownMaterial = m_sharedMaterial ? std::make_shared<Material>(*m_sharedMaterial) : std::make_shared<Material>();
+        m_ownMaterial =
+            m_sharedMaterial ? std::make_shared<Material>(*m_sharedMaterial) : std::make_shared<Material>();
         m_ownMaterial->SetName(m_ownMaterial->Name() + " (Instance)");
     }
     return *m_ownMaterial;
@@ -65,7 +68,9 @@ void Renderer::OnEnable() {
     m_registered = true;
 }
 
-void Renderer::OnDisable() { Unregister(); }
+void Renderer::OnDisable() {
+    Unregister();
+}
 
 void Renderer::Unregister() {
     if (!m_registered) return;

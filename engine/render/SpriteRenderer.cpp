@@ -49,7 +49,9 @@ Matrix4 SpriteRenderer::QuadMatrix() const {
     return GetTransform().LocalToWorldMatrix() * TRS(Vec3::Zero, IDENTITY_ROTATION, Vector3{m_size, 1.0f});
 }
 
-Bounds SpriteRenderer::WorldBounds() const { return UnitQuad()->LocalBounds().Transformed(QuadMatrix()); }
+Bounds SpriteRenderer::WorldBounds() const {
+    return UnitQuad()->LocalBounds().Transformed(QuadMatrix());
+}
 
 void SpriteRenderer::AppendDrawItems(const Camera&, std::vector<DrawItem>& out) {
     const Material* material = ActiveMaterial() != nullptr ? ActiveMaterial() : m_spriteMaterial.get();

@@ -9,7 +9,9 @@ namespace engine {
 namespace {
 std::atomic<uint64_t> s_nextTextureId{1};
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(Clamp01(channel) * 255.0f + 0.5f); }
+uint8_t ToByte(float channel) {
+    return static_cast<uint8_t>(Clamp01(channel) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture::Texture(int width, int height, Color fill)

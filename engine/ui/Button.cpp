@@ -28,7 +28,8 @@ bool Button::IsInteractableInHierarchy() const {
 }
 
 void Button::SetTargetGraphic(Widget* graphic) {
-    if (Widget* old = m_targetGraphic.Get(); old != nullptr && old != graphic) old->SetStateTint(Colors::White);
+    if (Widget* old = m_targetGraphic.Get(); old != nullptr && old != graphic)
+        old->SetStateTint(Colors::White);
     m_targetGraphic = graphic;
 }
 

@@ -15,7 +15,8 @@ float Canvas::ScaleFactor() const {
     if (m_renderMode != CanvasRenderMode::ScreenSpaceOverlay) return 1.0f;
     const CanvasScaler* scaler = GetComponent<CanvasScaler>();
     if (scaler == nullptr || !scaler->Enabled()) return 1.0f;
-    return scaler->ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
+    return scaler->ScaleFactorFor(
+        {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())});
 }
 
 Vector2 Canvas::Size() const {
@@ -36,7 +37,9 @@ bool Canvas::IsRootCanvas() const {
     return true;
 }
 
-bool Canvas::IsSortingRoot() const { return m_overrideSorting || IsRootCanvas(); }
+bool Canvas::IsSortingRoot() const {
+    return m_overrideSorting || IsRootCanvas();
+}
 
 const Canvas& Canvas::RootCanvas() const {
     const Canvas* root = this;
@@ -51,7 +54,9 @@ const Canvas& Canvas::RootCanvas() const {
     return *root;
 }
 
-UiLayoutFrame Canvas::Frame() const { return LayoutRect::FrameOf(Owner()); }
+UiLayoutFrame Canvas::Frame() const {
+    return LayoutRect::FrameOf(Owner());
+}
 
 UiLayoutFrame Canvas::RootFrame() const {
     UiLayoutFrame frame;

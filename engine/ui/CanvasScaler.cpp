@@ -8,8 +8,8 @@ namespace engine {
 
 void CanvasScaler::SetReferenceResolution(const Vector2& resolution) {
     if (!(resolution.x > 0.0f) || !(resolution.y > 0.0f)) {
-        Log::Error("CanvasScaler reference resolution {0}x{1} ignored: both sides must be positive", resolution.x,
-                   resolution.y);
+        Log::Error("CanvasScaler reference resolution {0}x{1} ignored: both sides must be positive",
+                   resolution.x, resolution.y);
         return;
     }
     m_referenceResolution = resolution;

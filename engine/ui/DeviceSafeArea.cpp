@@ -24,8 +24,8 @@ void DeviceSafeArea::Set(const Vector4& rect) {
     const float height = static_cast<float>(Screen::Height());
     if (!(rect.z >= 0.0f) || !(rect.w >= 0.0f) || rect.x < 0.0f || rect.y < 0.0f || rect.x + rect.z > width ||
         rect.y + rect.w > height) {
-        Log::Error("Safe area ({0}, {1}, {2}, {3}) ignored: it must lie inside the {4}x{5} screen", rect.x, rect.y,
-                   rect.z, rect.w, Screen::Width(), Screen::Height());
+        Log::Error("Safe area ({0}, {1}, {2}, {3}) ignored: it must lie inside the {4}x{5} screen", rect.x,
+                   rect.y, rect.z, rect.w, Screen::Width(), Screen::Height());
         return;
     }
     s_rect = rect;

@@ -69,7 +69,9 @@ std::shared_ptr<Font> Font::DefaultBold() {
     return font;
 }
 
-float Font::Scale(float size) const { return m_unitsPerEmScale * size; }
+float Font::Scale(float size) const {
+    return m_unitsPerEmScale * size;
+}
 
 bool Font::HasGlyph(uint32_t codepoint) const {
     return stbtt_FindGlyphIndex(m_info.get(), static_cast<int>(codepoint)) != 0;
@@ -92,8 +94,8 @@ Font::Glyph Font::GetGlyph(uint32_t codepoint, float size, float screenPixels) {
     const float k = size / baked.bakeSize;
     glyph.box = {static_cast<float>(baked.offsetX) * k, -static_cast<float>(baked.offsetY + baked.height) * k,
                  static_cast<float>(baked.offsetX + baked.width) * k, -static_cast<float>(baked.offsetY) * k};
-    glyph.texRect = {static_cast<float>(baked.x), static_cast<float>(baked.y), static_cast<float>(baked.x + baked.width),
-                     static_cast<float>(baked.y + baked.height)};
+    glyph.texRect = {static_cast<float>(baked.x), static_cast<float>(baked.y),
+                     static_cast<float>(baked.x + baked.width), static_cast<float>(baked.y + baked.height)};
     glyph.visible = true;
     return glyph;
 }
@@ -114,12 +116,13 @@ const Font::Baked& Font::Bake(uint32_t codepoint, int bucket) {
     baked.height = y1 - y0;
     if (baked.width > 0 && baked.height > 0 && Reserve(baked.width, baked.height, baked.x, baked.y)) {
         std::vector<unsigned char> coverage(static_cast<size_t>(baked.width) * baked.height);
-        stbtt_MakeCodepointBitmap(m_info.get(), coverage.data(), baked.width, baked.height, baked.width, scale, scale,
-                                  static_cast<int>(codepoint));
+        stbtt_MakeCodepointBitmap(m_info.get(), coverage.data(), baked.width, baked.height, baked.width,
+                                  scale, scale, static_cast<int>(codepoint));
         // White with coverage as alpha, so the vertex colour tints the glyph.
         for (int row = 0; row < baked.height; ++row) {
             for (int column = 0; column < baked.width; ++column) {
-                const size_t at = (static_cast<size_t>(baked.y + row) * m_atlas->width + baked.x + column) * 4;
+                const size_t at =
+                    (static_cast<size_t>(baked.y + row) * m_atlas->width + baked.x + column) * 4;
                 m_atlas->rgba[at + 0] = 255;
                 m_atlas->rgba[at + 1] = 255;
                 m_atlas->rgba[at + 2] = 255;

@@ -25,7 +25,7 @@ public:
     struct Glyph {
         float advance = 0.0f;
         // Bitmap box relative to the pen on the baseline, y up, at the requested size.
-        Vector4 box{0.0f};  // x0, y0, x1, y1
+        Vector4 box{0.0f};      // x0, y0, x1, y1
         Vector4 texRect{0.0f};  // atlas pixels x0, y0, x1, y1 (y from the top)
         bool visible = false;   // false for spaces and glyphs the atlas had no room for
     };

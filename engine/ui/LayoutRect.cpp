@@ -84,15 +84,20 @@ UiLayoutFrame LayoutRect::ChildFrame(const UiLayoutFrame& parent, const SceneObj
     return rect != nullptr ? rect->FrameIn(parent) : parent;
 }
 
-UiLayoutFrame LayoutRect::ComputeFrame() const { return FrameOf(Owner()); }
+UiLayoutFrame LayoutRect::ComputeFrame() const {
+    return FrameOf(Owner());
+}
 
-UiRect LayoutRect::Rect() const { return ComputeFrame().LocalRect(); }
+UiRect LayoutRect::Rect() const {
+    return ComputeFrame().LocalRect();
+}
 
 UiRect LayoutRect::ScreenRect() const {
     const UiLayoutFrame frame = ComputeFrame();
     const UiRect local = frame.LocalRect();
-    const Vector2 corners[4] = {frame.ToSurface(local.Min()), frame.ToSurface({local.x + local.width, local.y}),
-                                frame.ToSurface(local.Max()), frame.ToSurface({local.x, local.y + local.height})};
+    const Vector2 corners[4] = {
+        frame.ToSurface(local.Min()), frame.ToSurface({local.x + local.width, local.y}),
+        frame.ToSurface(local.Max()), frame.ToSurface({local.x, local.y + local.height})};
     Vector2 lo = corners[0];
     Vector2 hi = corners[0];
     for (const Vector2& corner : corners) {

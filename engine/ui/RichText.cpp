@@ -10,7 +10,8 @@ namespace engine {
 namespace {
 
 std::string_view Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         return value.substr(1, value.size() - 2);
     }
     return value;
@@ -44,8 +45,8 @@ struct Parser {
 
     void AppendText(std::string_view text) {
         if (text.empty()) return;
-        if (!runs.empty() && !runs.back().IsSprite() && runs.back().size == Size() && runs.back().bold == Bold() &&
-            runs.back().color == CurrentColor()) {
+        if (!runs.empty() && !runs.back().IsSprite() && runs.back().size == Size() &&
+            runs.back().bold == Bold() && runs.back().color == CurrentColor()) {
             runs.back().text.append(text);
             return;
         }
@@ -104,7 +105,8 @@ struct Parser {
         } else {
             return false;
         }
-        if (spriteName.empty() || spriteName.find_first_of(" \t\"'<>") != std::string_view::npos) return false;
+        if (spriteName.empty() || spriteName.find_first_of(" \t\"'<>") != std::string_view::npos)
+            return false;
         RichTextRun run;
         run.spriteName = std::string(spriteName);
         run.size = Size();
@@ -135,10 +137,17 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         Color color;
     };
     static const Named NAMES[] = {
-        {"white", Colors::White},  {"black", Colors::Black},          {"red", Colors::Red},
-        {"green", Colors::Green},  {"blue", Colors::Blue},            {"yellow", Colors::Yellow},
-        {"grey", Colors::Gray},    {"gray", Colors::Gray},            {"orange", Color{1.0f, 0.5f, 0.0f, 1.0f}},
-        {"cyan", Color{0, 1, 1, 1}}, {"magenta", Color{1, 0, 1, 1}},
+        {"white", Colors::White},
+        {"black", Colors::Black},
+        {"red", Colors::Red},
+        {"green", Colors::Green},
+        {"blue", Colors::Blue},
+        {"yellow", Colors::Yellow},
+        {"grey", Colors::Gray},
+        {"gray", Colors::Gray},
+        {"orange", Color{1.0f, 0.5f, 0.0f, 1.0f}},
+        {"cyan", Color{0, 1, 1, 1}},
+        {"magenta", Color{1, 0, 1, 1}},
     };
     for (const Named& named : NAMES) {
         if (named.name == value) return named.color;

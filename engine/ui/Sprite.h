@@ -20,7 +20,9 @@ public:
     const std::shared_ptr<const UiTexture>& Texture() const { return m_texture; }
     const Vector4& PixelRegion() const { return m_region; }
     // Region as (x0, y0, x1, y1) texture pixels.
-    Vector4 TexRect() const { return {m_region.x, m_region.y, m_region.x + m_region.z, m_region.y + m_region.w}; }
+    Vector4 TexRect() const {
+        return {m_region.x, m_region.y, m_region.x + m_region.z, m_region.y + m_region.w};
+    }
     // Width over height.
     float Aspect() const { return m_region.w > 0.0f ? m_region.z / m_region.w : 1.0f; }
 

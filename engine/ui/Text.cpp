@@ -52,7 +52,8 @@ Vector2 Text::PreferredSize() const {
 void Text::AppendQuads(const UiRect& rect, float pixelsPerUnit, std::vector<UiQuad>& out) const {
     if (!m_font) return;
     TextLayout::Result layout = Layout(rect, pixelsPerUnit);
-    out.insert(out.end(), std::make_move_iterator(layout.quads.begin()), std::make_move_iterator(layout.quads.end()));
+    out.insert(out.end(), std::make_move_iterator(layout.quads.begin()),
+               std::make_move_iterator(layout.quads.end()));
 }
 
 }  // namespace engine

@@ -59,7 +59,9 @@ uint32_t NextCodepoint(const std::string& text, size_t& at) {
     return cp;
 }
 
-bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t' || cp == 0x3000; }
+bool IsSpace(uint32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == 0x3000;
+}
 
 float KernBefore(const std::vector<Item>& items, size_t index, size_t lineStart) {
     if (index == lineStart || index == 0) return 0.0f;

@@ -26,7 +26,7 @@ public:
         TextAlignV alignV = TextAlignV::Top;
         bool wrap = false;
         float lineSpacing = 1.0f;
-        float baseSize = 14.0f;     // line height of empty lines
+        float baseSize = 14.0f;      // line height of empty lines
         float pixelsPerUnit = 0.0f;  // screen pixels per unit; 0 unknown
     };
 

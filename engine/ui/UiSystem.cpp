@@ -32,7 +32,8 @@ bool HasOwnSorting(const SceneObject& object) {
 // Depth first in hierarchy order: the order widgets are drawn in. Children that sort on
 // their own are left to their own pass.
 void Visit(const SceneObject& object, const UiLayoutFrame& frame, const WidgetGroup::State& inherited,
-           std::vector<Widget*>& widgets, std::vector<UiLayoutFrame>& frames, std::vector<WidgetGroup::State>& states) {
+           std::vector<Widget*>& widgets, std::vector<UiLayoutFrame>& frames,
+           std::vector<WidgetGroup::State>& states) {
     const WidgetGroup::State state = WidgetGroup::Apply(inherited, object);
     for (Widget* widget : object.GetComponents<Widget>()) {
         if (!widget->Enabled()) continue;
@@ -158,7 +159,8 @@ void UiSystem::BuildDrawList() {
         // Lower corners take the bottom row of the region (larger v).
         const Vector2 uvs[4] = {{uv.x, uv.w}, {uv.z, uv.w}, {uv.z, uv.y}, {uv.x, uv.y}};
         std::vector<UiVertex>& vertices = m_drawList.batches.back().vertices;
-        for (int index : {0, 1, 2, 0, 2, 3}) vertices.push_back({quad.corners[index], uvs[index], quad.color});
+        for (int index : {0, 1, 2, 0, 2, 3})
+            vertices.push_back({quad.corners[index], uvs[index], quad.color});
     }
 }
 
@@ -196,7 +198,8 @@ void UiSystem::HandlePointer(int fingerId, UiPointerPhase phase, const Vector2& 
             if (Button* old = finger.pressed.Get()) old->PointerUp(false);
             finger.position = pixelPosition;
             finger.pressed = nullptr;
-            if (Button* button = ButtonUnder(pixelPosition); button != nullptr && button->IsInteractableInHierarchy()) {
+            if (Button* button = ButtonUnder(pixelPosition);
+                button != nullptr && button->IsInteractableInHierarchy()) {
                 button->PointerDown();
                 finger.pressed = button;
             }
@@ -238,10 +241,13 @@ void UiSystem::OnFrameBegin(World& world) {
     InputSystem* input = world.GetSystem<InputSystem>();
     if (input == nullptr) return;
     for (const Touch& touch : input->GetInput().Touches()) {
-        HandlePointer(touch.fingerId, static_cast<UiPointerPhase>(static_cast<int>(touch.phase)), touch.position);
+        HandlePointer(touch.fingerId, static_cast<UiPointerPhase>(static_cast<int>(touch.phase)),
+                      touch.position);
     }
 }
 
-void UiSystem::OnLateFrame(World&) { BuildDrawList(); }
+void UiSystem::OnLateFrame(World&) {
+    BuildDrawList();
+}
 
 }  // namespace engine

@@ -31,14 +31,17 @@ engine::Color ColorExtensions::HexToColor(const std::string& s) {
     return {channels[0], channels[1], channels[2], 1.0f};
 }
 
-engine::Color ColorExtensions::WithColor(const engine::Color& a, const engine::Color& b) { return {b.r, b.g, b.b, a.a}; }
+engine::Color ColorExtensions::WithColor(const engine::Color& a, const engine::Color& b) {
+    return {b.r, b.g, b.b, a.a};
+}
 
 engine::Color ColorExtensions::WithAlpha(engine::Color c, float alpha) {
     c.a = alpha;
     return c;
 }
 
-std::shared_ptr<engine::Texture> ColorExtensions::ToTexture2D(const engine::Color& color, int width, int height) {
+std::shared_ptr<engine::Texture> ColorExtensions::ToTexture2D(const engine::Color& color, int width,
+                                                              int height) {
     return std::make_shared<engine::Texture>(width, height, color);
 }
 

@@ -19,7 +19,8 @@ public:
     // `b`'s red, green and blue with `a`'s alpha.
     static engine::Color WithColor(const engine::Color& a, const engine::Color& b);
     static engine::Color WithAlpha(engine::Color c, float alpha);
-    static std::shared_ptr<engine::Texture> ToTexture2D(const engine::Color& color, int width = 1, int height = 1);
+    static std::shared_ptr<engine::Texture> ToTexture2D(const engine::Color& color, int width = 1,
+                                                        int height = 1);
 };
 
 }  // namespace VelmoraTools

@@ -19,7 +19,8 @@ public:
     // different concrete types. A field whose copy fails is logged and skipped.
     template <class T>
     static T* CopyFieldsOf(T* comp, const T* other) {
-        static_assert(requires { T::CopiedFields(); }, "CopyFieldsOf needs T::CopiedFields() (see ComponentX.h)");
+        static_assert(
+            requires { T::CopiedFields(); }, "CopyFieldsOf needs T::CopiedFields() (see ComponentX.h)");
         if (comp == nullptr || other == nullptr) return nullptr;
         if (typeid(*comp) != typeid(*other)) return nullptr;
         std::apply([&](auto... fields) { (CopyField(*comp, *other, fields), ...); }, T::CopiedFields());

@@ -41,6 +41,8 @@ float Device::DeviceDiagonal() {
     return std::sqrt(width * width + height * height);
 }
 
-bool Device::IsPhone() { return DeviceDiagonal() / ResolutionDpi() <= minTabletDiagonal; }
+bool Device::IsPhone() {
+    return DeviceDiagonal() / ResolutionDpi() <= minTabletDiagonal;
+}
 
 }  // namespace VelmoraTools

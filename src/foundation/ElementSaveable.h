@@ -43,7 +43,8 @@ public:
 
     void Save() override {
         if (!storeSave) {
-            engine::Log::Error("[Save] Element '{0}' ({1}) has no store save to write to; not saved", Name(), Guid());
+            engine::Log::Error("[Save] Element '{0}' ({1}) has no store save to write to; not saved", Name(),
+                               Guid());
             return;
         }
         storeSave->SetData(Guid(), engine::ToJsonText(ToElementSave(), true));
@@ -57,8 +58,9 @@ private:
         T record{};
         std::string error;
         if (!engine::FromJsonText(text, record, &error)) {
-            engine::Log::Error("[Save] Element '{0}' ({1}): its saved state is unreadable ({2}); starting fresh",
-                               Name(), Guid(), error);
+            engine::Log::Error(
+                "[Save] Element '{0}' ({1}): its saved state is unreadable ({2}); starting fresh", Name(),
+                Guid(), error);
             return std::nullopt;
         }
         return record;

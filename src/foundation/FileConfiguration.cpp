@@ -1,17 +1,21 @@
 #include "foundation/FileConfiguration.h"
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <system_error>
 #include <utility>
-
-#include <fmt/format.h>
 
 #include "engine/Application.h"
 
 namespace VelmoraTools {
 
-FileConfiguration::FileConfiguration(DirectoryMode mode, std::string folder, std::string name, std::string extension)
-    : directoryMode(mode), directory(std::move(folder)), fileName(std::move(name)), fileExtension(std::move(extension)) {}
+FileConfiguration::FileConfiguration(DirectoryMode mode, std::string folder, std::string name,
+                                     std::string extension)
+    : directoryMode(mode),
+      directory(std::move(folder)),
+      fileName(std::move(name)),
+      fileExtension(std::move(extension)) {}
 
 FileConfiguration::FileConfiguration(const std::string& fullpath) : directoryMode(DirectoryMode::FullPath) {
     const std::filesystem::path path(fullpath);
@@ -35,11 +39,12 @@ std::string FileConfiguration::GetFileIterationName(const std::string& fileName,
     return fmt::format("{0}_{1:04d}", fileName, iteration);
 }
 
-FileConfiguration FileConfiguration::CreateIterationFrom(const FileConfiguration& config, int iterationIndex) {
+FileConfiguration FileConfiguration::CreateIterationFrom(const FileConfiguration& config,
+                                                         int iterationIndex) {
     const std::string folder = config.fileDirectory();
     auto make = [&](int iteration) {
-        return FileConfiguration(DirectoryMode::FullPath, folder, GetFileIterationName(config.fileName, iteration),
-                                 config.fileExtension);
+        return FileConfiguration(DirectoryMode::FullPath, folder,
+                                 GetFileIterationName(config.fileName, iteration), config.fileExtension);
     };
     if (iterationIndex != -1) return make(iterationIndex);
     for (int iteration = 0;; ++iteration) {

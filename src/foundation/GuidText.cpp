@@ -1,10 +1,10 @@
 #include "foundation/GuidText.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdint>
 #include <random>
-
-#include <fmt/format.h>
 
 namespace VelmoraTools {
 

@@ -17,13 +17,21 @@ public:
     static constexpr const char* EMPTY_LIST_MESSAGE = "Can't get a random item from an empty list !";
 
     template <class T>
-    static T& FirstItem(std::vector<T>& list) { return list.at(0); }
+    static T& FirstItem(std::vector<T>& list) {
+        return list.at(0);
+    }
     template <class T>
-    static const T& FirstItem(const std::vector<T>& list) { return list.at(0); }
+    static const T& FirstItem(const std::vector<T>& list) {
+        return list.at(0);
+    }
     template <class T>
-    static T& LastItem(std::vector<T>& list) { return list.at(list.size() - 1); }
+    static T& LastItem(std::vector<T>& list) {
+        return list.at(list.size() - 1);
+    }
     template <class T>
-    static const T& LastItem(const std::vector<T>& list) { return list.at(list.size() - 1); }
+    static const T& LastItem(const std::vector<T>& list) {
+        return list.at(list.size() - 1);
+    }
 
     template <class T>
     static int RandomIndex(const std::vector<T>& list) {
@@ -37,9 +45,13 @@ public:
         return generator.Next(static_cast<int32_t>(list.size()));
     }
     template <class T>
-    static const T& RandomItem(const std::vector<T>& list) { return list[RandomIndex(list)]; }
+    static const T& RandomItem(const std::vector<T>& list) {
+        return list[RandomIndex(list)];
+    }
     template <class T>
-    static const T& RandomItem(const std::vector<T>& list, int seed) { return list[RandomIndex(list, seed)]; }
+    static const T& RandomItem(const std::vector<T>& list, int seed) {
+        return list[RandomIndex(list, seed)];
+    }
 
     // Fisher-Yates from the end.
     template <class T>
@@ -51,7 +63,9 @@ public:
         }
     }
     template <class T>
-    static void Shuffle(std::vector<T>& list) { Shuffle(list, SubtractiveRandom::SeedFromTicks()); }
+    static void Shuffle(std::vector<T>& list) {
+        Shuffle(list, SubtractiveRandom::SeedFromTicks());
+    }
 
     // A shuffle bag addressed by a running counter: seeds 0..c-1 walk one permutation
     // without repeats, the next c seeds another.

@@ -16,7 +16,8 @@ inline bool IsAlive(const engine::SceneObject* object) {
 }
 
 inline bool IsAlive(const engine::Component* component) {
-    if (component == nullptr || component->Link()->target == nullptr || component->IsDestroyRequested()) return false;
+    if (component == nullptr || component->Link()->target == nullptr || component->IsDestroyRequested())
+        return false;
     return IsAlive(&component->Owner());
 }
 

@@ -1,9 +1,9 @@
 #include "foundation/ObjectPooler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <string>
-
-#include <fmt/format.h>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -136,7 +136,8 @@ void ObjectPooler::Destroy(SceneObject* obj) {
     CancelPendingReturn(*obj);
     for (const auto& entry : s_pools) {
         auto& inUse = entry->inUse;
-        const auto found = std::find_if(inUse.begin(), inUse.end(), [&](const auto& ref) { return ref.Get() == obj; });
+        const auto found =
+            std::find_if(inUse.begin(), inUse.end(), [&](const auto& ref) { return ref.Get() == obj; });
         if (found == inUse.end()) continue;
         inUse.erase(found);
         entry->pools.PushBack(obj);
@@ -166,7 +167,8 @@ void ObjectPooler::Destroy(SceneObject* obj, double t) {
 engine::Task ObjectPooler::ReturningIn(engine::Ref<SceneObject> obj, double t) {
     co_await engine::Wait(t);
     // Drop the entry first so that Destroy does not stop the task that is calling it.
-    std::erase_if(s_destroyTaskByObject, [&](const PendingReturn& pending) { return pending.instance.Get() == obj.Get(); });
+    std::erase_if(s_destroyTaskByObject,
+                  [&](const PendingReturn& pending) { return pending.instance.Get() == obj.Get(); });
     if (SceneObject* target = obj.Get(); IsAlive(target)) Destroy(target);
 }
 

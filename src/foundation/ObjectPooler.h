@@ -57,7 +57,9 @@ public:
     static void Destroy(engine::Component* obj) { Destroy(obj != nullptr ? &obj->Owner() : nullptr); }
     // The same after `t` seconds of game time.
     static void Destroy(engine::SceneObject* obj, double t);
-    static void Destroy(engine::Component* obj, double t) { Destroy(obj != nullptr ? &obj->Owner() : nullptr, t); }
+    static void Destroy(engine::Component* obj, double t) {
+        Destroy(obj != nullptr ? &obj->Owner() : nullptr, t);
+    }
 
     // Hands back every in-use instance of the template, last handed out first.
     static void ReleasePoolObjects(engine::SceneObject& prefab);

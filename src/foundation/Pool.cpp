@@ -1,8 +1,8 @@
 #include "foundation/Pool.h"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -36,12 +36,15 @@ const Pool::PoolData* Pool::FindPool(const engine::SceneObject& original) const 
     return found != _pools.end() ? &found->second : nullptr;
 }
 
-bool Pool::PoolExists(const engine::SceneObject& original) const { return FindPool(original) != nullptr; }
+bool Pool::PoolExists(const engine::SceneObject& original) const {
+    return FindPool(original) != nullptr;
+}
 
 Pool::PoolData& Pool::PoolFor(engine::SceneObject& original) {
     if (PoolData* existing = FindPoolData(original)) {
         // Someone destroyed the holder: new copies need a place again.
-        if (!existing->Parent) existing->Parent = &GetWorld().CreateObject("Pool " + existing->Name, &Owner());
+        if (!existing->Parent)
+            existing->Parent = &GetWorld().CreateObject("Pool " + existing->Name, &Owner());
         return *existing;
     }
     return CreatePool(original);
@@ -63,21 +66,22 @@ Pool::PoolData& Pool::CreatePool(engine::SceneObject& original) {
         named->second = original;
     } else if (named->second.Get() != &original) {
         engine::Log::Warning(
-            "[Pool] Two templates are named '{0}': copies of the later one go back only with Remove(copy, template)",
+            "[Pool] Two templates are named '{0}': copies of the later one go back only with Remove(copy, "
+            "template)",
             created.Name);
     }
     return created;
 }
 
-engine::SceneObject* Pool::MakeCopy(PoolData& pool, engine::SceneObject& original, engine::SceneObject& parent,
-                                    std::string_view baseName) {
+engine::SceneObject* Pool::MakeCopy(PoolData& pool, engine::SceneObject& original,
+                                    engine::SceneObject& parent, std::string_view baseName) {
     const engine::Transform& parentTransform = parent.GetTransform();
     const engine::Transform& pattern = original.GetTransform();
     // Named before its hooks run, so a copy's OnCreate already sees its pool name.
-    engine::SceneObject* copy = GetWorld().Instantiate(
-        original, parentTransform.TransformPoint(pattern.LocalPosition()),
-        parentTransform.Rotation() * pattern.LocalRotation(), &parent,
-        fmt::format("{0} |{1}", baseName, pool.NextIndex()));
+    engine::SceneObject* copy =
+        GetWorld().Instantiate(original, parentTransform.TransformPoint(pattern.LocalPosition()),
+                               parentTransform.Rotation() * pattern.LocalRotation(), &parent,
+                               fmt::format("{0} |{1}", baseName, pool.NextIndex()));
     if (copy == nullptr) return nullptr;
     copy->GetTransform().CopyLocalFrom(pattern);
     return copy;
@@ -125,8 +129,9 @@ engine::SceneObject* Pool::Create(engine::SceneObject& original, engine::SceneOb
 void Pool::Remove(engine::SceneObject& copy, engine::SceneObject& original) {
     PoolData* pool = FindPoolData(original);
     if (pool == nullptr) return;
-    auto alive = std::find_if(pool->Alive.begin(), pool->Alive.end(),
-                              [&copy](const engine::Ref<engine::SceneObject>& each) { return each.Get() == &copy; });
+    auto alive =
+        std::find_if(pool->Alive.begin(), pool->Alive.end(),
+                     [&copy](const engine::Ref<engine::SceneObject>& each) { return each.Get() == &copy; });
     if (alive != pool->Alive.end()) pool->Alive.erase(alive);
     copy.SetActive(false);
     pool->Destroyed.PushBack(&copy);

@@ -26,8 +26,8 @@ public:
         std::string Name;  // the template's name with every '|' made a blank
         engine::Ref<engine::SceneObject> Template;
         VelmoraTools::FifoQueue<engine::Ref<engine::SceneObject>> Destroyed;  // inactive, ready for reuse
-        std::vector<engine::Ref<engine::SceneObject>> Alive;                // handed out
-        engine::Ref<engine::SceneObject> Parent;                            // holder of new copies
+        std::vector<engine::Ref<engine::SceneObject>> Alive;                  // handed out
+        engine::Ref<engine::SceneObject> Parent;                              // holder of new copies
 
         bool CanRecycle() const { return !Destroyed.Empty(); }
         int NextIndex() const { return static_cast<int>(Destroyed.Count() + Alive.size()); }

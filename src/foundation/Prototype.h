@@ -110,7 +110,8 @@ private:
                       ? dynamic_cast<T*>(copyObject->Components()[index].get())
                       : nullptr;
         if (copy == nullptr) {
-            engine::Log::Error("Prototype: the copy of '{0}' lost its component; nothing cloned", pattern.Name());
+            engine::Log::Error("Prototype: the copy of '{0}' lost its component; nothing cloned",
+                               pattern.Name());
             GetWorld().Destroy(*copyObject);
             return nullptr;
         }

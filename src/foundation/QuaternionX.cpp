@@ -20,6 +20,8 @@ bool QuaternionX::IsEqualTo(const engine::Quaternion& q, const engine::Quaternio
     return angle <= std::fabs(tolerance);
 }
 
-engine::Quaternion QuaternionX::RandomQuaternion() { return RandomX::RandomQuaternion(); }
+engine::Quaternion QuaternionX::RandomQuaternion() {
+    return RandomX::RandomQuaternion();
+}
 
 }  // namespace VelmoraTools

@@ -59,13 +59,16 @@ Vector3 RandomX::RandomVector3(const Vector3& min, const Vector3& max) {
     return {x, y, z};
 }
 
-Vector3 RandomX::RandomVector3(float min, float max) { return RandomVector3(Vector3(min), Vector3(max)); }
+Vector3 RandomX::RandomVector3(float min, float max) {
+    return RandomVector3(Vector3(min), Vector3(max));
+}
 
 Vector3 RandomX::RandomVector3(const Vector3& dir, float angleRange, bool allowInferiorValues) {
     Random& random = Random::Shared();
     const float angle = allowInferiorValues ? random.Range(0.0f, angleRange) : angleRange;
     const int spin = random.Range(0, 360);
-    const Vector3 side = engine::AngleAxis(static_cast<float>(spin), dir) * glm::cross(dir, Vector3(1.1f, 1.12f, 1.8f));
+    const Vector3 side =
+        engine::AngleAxis(static_cast<float>(spin), dir) * glm::cross(dir, Vector3(1.1f, 1.12f, 1.8f));
     return dir + side * std::sin(angle * engine::DEG2RAD);
 }
 
@@ -76,7 +79,8 @@ engine::Ray RandomX::RandomRay(const Vector3& origin, const Vector3& direction, 
     const float b = random.Range(angleRange.x, angleRange.y);
     const Vector3 u = glm::cross(direction, Vector3(1.0f, 2.0f, 3.0f));
     const Vector3 v = glm::cross(direction, u);
-    const Vector3 along = (direction + u * std::sin(a * engine::DEG2RAD) + v * std::sin(b * engine::DEG2RAD)) * length;
+    const Vector3 along =
+        (direction + u * std::sin(a * engine::DEG2RAD) + v * std::sin(b * engine::DEG2RAD)) * length;
     return engine::Ray(origin, along);  // rays keep a unit direction
 }
 

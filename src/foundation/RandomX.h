@@ -33,7 +33,8 @@ public:
     static int PickRandomFromWeightedProbabilityArray(const std::vector<float>& prob);
     template <class T>
     static const T& PickRandomFromWeightedProbabilityArray(const std::vector<WeightedValue<T>>& values) {
-        return values[static_cast<size_t>(PickRandomFromWeightedProbabilityArray(WeightedValue<T>::GetWeights(values)))]
+        return values[static_cast<size_t>(
+                          PickRandomFromWeightedProbabilityArray(WeightedValue<T>::GetWeights(values)))]
             .Value;
     }
 
@@ -42,7 +43,8 @@ public:
     static engine::Vector3 RandomVector3(const engine::Vector3& min, const engine::Vector3& max);
     static engine::Vector3 RandomVector3(float min, float max);
     // `dir` tilted by `angleRange` degrees (or up to it) towards a random side; not normalised.
-    static engine::Vector3 RandomVector3(const engine::Vector3& dir, float angleRange, bool allowInferiorValues);
+    static engine::Vector3 RandomVector3(const engine::Vector3& dir, float angleRange,
+                                         bool allowInferiorValues);
     static engine::Ray RandomRay(const engine::Vector3& origin, const engine::Vector3& direction,
                                  const engine::Vector2& angleRange, float length = 1.0f);
     static engine::Quaternion RandomQuaternion();

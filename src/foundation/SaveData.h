@@ -41,20 +41,22 @@ public:
     // choices, so one that could reach outside the data folder is refused (null).
     static std::unique_ptr<T> Create(const std::string& saveName) {
         if (!FileConfiguration::IsPlainFileName(saveName)) {
-            engine::Log::Error("[Save] Refused the save name '{0}': it must be a plain file name, without a path "
-                               "separator or '..'",
-                               saveName);
+            engine::Log::Error(
+                "[Save] Refused the save name '{0}': it must be a plain file name, without a path "
+                "separator or '..'",
+                saveName);
             return nullptr;
         }
-        return Create(FileConfiguration(DirectoryMode::RelativeToPersistentDataPath, defaultSaveSubFolder, saveName,
-                                        defaultSaveExtension));
+        return Create(FileConfiguration(DirectoryMode::RelativeToPersistentDataPath, defaultSaveSubFolder,
+                                        saveName, defaultSaveExtension));
     }
 
     std::unique_ptr<T> Duplicate() const { return std::make_unique<T>(static_cast<const T&>(*this)); }
 
     bool Save() {
         OnBeforeSave();
-        const bool saved = SaveManager<T>::Save(Self(), saveFileConfig.GetFilePath(), ExistingFileResolveMode::Replace);
+        const bool saved =
+            SaveManager<T>::Save(Self(), saveFileConfig.GetFilePath(), ExistingFileResolveMode::Replace);
         OnAfterSave();
         return saved;
     }

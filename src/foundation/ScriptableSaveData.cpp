@@ -2,16 +2,28 @@
 
 namespace VelmoraTools {
 
-void ScriptableSaveData::ResetData() { score = 0.0f; }
+void ScriptableSaveData::ResetData() {
+    score = 0.0f;
+}
 
-void ScriptableSaveData::OnBeforeSave() { saveFileConfig = saveConfig; }
+void ScriptableSaveData::OnBeforeSave() {
+    saveFileConfig = saveConfig;
+}
 
-void ScriptableSaveData::OnBeforeLoad() { saveFileConfig = saveConfig; }
+void ScriptableSaveData::OnBeforeLoad() {
+    saveFileConfig = saveConfig;
+}
 
-void ScriptableSaveData::SaveInEditor() { Save(); }
+void ScriptableSaveData::SaveInEditor() {
+    Save();
+}
 
-void ScriptableSaveData::LoadInEditor() { Load(); }
+void ScriptableSaveData::LoadInEditor() {
+    Load();
+}
 
-void ScriptableSaveData::DeleteFileInEditor() { DeleteFile(); }
+void ScriptableSaveData::DeleteFileInEditor() {
+    DeleteFile();
+}
 
 }  // namespace VelmoraTools

@@ -1,11 +1,11 @@
 #include "foundation/SerializationManager.h"
 
+#include <fmt/format.h>
+
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -36,7 +36,8 @@ std::string NextIncrementCandidate(const std::string& candidate, const std::stri
                    requestedPath.extension().string();
         }
     }
-    return (requestedPath.parent_path() / (requestedPath.stem().string() + "_0001" + requestedPath.extension().string()))
+    return (requestedPath.parent_path() /
+            (requestedPath.stem().string() + "_0001" + requestedPath.extension().string()))
         .string();
 }
 
@@ -46,7 +47,8 @@ void AppendLittleEndian(std::string& out, uint64_t value, int bytes) {
 
 uint64_t ReadLittleEndian(const std::string& in, size_t offset, int bytes) {
     uint64_t value = 0;
-    for (int i = 0; i < bytes; ++i) value |= static_cast<uint64_t>(static_cast<unsigned char>(in[offset + i])) << (8 * i);
+    for (int i = 0; i < bytes; ++i)
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(in[offset + i])) << (8 * i);
     return value;
 }
 
@@ -55,7 +57,8 @@ uint64_t ReadLittleEndian(const std::string& in, size_t offset, int bytes) {
 bool SerializationManager::ResolvePathConflict(const std::string& filePath, ExistingFileResolveMode mode,
                                                std::string& target) {
     const fs::path folder = fs::path(filePath).parent_path();
-    if (!folder.empty() && !Exists(folder.string()) && !engine::FileSystem::EnsureDirectory(folder.string())) {
+    if (!folder.empty() && !Exists(folder.string()) &&
+        !engine::FileSystem::EnsureDirectory(folder.string())) {
         return false;
     }
     switch (mode) {
@@ -100,7 +103,8 @@ std::string SerializationManager::EncodeBinary(const engine::OrderedJson& json) 
 
 std::optional<engine::OrderedJson> SerializationManager::DecodeBinary(const std::string& bytes,
                                                                       const std::string& filePath) {
-    if (bytes.size() < BINARY_HEADER_SIZE || std::memcmp(bytes.data(), BINARY_MAGIC, sizeof(BINARY_MAGIC)) != 0) {
+    if (bytes.size() < BINARY_HEADER_SIZE ||
+        std::memcmp(bytes.data(), BINARY_MAGIC, sizeof(BINARY_MAGIC)) != 0) {
         LogProblem(filePath, "not a binary save (bad magic number)");
         return std::nullopt;
     }
@@ -112,12 +116,12 @@ std::optional<engine::OrderedJson> SerializationManager::DecodeBinary(const std:
     }
     const uint64_t length = ReadLittleEndian(bytes, 6, 4);
     if (length != bytes.size() - BINARY_HEADER_SIZE) {
-        LogProblem(filePath, fmt::format("payload of {0} bytes announced, {1} present (truncated file?)", length,
-                                         bytes.size() - BINARY_HEADER_SIZE));
+        LogProblem(filePath, fmt::format("payload of {0} bytes announced, {1} present (truncated file?)",
+                                         length, bytes.size() - BINARY_HEADER_SIZE));
         return std::nullopt;
     }
-    engine::OrderedJson json = engine::OrderedJson::from_cbor(bytes.begin() + BINARY_HEADER_SIZE, bytes.end(),
-                                                              true, false);
+    engine::OrderedJson json =
+        engine::OrderedJson::from_cbor(bytes.begin() + BINARY_HEADER_SIZE, bytes.end(), true, false);
     if (json.is_discarded()) {
         LogProblem(filePath, "damaged payload");
         return std::nullopt;
@@ -125,7 +129,9 @@ std::optional<engine::OrderedJson> SerializationManager::DecodeBinary(const std:
     return json;
 }
 
-bool SerializationManager::FileExists(const std::string& filePath) { return Exists(filePath); }
+bool SerializationManager::FileExists(const std::string& filePath) {
+    return Exists(filePath);
+}
 
 std::optional<std::string> SerializationManager::ReadWholeFile(const std::string& filePath) {
     std::string error;

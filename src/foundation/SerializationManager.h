@@ -77,11 +77,13 @@ public:
 
     // Creates the file's folder, then decides where a save to `filePath` goes.
     // False when the save must not go ahead (Ignore, or a folder that cannot be made).
-    static bool ResolvePathConflict(const std::string& filePath, ExistingFileResolveMode mode, std::string& target);
+    static bool ResolvePathConflict(const std::string& filePath, ExistingFileResolveMode mode,
+                                    std::string& target);
 
     static std::string EncodeBinary(const engine::OrderedJson& json);
     // The object, or nullopt with a warning naming the problem (bad magic, version, length).
-    static std::optional<engine::OrderedJson> DecodeBinary(const std::string& bytes, const std::string& filePath);
+    static std::optional<engine::OrderedJson> DecodeBinary(const std::string& bytes,
+                                                           const std::string& filePath);
 
 private:
     static bool SaveText(const std::string& text, const std::string& filePath, ExistingFileResolveMode mode);

@@ -56,7 +56,8 @@ protected:
     virtual void OnUninstantiate() {}
 
     void OnCreate() override {
-        if (_instance.Get() != static_cast<T*>(this)) InstantiateInternal(static_cast<T*>(this), nullptr, false);
+        if (_instance.Get() != static_cast<T*>(this))
+            InstantiateInternal(static_cast<T*>(this), nullptr, false);
     }
 
     void OnDestroy() override {
@@ -100,7 +101,8 @@ private:
                                : host != nullptr   ? &host->GetWorld()
                                                    : engine::World::Current();
         if (world == nullptr) {
-            engine::Log::Error("[Singleton] {0}: no world to look in; nothing registered", FullClassName<T>());
+            engine::Log::Error("[Singleton] {0}: no world to look in; nothing registered",
+                               FullClassName<T>());
             return nullptr;
         }
         T* found = candidateAlive ? instance : nullptr;

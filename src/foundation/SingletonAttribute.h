@@ -27,8 +27,8 @@ struct SingletonAttribute {
     DestroyMode destroy = DestroyMode::Component;
 
     constexpr SingletonAttribute() = default;
-    constexpr SingletonAttribute(SurviveSceneChangeMode survive, MultipleInstanceMode multiple, AutoCreateMode create,
-                                 DestroyMode destroyMode)
+    constexpr SingletonAttribute(SurviveSceneChangeMode survive, MultipleInstanceMode multiple,
+                                 AutoCreateMode create, DestroyMode destroyMode)
         : surviveSceneChange(survive), multipleInstance(multiple), autoCreate(create), destroy(destroyMode) {}
 
     constexpr SurviveSceneChangeMode SurviveSceneChange() const { return surviveSceneChange; }

@@ -63,9 +63,13 @@ void SingletonRegistry::RunStartup(engine::World& world) {
     }
 }
 
-void SingletonRegistry::SetResourcesFolder(std::string folder) { State().resourcesFolder = std::move(folder); }
+void SingletonRegistry::SetResourcesFolder(std::string folder) {
+    State().resourcesFolder = std::move(folder);
+}
 
-const std::string& SingletonRegistry::ResourcesFolder() { return State().resourcesFolder; }
+const std::string& SingletonRegistry::ResourcesFolder() {
+    return State().resourcesFolder;
+}
 
 void SingletonRegistry::Clear() {
     RegistryState& state = State();

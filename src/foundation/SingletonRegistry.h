@@ -47,8 +47,9 @@ public:
     static void RegisterAsset() {
         static_assert(std::is_base_of_v<SingletonAsset<>, T> && !std::is_abstract_v<T>,
                       "only concrete SingletonAsset classes are loaded");
-        static_assert(requires { T::SINGLETON_ASSET_ATTRIBUTE.Filename(); },
-                      "a SingletonAsset class names its file with SINGLETON_ASSET_ATTRIBUTE");
+        static_assert(
+            requires { T::SINGLETON_ASSET_ATTRIBUTE.Filename(); },
+            "a SingletonAsset class names its file with SINGLETON_ASSET_ATTRIBUTE");
         AddAsset(typeid(T), T::SINGLETON_ASSET_ATTRIBUTE.Filename(),
                  [](const std::string& path) -> std::unique_ptr<SingletonAsset<>> {
                      auto asset = std::make_unique<T>();

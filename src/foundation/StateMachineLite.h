@@ -50,7 +50,8 @@ public:
         : objectTarget(objectTarget), _state(initialState), previousState(initialState) {
         StateMachineUpdater* updater = StateMachineUpdater::Instance();
         if (updater == nullptr) {
-            engine::Log::Error("StateMachineLite: no StateMachineUpdater is running; the machine is not updated");
+            engine::Log::Error(
+                "StateMachineLite: no StateMachineUpdater is running; the machine is not updated");
         } else {
             _updater = updater;
             updater->OnUpdateEvent.Add(this, &StateMachineLite::RelayUpdate);
@@ -96,9 +97,10 @@ private:
         auto cached = _stateCache.find(stateEnum);
         if (cached != _stateCache.end()) return cached->second;
         const std::string name(StateName(stateEnum));
-        StateMethodCache handlers{GetDelegateForMethod(name + "_Start"), GetDelegateForMethod(name + "_Update"),
-                                  GetDelegateForMethod(name + "_PhysicsStep"),
-                                  GetDelegateForMethod(name + "_LateFrame"), GetDelegateForMethod(name + "_End")};
+        StateMethodCache handlers{
+            GetDelegateForMethod(name + "_Start"), GetDelegateForMethod(name + "_Update"),
+            GetDelegateForMethod(name + "_PhysicsStep"), GetDelegateForMethod(name + "_LateFrame"),
+            GetDelegateForMethod(name + "_End")};
         return _stateCache.emplace(stateEnum, std::move(handlers)).first->second;
     }
 

@@ -26,9 +26,15 @@ std::string TwoDecimalPattern(double value) {
 
 }  // namespace
 
-std::string StringX::ToStringFormated(float value) { return Format(TwoDecimalPattern(static_cast<double>(value))); }
-std::string StringX::ToStringFormated(double value) { return Format(TwoDecimalPattern(value)); }
-std::string StringX::ToStringFormated(int value) { return Format(value == 0 ? std::string() : std::to_string(value)); }
+std::string StringX::ToStringFormated(float value) {
+    return Format(TwoDecimalPattern(static_cast<double>(value)));
+}
+std::string StringX::ToStringFormated(double value) {
+    return Format(TwoDecimalPattern(value));
+}
+std::string StringX::ToStringFormated(int value) {
+    return Format(value == 0 ? std::string() : std::to_string(value));
+}
 std::string StringX::ToStringFormated(int64_t value) {
     return Format(value == 0 ? std::string() : std::to_string(value));
 }

@@ -16,7 +16,8 @@ int32_t WrappingSubtract(int32_t a, int32_t b) {
 }  // namespace
 
 SubtractiveRandom::SubtractiveRandom(int32_t seed) {
-    const int32_t magnitude = seed == std::numeric_limits<int32_t>::min() ? MODULUS : (seed < 0 ? -seed : seed);
+    const int32_t magnitude =
+        seed == std::numeric_limits<int32_t>::min() ? MODULUS : (seed < 0 ? -seed : seed);
     int32_t current = SEED_CONSTANT - magnitude;
     m_state[55] = current;
     int32_t previous = 1;
@@ -45,9 +46,13 @@ int32_t SubtractiveRandom::NextRaw() {
     return value;
 }
 
-double SubtractiveRandom::Sample() { return static_cast<double>(NextRaw()) / static_cast<double>(MODULUS); }
+double SubtractiveRandom::Sample() {
+    return static_cast<double>(NextRaw()) / static_cast<double>(MODULUS);
+}
 
-int32_t SubtractiveRandom::Next(int32_t n) { return static_cast<int32_t>(std::floor(Sample() * n)); }
+int32_t SubtractiveRandom::Next(int32_t n) {
+    return static_cast<int32_t>(std::floor(Sample() * n));
+}
 
 int32_t SubtractiveRandom::SeedFromTicks() {
     const auto sinceBoot = std::chrono::steady_clock::now().time_since_epoch();

@@ -23,7 +23,9 @@ float Progression(double elapsed, double duration) {
 
 }  // namespace
 
-bool TimeX::IsTimeUp(double startTime, double duration) { return CurrentGameTime() - startTime >= duration; }
+bool TimeX::IsTimeUp(double startTime, double duration) {
+    return CurrentGameTime() - startTime >= duration;
+}
 
 float TimeX::TimeProgression(double startTime, double duration) {
     return Progression(CurrentGameTime() - startTime, duration);

@@ -1,9 +1,9 @@
 #include "foundation/Tool.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
-
-#include <fmt/format.h>
 
 #include "engine/Log.h"
 #include "engine/Math.h"
@@ -20,20 +20,24 @@ engine::Task Tool::FadeIn(engine::WidgetGroup& group, float duration, Curve curv
     return Fading(engine::Ref<engine::WidgetGroup>(group), 1.0f, duration, std::move(curve), {});
 }
 
-engine::Task Tool::FadeIn(engine::WidgetGroup& group, float duration, Curve curve, std::function<void()> onEnd) {
-    return Fading(engine::Ref<engine::WidgetGroup>(group), 1.0f, duration, std::move(curve), std::move(onEnd));
+engine::Task Tool::FadeIn(engine::WidgetGroup& group, float duration, Curve curve,
+                          std::function<void()> onEnd) {
+    return Fading(engine::Ref<engine::WidgetGroup>(group), 1.0f, duration, std::move(curve),
+                  std::move(onEnd));
 }
 
 engine::Task Tool::FadeOut(engine::WidgetGroup& group, float duration, Curve curve) {
     return Fading(engine::Ref<engine::WidgetGroup>(group), 0.0f, duration, std::move(curve), {});
 }
 
-engine::Task Tool::FadeOut(engine::WidgetGroup& group, float duration, Curve curve, std::function<void()> onEnd) {
-    return Fading(engine::Ref<engine::WidgetGroup>(group), 0.0f, duration, std::move(curve), std::move(onEnd));
+engine::Task Tool::FadeOut(engine::WidgetGroup& group, float duration, Curve curve,
+                           std::function<void()> onEnd) {
+    return Fading(engine::Ref<engine::WidgetGroup>(group), 0.0f, duration, std::move(curve),
+                  std::move(onEnd));
 }
 
-engine::Task Tool::Fading(engine::Ref<engine::WidgetGroup> group, float targetAlpha, float duration, Curve curve,
-                          std::function<void()> onEnd) {
+engine::Task Tool::Fading(engine::Ref<engine::WidgetGroup> group, float targetAlpha, float duration,
+                          Curve curve, std::function<void()> onEnd) {
     engine::World* world = engine::World::Current();
     if (world == nullptr || !group) co_return;
     const double startTime = world->GetTime().GameTime();

@@ -25,10 +25,12 @@ public:
     // Brings the group's alpha to 1 over `duration` game seconds, shortened by the
     // alpha it already has; `curve` (if any) reshapes the progress.
     static engine::Task FadeIn(engine::WidgetGroup& group, float duration, Curve curve = std::nullopt);
-    static engine::Task FadeIn(engine::WidgetGroup& group, float duration, Curve curve, std::function<void()> onEnd);
+    static engine::Task FadeIn(engine::WidgetGroup& group, float duration, Curve curve,
+                               std::function<void()> onEnd);
     // Brings the group's alpha to 0, shortened likewise.
     static engine::Task FadeOut(engine::WidgetGroup& group, float duration, Curve curve = std::nullopt);
-    static engine::Task FadeOut(engine::WidgetGroup& group, float duration, Curve curve, std::function<void()> onEnd);
+    static engine::Task FadeOut(engine::WidgetGroup& group, float duration, Curve curve,
+                                std::function<void()> onEnd);
 
     // Eases the global time scale to `target` over `inTime` seconds of real time.
     static engine::Task TimeScaling(float target, float inTime, Curve curve = std::nullopt);
@@ -37,8 +39,8 @@ public:
     static std::string GetTimeString(float time);
 
 private:
-    static engine::Task Fading(engine::Ref<engine::WidgetGroup> group, float targetAlpha, float duration, Curve curve,
-                               std::function<void()> onEnd);
+    static engine::Task Fading(engine::Ref<engine::WidgetGroup> group, float targetAlpha, float duration,
+                               Curve curve, std::function<void()> onEnd);
 };
 
 }  // namespace WexTools

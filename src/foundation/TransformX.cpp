@@ -9,7 +9,8 @@ std::vector<engine::Transform*> TransformX::GetOnlyChildren(const engine::Transf
 }
 
 void TransformX::SafeDestroyChildren(const engine::Transform& container, bool forceImmediate) {
-    for (engine::Transform* child : GetOnlyChildren(container)) ObjectX::SafeDestroy(&child->Owner(), forceImmediate);
+    for (engine::Transform* child : GetOnlyChildren(container))
+        ObjectX::SafeDestroy(&child->Owner(), forceImmediate);
 }
 
 }  // namespace VelmoraTools

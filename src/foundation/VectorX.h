@@ -9,11 +9,26 @@ public:
     using Vector2 = engine::Vector2;
     using Vector3 = engine::Vector3;
 
-    static Vector3 WithX(Vector3 v, float x) { v.x = x; return v; }
-    static Vector3 WithY(Vector3 v, float y) { v.y = y; return v; }
-    static Vector3 WithZ(Vector3 v, float z) { v.z = z; return v; }
-    static Vector2 WithX(Vector2 v, float x) { v.x = x; return v; }
-    static Vector2 WithY(Vector2 v, float y) { v.y = y; return v; }
+    static Vector3 WithX(Vector3 v, float x) {
+        v.x = x;
+        return v;
+    }
+    static Vector3 WithY(Vector3 v, float y) {
+        v.y = y;
+        return v;
+    }
+    static Vector3 WithZ(Vector3 v, float z) {
+        v.z = z;
+        return v;
+    }
+    static Vector2 WithX(Vector2 v, float x) {
+        v.x = x;
+        return v;
+    }
+    static Vector2 WithY(Vector2 v, float y) {
+        v.y = y;
+        return v;
+    }
 
     static Vector2 ToVector2XY(const Vector3& v) { return {v.x, v.y}; }
     static Vector2 ToVector2XZ(const Vector3& v) { return {v.x, v.z}; }

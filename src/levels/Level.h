@@ -18,7 +18,9 @@ class Level : public engine::Component {
 public:
     // The run-time record copy that loaded this level.
     const std::shared_ptr<VelmoraTools::LevelData>& LevelData() const { return m_levelData; }
-    void SetLevelData(std::shared_ptr<VelmoraTools::LevelData> levelData) { m_levelData = std::move(levelData); }
+    void SetLevelData(std::shared_ptr<VelmoraTools::LevelData> levelData) {
+        m_levelData = std::move(levelData);
+    }
 
     // For a scene level every root object of its scene; empty for a template level.
     const std::vector<engine::Ref<engine::SceneObject>>& RootObjects() const { return m_rootObjects; }

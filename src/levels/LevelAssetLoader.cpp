@@ -2,11 +2,10 @@
 
 #include <limits>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -47,15 +46,19 @@ public:
         if (type == "LevelSequenceByLoopAndHub") {
             auto sequence = std::make_shared<LevelSequenceByLoopAndHub>();
             ReadLoopMembers(json, *sequence);
-            if (json.contains("m_hubData")) sequence->SetHubData(ReadRecordRef(json["m_hubData"], "m_hubData"));
+            if (json.contains("m_hubData"))
+                sequence->SetHubData(ReadRecordRef(json["m_hubData"], "m_hubData"));
             return sequence;
         }
         if (type == "LevelSequenceByLoopAndStep") return ReadStepSequence(json);
-        throw AssetError("'type' must be LevelSequenceByLoop, LevelSequenceByLoopAndHub or "
-                         "LevelSequenceByLoopAndStep, not '" + type + "'");
+        throw AssetError(
+            "'type' must be LevelSequenceByLoop, LevelSequenceByLoopAndHub or "
+            "LevelSequenceByLoopAndStep, not '" +
+            type + "'");
     }
 
-    std::shared_ptr<LevelData> ReadRecord(const Json& json, const std::string& where, const std::string& defaultId) {
+    std::shared_ptr<LevelData> ReadRecord(const Json& json, const std::string& where,
+                                          const std::string& defaultId) {
         RequireObject(json, where.empty() ? "the record" : where);
         const std::string type = ReadString(json, "type", where);
         std::shared_ptr<LevelData> record;
@@ -70,7 +73,8 @@ public:
             if (m_resolver) level->SetLevelRef(ResolveTemplate(templateName, where));
             record = level;
         } else {
-            throw AssetError(Member(where, "type") + " must be SceneLevelData or TemplateLevelData, not '" + type + "'");
+            throw AssetError(Member(where, "type") + " must be SceneLevelData or TemplateLevelData, not '" +
+                             type + "'");
         }
         record->SetId(json.contains("m_id") ? ReadString(json, "m_id", where) : defaultId);
         return record;
@@ -96,10 +100,11 @@ private:
         const auto found = json.find(name);
         if (found == json.end()) return fallback;
         if (!found->is_number_integer()) throw AssetError(Member(where, name) + " must be an integer");
-        const bool fits = found->is_number_unsigned()
-                              ? found->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-                              : found->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
-                                    found->get<int64_t>() <= std::numeric_limits<int32_t>::max();
+        const bool fits =
+            found->is_number_unsigned()
+                ? found->get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
+                : found->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                      found->get<int64_t>() <= std::numeric_limits<int32_t>::max();
         if (!fits) throw AssetError(Member(where, name) + " does not fit a 32-bit integer");
         return static_cast<int32_t>(found->get<int64_t>());
     }
@@ -116,7 +121,8 @@ private:
         engine::SceneObject* found = m_resolver(name);
         TemplateLevel* level = found != nullptr ? found->GetComponent<TemplateLevel>() : nullptr;
         if (level == nullptr) {
-            throw AssetError(Member(where, "m_levelRef") + ": no level template '" + name + "' with a TemplateLevel");
+            throw AssetError(Member(where, "m_levelRef") + ": no level template '" + name +
+                             "' with a TemplateLevel");
         }
         return level;
     }
@@ -194,7 +200,8 @@ std::shared_ptr<Result> ReadText(const std::string& text, const std::string& sou
         json = Json::parse(text);
     } catch (const Json::exception& failure) {
         std::string reason = failure.what();
-        if (const size_t end = reason.find("] "); reason.rfind("[json.exception.", 0) == 0 && end != std::string::npos) {
+        if (const size_t end = reason.find("] ");
+            reason.rfind("[json.exception.", 0) == 0 && end != std::string::npos) {
             reason.erase(0, end + 2);
         }
         LogLoadError(source, "not valid JSON: " + reason);
@@ -219,10 +226,11 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-std::shared_ptr<LevelSequence> LevelAssetLoader::LoadSequenceText(const std::string& text, const std::string& source,
+std::shared_ptr<LevelSequence> LevelAssetLoader::LoadSequenceText(const std::string& text,
+                                                                  const std::string& source,
                                                                   const TemplateResolver& resolver) {
-    return ReadText<LevelSequence>(text, source,
-                                   [&resolver](const Json& json) { return AssetReader(resolver).ReadSequence(json); });
+    return ReadText<LevelSequence>(
+        text, source, [&resolver](const Json& json) { return AssetReader(resolver).ReadSequence(json); });
 }
 
 std::shared_ptr<LevelSequence> LevelAssetLoader::LoadSequenceFile(const std::string& path,
@@ -231,14 +239,16 @@ std::shared_ptr<LevelSequence> LevelAssetLoader::LoadSequenceFile(const std::str
     return text ? LoadSequenceText(*text, path, resolver) : nullptr;
 }
 
-std::shared_ptr<LevelData> LevelAssetLoader::LoadRecordText(const std::string& text, const std::string& source,
+std::shared_ptr<LevelData> LevelAssetLoader::LoadRecordText(const std::string& text,
+                                                            const std::string& source,
                                                             const TemplateResolver& resolver) {
     return ReadText<LevelData>(text, source, [&resolver](const Json& json) {
         return AssetReader(resolver).ReadRecord(json, "", "");
     });
 }
 
-std::shared_ptr<LevelData> LevelAssetLoader::LoadRecordFile(const std::string& path, const TemplateResolver& resolver) {
+std::shared_ptr<LevelData> LevelAssetLoader::LoadRecordFile(const std::string& path,
+                                                            const TemplateResolver& resolver) {
     const std::optional<std::string> text = ReadFile(path);
     return text ? LoadRecordText(*text, path, resolver) : nullptr;
 }

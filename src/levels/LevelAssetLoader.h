@@ -38,7 +38,8 @@ public:
     static std::shared_ptr<LevelSequence> LoadSequenceText(const std::string& text, const std::string& source,
                                                            const TemplateResolver& resolver = {});
 
-    static std::shared_ptr<LevelData> LoadRecordFile(const std::string& path, const TemplateResolver& resolver = {});
+    static std::shared_ptr<LevelData> LoadRecordFile(const std::string& path,
+                                                     const TemplateResolver& resolver = {});
     static std::shared_ptr<LevelData> LoadRecordText(const std::string& text, const std::string& source,
                                                      const TemplateResolver& resolver = {});
 };

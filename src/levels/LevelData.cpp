@@ -10,15 +10,21 @@ LevelData::LevelData(const LevelData& other) : std::enable_shared_from_this<Leve
 
 LevelData::~LevelData() = default;
 
-Level* LevelData::Level() const { return m_level.Get(); }
+Level* LevelData::Level() const {
+    return m_level.Get();
+}
 
-void LevelData::SetLevel(VelmoraTools::Level* level) { m_level = engine::Ref<VelmoraTools::Level>(level); }
+void LevelData::SetLevel(VelmoraTools::Level* level) {
+    m_level = engine::Ref<VelmoraTools::Level>(level);
+}
 
 LevelManager* LevelData::Manager() const {
     if (LevelManager* owner = m_manager.Get()) return owner;
     return LevelManager::Instance();
 }
 
-void LevelData::SetManager(LevelManager* manager) { m_manager = engine::Ref<LevelManager>(manager); }
+void LevelData::SetManager(LevelManager* manager) {
+    m_manager = engine::Ref<LevelManager>(manager);
+}
 
 }  // namespace VelmoraTools

@@ -7,7 +7,8 @@ namespace VelmoraTools {
 
 void LevelManager::LoadLevel(int32_t index, Callback onStartLoad, ProgressCallback onProgressLoad,
                              Callback onFinishLoad, bool autoUnload) {
-    sLoadingLevelInfos request{index, std::move(onStartLoad), std::move(onProgressLoad), std::move(onFinishLoad)};
+    sLoadingLevelInfos request{index, std::move(onStartLoad), std::move(onProgressLoad),
+                               std::move(onFinishLoad)};
     m_loadingLevelsInfo.push_back(request);
     if (m_activeLevelData && autoUnload) {
         // The manager may be gone by the time the unload reports back.
@@ -57,7 +58,9 @@ void LevelManager::Unload(int32_t index, Callback onFinishUnload) {
                        authored->Id(), index);
 }
 
-Level* LevelManager::ActiveLevel() const { return m_activeLevelData ? m_activeLevelData->Level() : nullptr; }
+Level* LevelManager::ActiveLevel() const {
+    return m_activeLevelData ? m_activeLevelData->Level() : nullptr;
+}
 
 std::shared_ptr<LevelData> LevelManager::GetLoadedLevelDataAt(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= m_loadedLevels.size()) {

@@ -20,8 +20,9 @@ class Level;
 class LevelManager : public Core::DesignPatterns::Singleton<LevelManager> {
 public:
     static constexpr Core::DesignPatterns::SingletonAttribute SINGLETON_ATTRIBUTE{
-        Core::DesignPatterns::SurviveSceneChangeMode::Disable, Core::DesignPatterns::MultipleInstanceMode::Ignore,
-        Core::DesignPatterns::AutoCreateMode::Disable, Core::DesignPatterns::DestroyMode::WholeObject};
+        Core::DesignPatterns::SurviveSceneChangeMode::Disable,
+        Core::DesignPatterns::MultipleInstanceMode::Ignore, Core::DesignPatterns::AutoCreateMode::Disable,
+        Core::DesignPatterns::DestroyMode::WholeObject};
 
     using Callback = LevelData::Callback;
     using ProgressCallback = LevelData::ProgressCallback;
@@ -51,7 +52,9 @@ public:
         return std::dynamic_pointer_cast<T>(m_activeLevelData);
     }
     const std::shared_ptr<LevelData>& ActiveLevelData() const { return m_activeLevelData; }
-    void SetActiveLevelData(std::shared_ptr<LevelData> levelData) { m_activeLevelData = std::move(levelData); }
+    void SetActiveLevelData(std::shared_ptr<LevelData> levelData) {
+        m_activeLevelData = std::move(levelData);
+    }
 
     VelmoraTools::LevelSequence* LevelSequence() const { return m_levelSequence.get(); }
     VelmoraTools::LevelSequence* GetLevelSequence() const { return m_levelSequence.get(); }

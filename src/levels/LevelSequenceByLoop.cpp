@@ -13,8 +13,9 @@ std::shared_ptr<LevelData> LevelSequenceByLoop::GetLevel(int32_t index) {
     if (index < count) return m_levelsData[static_cast<size_t>(index)];
     // A reset index outside [0, count) leaves no loop to cycle through.
     if (m_resetIndex < 0 || m_resetIndex >= count) {
-        engine::Log::Error("[LevelSequence] reset index {0} is outside the {1} levels; level {2} has no record",
-                           m_resetIndex, count, index);
+        engine::Log::Error(
+            "[LevelSequence] reset index {0} is outside the {1} levels; level {2} has no record",
+            m_resetIndex, count, index);
         return nullptr;
     }
     const int64_t loopLength = count - m_resetIndex;

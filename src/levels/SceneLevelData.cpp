@@ -57,7 +57,8 @@ void SceneLevelData::BindLoadedScene(Callback onFinishLoad) {
         if (found != nullptr) break;
     }
     if (found == nullptr) {
-        engine::Log::Error("[LevelManager] ({0}) : Level not founded in the scene '{1}'!", m_id, scene->Name());
+        engine::Log::Error("[LevelManager] ({0}) : Level not founded in the scene '{1}'!", m_id,
+                           scene->Name());
         return;
     }
 

@@ -8,8 +8,9 @@ namespace VelmoraTools {
 class SceneLevelTaskRunner : public Core::DesignPatterns::Singleton<SceneLevelTaskRunner> {
 public:
     static constexpr Core::DesignPatterns::SingletonAttribute SINGLETON_ATTRIBUTE{
-        Core::DesignPatterns::SurviveSceneChangeMode::Disable, Core::DesignPatterns::MultipleInstanceMode::Replace,
-        Core::DesignPatterns::AutoCreateMode::Enable, Core::DesignPatterns::DestroyMode::WholeObject};
+        Core::DesignPatterns::SurviveSceneChangeMode::Disable,
+        Core::DesignPatterns::MultipleInstanceMode::Replace, Core::DesignPatterns::AutoCreateMode::Enable,
+        Core::DesignPatterns::DestroyMode::WholeObject};
 };
 
 }  // namespace VelmoraTools

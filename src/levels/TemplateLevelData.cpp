@@ -46,6 +46,8 @@ void TemplateLevelData::Unload(Callback onFinishUnload) {
     if (onFinishUnload) onFinishUnload();
 }
 
-std::shared_ptr<LevelData> TemplateLevelData::Clone() const { return std::make_shared<TemplateLevelData>(*this); }
+std::shared_ptr<LevelData> TemplateLevelData::Clone() const {
+    return std::make_shared<TemplateLevelData>(*this);
+}
 
 }  // namespace VelmoraTools

@@ -12,10 +12,18 @@ void Animator::SetParameter(Menu& menu) const {
     engine::Animator* animator = menu.Owner().GetComponentInChildren<engine::Animator>(false);
     if (animator == nullptr) return;
     switch (parameterType) {
-        case ParameterTypes::Float: animator->SetFloat(parameterName, parameterValueFloat); break;
-        case ParameterTypes::Int: animator->SetInteger(parameterName, parameterValueInt); break;
-        case ParameterTypes::Bool: animator->SetBool(parameterName, parameterValueBool); break;
-        case ParameterTypes::Trigger: animator->SetTrigger(parameterName); break;
+        case ParameterTypes::Float:
+            animator->SetFloat(parameterName, parameterValueFloat);
+            break;
+        case ParameterTypes::Int:
+            animator->SetInteger(parameterName, parameterValueInt);
+            break;
+        case ParameterTypes::Bool:
+            animator->SetBool(parameterName, parameterValueBool);
+            break;
+        case ParameterTypes::Trigger:
+            animator->SetTrigger(parameterName);
+            break;
     }
 }
 
@@ -37,7 +45,8 @@ void Animator::ReadJson(const engine::OrderedJson& json) {
     TransitionJson::Read(json, "duration", duration);
     int32_t type = static_cast<int32_t>(parameterType);
     TransitionJson::Read(json, "parameterType", type);
-    if (type < static_cast<int32_t>(ParameterTypes::Float) || type > static_cast<int32_t>(ParameterTypes::Trigger)) {
+    if (type < static_cast<int32_t>(ParameterTypes::Float) ||
+        type > static_cast<int32_t>(ParameterTypes::Trigger)) {
         throw engine::JsonMemberError("parameterType", "must be 0 (Float), 1 (Int), 2 (Bool) or 3 (Trigger)");
     }
     parameterType = static_cast<ParameterTypes>(type);

@@ -13,7 +13,10 @@ namespace {
 class FadePlayback : public TimedPlayback {
 public:
     explicit FadePlayback(const Fade& fade)
-        : m_duration(fade.Duration()), m_from(fade.FromAlpha()), m_to(fade.ToAlpha()), m_curve(fade.Curve()) {}
+        : m_duration(fade.Duration()),
+          m_from(fade.FromAlpha()),
+          m_to(fade.ToAlpha()),
+          m_curve(fade.Curve()) {}
 
     double Duration() const override { return m_duration; }
     void Begin(Menu& menu) override { Fade::SetAlpha(menu, m_from); }

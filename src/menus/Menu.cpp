@@ -10,7 +10,9 @@
 
 namespace VelmoraTools::Menus {
 
-std::string Menu::ID() const { return Owner().Name(); }
+std::string Menu::ID() const {
+    return Owner().Name();
+}
 
 MenuManager* Menu::Manager() const {
     if (MenuManager* registered = _manager.Get(); IsAlive(registered)) return registered;

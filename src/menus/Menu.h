@@ -39,7 +39,9 @@ public:
     // The name of the menu's scene object.
     std::string ID() const;
     States State() const { return state; }
-    bool IsDisplayed() const { return state == States::Hide || state == States::Shown || state == States::Show; }
+    bool IsDisplayed() const {
+        return state == States::Hide || state == States::Shown || state == States::Show;
+    }
     bool IsShownOrAlmost() const { return state == States::Shown || state == States::Show; }
     bool IsHiddenOrAlmost() const { return state == States::Hidden || state == States::Hide; }
     bool InInvisibleList();

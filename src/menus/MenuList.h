@@ -14,19 +14,33 @@ namespace VelmoraTools::Menus {
 class MenuList {
 public:
     template <class T = Menu>
-    T* AimTutorial() const { return As<T>(aimTutorial, "aimTutorial"); }
+    T* AimTutorial() const {
+        return As<T>(aimTutorial, "aimTutorial");
+    }
     template <class T = Menu>
-    T* BlackScreen() const { return As<T>(blackScreen, "blackScreen"); }
+    T* BlackScreen() const {
+        return As<T>(blackScreen, "blackScreen");
+    }
     template <class T = Menu>
-    T* DefeatScreen() const { return As<T>(defeatScreen, "defeatScreen"); }
+    T* DefeatScreen() const {
+        return As<T>(defeatScreen, "defeatScreen");
+    }
     template <class T = Menu>
-    T* LevelScreen() const { return As<T>(levelScreen, "levelScreen"); }
+    T* LevelScreen() const {
+        return As<T>(levelScreen, "levelScreen");
+    }
     template <class T = Menu>
-    T* MoveTutorial() const { return As<T>(moveTutorial, "moveTutorial"); }
+    T* MoveTutorial() const {
+        return As<T>(moveTutorial, "moveTutorial");
+    }
     template <class T = Menu>
-    T* StartScreen() const { return As<T>(startScreen, "startScreen"); }
+    T* StartScreen() const {
+        return As<T>(startScreen, "startScreen");
+    }
     template <class T = Menu>
-    T* VictoryScreen() const { return As<T>(victoryScreen, "victoryScreen"); }
+    T* VictoryScreen() const {
+        return As<T>(victoryScreen, "victoryScreen");
+    }
 
     // Authoring.
     void SetAimTutorial(Menu* menu) { aimTutorial = menu; }
@@ -44,7 +58,8 @@ private:
         if (stored == nullptr) return nullptr;
         T* typed = dynamic_cast<T*>(stored);
         if (typed == nullptr) {
-            engine::Log::Error("[MenuList] {0}: '{1}' is not a screen of the asked class", field, stored->ID());
+            engine::Log::Error("[MenuList] {0}: '{1}' is not a screen of the asked class", field,
+                               stored->ID());
         }
         return typed;
     }

@@ -52,8 +52,8 @@ void MenuManager::AddMenu(Menu& menu) {
     const auto existing = menusInDictionnary.find(id);
     if (existing != menusInDictionnary.end() && IsAlive(existing->second.Get())) {
         if (existing->second.Get() != &menu) {
-            engine::Log::Error("[MenuManager] A menu named '{0}' is already registered; the second one is not added",
-                               id);
+            engine::Log::Error(
+                "[MenuManager] A menu named '{0}' is already registered; the second one is not added", id);
         }
         return;
     }
@@ -62,7 +62,8 @@ void MenuManager::AddMenu(Menu& menu) {
     menusInDictionnary[id] = &menu;
     menusInList.emplace_back(&menu);
     menu._manager = this;
-    if (engine::LayoutRect* rect = menu.GetComponent<engine::LayoutRect>()) rect->SetAnchoredPosition({0.0f, 0.0f});
+    if (engine::LayoutRect* rect = menu.GetComponent<engine::LayoutRect>())
+        rect->SetAnchoredPosition({0.0f, 0.0f});
     menu.Initialize();
 }
 

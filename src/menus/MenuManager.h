@@ -24,8 +24,9 @@ class Transition;
 class MenuManager : public Core::DesignPatterns::Singleton<MenuManager> {
 public:
     static constexpr Core::DesignPatterns::SingletonAttribute SINGLETON_ATTRIBUTE{
-        Core::DesignPatterns::SurviveSceneChangeMode::Enable, Core::DesignPatterns::MultipleInstanceMode::Replace,
-        Core::DesignPatterns::AutoCreateMode::Disable, Core::DesignPatterns::DestroyMode::WholeObject};
+        Core::DesignPatterns::SurviveSceneChangeMode::Enable,
+        Core::DesignPatterns::MultipleInstanceMode::Replace, Core::DesignPatterns::AutoCreateMode::Disable,
+        Core::DesignPatterns::DestroyMode::WholeObject};
 
     using Callback = std::function<void()>;
     using TransitionRef = std::shared_ptr<const Transition>;

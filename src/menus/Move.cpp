@@ -13,7 +13,10 @@ namespace {
 class MovePlayback : public TimedPlayback {
 public:
     explicit MovePlayback(const Move& move)
-        : m_duration(move.Duration()), m_curve(move.Curve()), m_fromOffset(move.From()), m_toOffset(move.To()) {}
+        : m_duration(move.Duration()),
+          m_curve(move.Curve()),
+          m_fromOffset(move.From()),
+          m_toOffset(move.To()) {}
 
     double Duration() const override { return m_duration; }
     void Begin(Menu& menu) override {
@@ -25,7 +28,8 @@ public:
     }
     void Apply(Menu& menu, double elapsed) override {
         const float t = static_cast<float>(elapsed / m_duration);
-        Move::SetAnchoredPosition(menu, TransitionTrack::Pose(m_from, m_to, TransitionTrack::Factor(m_curve, t)));
+        Move::SetAnchoredPosition(menu,
+                                  TransitionTrack::Pose(m_from, m_to, TransitionTrack::Factor(m_curve, t)));
     }
     void End(Menu& menu) override { Move::SetAnchoredPosition(menu, m_to); }
 

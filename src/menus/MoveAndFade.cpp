@@ -26,12 +26,12 @@ public:
     }
     void Apply(Menu& menu, double elapsed) override {
         // A track that has not started yet keeps the starting pose set by Begin.
-        if (const auto alpha = TransitionTrack::AlphaAt(elapsed, m_p.FadeDelay, m_p.FadeDuration, m_p.FromAlpha,
-                                                        m_p.ToAlpha, m_p.FadeCurve)) {
+        if (const auto alpha = TransitionTrack::AlphaAt(elapsed, m_p.FadeDelay, m_p.FadeDuration,
+                                                        m_p.FromAlpha, m_p.ToAlpha, m_p.FadeCurve)) {
             Fade::SetAlpha(menu, *alpha);
         }
-        if (const auto position =
-                TransitionTrack::PoseAt(elapsed, m_p.MoveDelay, m_p.MoveDuration, m_from, m_to, m_p.MoveCurve)) {
+        if (const auto position = TransitionTrack::PoseAt(elapsed, m_p.MoveDelay, m_p.MoveDuration, m_from,
+                                                          m_to, m_p.MoveCurve)) {
             Move::SetAnchoredPosition(menu, *position);
         }
     }
@@ -49,7 +49,8 @@ private:
 }  // namespace
 
 void MoveAndFade::Play(Menu& menu, Callback callback) const {
-    Run(menu, TimedPlayback::Playing(&menu, std::make_shared<MoveAndFadePlayback>(_moveFadeProperties), callback),
+    Run(menu,
+        TimedPlayback::Playing(&menu, std::make_shared<MoveAndFadePlayback>(_moveFadeProperties), callback),
         callback);
 }
 

@@ -16,7 +16,9 @@ public:
     void ReadJson(const engine::OrderedJson& json) override;
 
     const Menus::MoveFadeProperties& MoveFadeProperties() const { return _moveFadeProperties; }
-    void SetMoveFadeProperties(const Menus::MoveFadeProperties& properties) { _moveFadeProperties = properties; }
+    void SetMoveFadeProperties(const Menus::MoveFadeProperties& properties) {
+        _moveFadeProperties = properties;
+    }
 
 private:
     Menus::MoveFadeProperties _moveFadeProperties;

@@ -22,12 +22,12 @@ public:
     }
     void Apply(Menu& menu, double elapsed) override {
         // A track that has not started yet keeps the starting pose set by Begin.
-        if (const auto alpha = TransitionTrack::AlphaAt(elapsed, m_p.FadeDelay, m_p.FadeDuration, m_p.FromAlpha,
-                                                        m_p.ToAlpha, m_p.FadeCurve)) {
+        if (const auto alpha = TransitionTrack::AlphaAt(elapsed, m_p.FadeDelay, m_p.FadeDuration,
+                                                        m_p.FromAlpha, m_p.ToAlpha, m_p.FadeCurve)) {
             Fade::SetAlpha(menu, *alpha);
         }
-        if (const auto scale = TransitionTrack::PoseAt(elapsed, m_p.ScaleDelay, m_p.ScaleDuration, m_p.FromScale,
-                                                       m_p.ToScale, m_p.ScaleCurve)) {
+        if (const auto scale = TransitionTrack::PoseAt(elapsed, m_p.ScaleDelay, m_p.ScaleDuration,
+                                                       m_p.FromScale, m_p.ToScale, m_p.ScaleCurve)) {
             Scale::SetLocalScale(menu, *scale);
         }
     }
@@ -43,7 +43,8 @@ private:
 }  // namespace
 
 void Pop::Play(Menu& menu, Callback callback) const {
-    Run(menu, TimedPlayback::Playing(&menu, std::make_shared<PopPlayback>(_popProperties), callback), callback);
+    Run(menu, TimedPlayback::Playing(&menu, std::make_shared<PopPlayback>(_popProperties), callback),
+        callback);
 }
 
 void Pop::SetToFrom(Menu& menu) const {
@@ -58,8 +59,12 @@ void Pop::SetToTo(Menu& menu) const {
     Fade::SetAlpha(menu, _popProperties.ToAlpha);
 }
 
-void Pop::WriteJson(engine::OrderedJson& json) const { json["_popProperties"] = TransitionJson::Write(_popProperties); }
+void Pop::WriteJson(engine::OrderedJson& json) const {
+    json["_popProperties"] = TransitionJson::Write(_popProperties);
+}
 
-void Pop::ReadJson(const engine::OrderedJson& json) { TransitionJson::Read(json, "_popProperties", _popProperties); }
+void Pop::ReadJson(const engine::OrderedJson& json) {
+    TransitionJson::Read(json, "_popProperties", _popProperties);
+}
 
 }  // namespace VelmoraTools::Menus

@@ -17,13 +17,15 @@ void SafeArea::AdsHeightChanged(float height) {
 }
 
 void SafeArea::OnEnable() {
-    std::erase_if(safeAreas, [this](const engine::Ref<SafeArea>& each) { return !each || each.Get() == this; });
+    std::erase_if(safeAreas,
+                  [this](const engine::Ref<SafeArea>& each) { return !each || each.Get() == this; });
     safeAreas.emplace_back(this);
     updateRectThisFrame = true;
 }
 
 void SafeArea::OnDisable() {
-    std::erase_if(safeAreas, [this](const engine::Ref<SafeArea>& each) { return !each || each.Get() == this; });
+    std::erase_if(safeAreas,
+                  [this](const engine::Ref<SafeArea>& each) { return !each || each.Get() == this; });
 }
 
 void SafeArea::OnDestroy() {

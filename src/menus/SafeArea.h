@@ -23,7 +23,10 @@ public:
     static inline engine::Event<> OnSafeAreaChanged;
 
     bool UsingAdsHeight() const { return usingAdsHeight; }
-    void SetUsingAdsHeight(bool use) { usingAdsHeight = use; updateRectThisFrame = true; }
+    void SetUsingAdsHeight(bool use) {
+        usingAdsHeight = use;
+        updateRectThisFrame = true;
+    }
     bool UpdateRectThisFrame() const { return updateRectThisFrame; }
 
     // Places the rectangle now: the safe area (minus the banner strip) mapped from screen

@@ -1,9 +1,9 @@
 #include "menus/Transition.h"
 
 #include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "menus/Body.h"
 #include "menus/Menu.h"
-#include "engine/SceneObject.h"
 #include "menus/MenuManager.h"
 
 namespace VelmoraTools::Menus {
@@ -25,6 +25,8 @@ void Transition::StopRunning(Menu& menu) {
     if (MenuManager* manager = menu.Manager()) manager->StopTransition(menu);
 }
 
-Body* Transition::BodyOf(Menu& menu) { return menu.Body(); }
+Body* Transition::BodyOf(Menu& menu) {
+    return menu.Body();
+}
 
 }  // namespace VelmoraTools::Menus

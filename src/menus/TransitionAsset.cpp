@@ -24,7 +24,8 @@ std::shared_ptr<Transition> TransitionAsset::Create(const std::string& type) {
     return nullptr;
 }
 
-std::shared_ptr<Transition> TransitionAsset::FromJson(const engine::OrderedJson& json, const std::string& source) {
+std::shared_ptr<Transition> TransitionAsset::FromJson(const engine::OrderedJson& json,
+                                                      const std::string& source) {
     auto fail = [&source](const std::string& problem) -> std::shared_ptr<Transition> {
         engine::Log::Error("[TransitionAsset] {0}: {1}", source, problem);
         return nullptr;
@@ -45,7 +46,8 @@ std::shared_ptr<Transition> TransitionAsset::FromJson(const engine::OrderedJson&
     return transition;
 }
 
-std::shared_ptr<const Transition> TransitionAsset::LoadText(const std::string& text, const std::string& source) {
+std::shared_ptr<const Transition> TransitionAsset::LoadText(const std::string& text,
+                                                            const std::string& source) {
     engine::OrderedJson json;
     std::string error;
     if (!engine::json_detail::ParseText(text, json, &error)) {

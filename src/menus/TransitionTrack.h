@@ -24,7 +24,9 @@ public:
         return static_cast<float>((elapsed - delay) / duration);
     }
 
-    static float Alpha(float from, float to, float factor) { return from + (to - from) * engine::Clamp01(factor); }
+    static float Alpha(float from, float to, float factor) {
+        return from + (to - from) * engine::Clamp01(factor);
+    }
 
     template <class V>
     static V Pose(const V& from, const V& to, float factor) {

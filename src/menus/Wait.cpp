@@ -11,10 +11,16 @@ engine::Task Wait::Waiting(engine::Ref<Menu> menu, double seconds, Callback call
     if (callback) callback();
 }
 
-void Wait::Play(Menu& menu, Callback callback) const { Run(menu, Waiting(&menu, duration, callback), callback); }
+void Wait::Play(Menu& menu, Callback callback) const {
+    Run(menu, Waiting(&menu, duration, callback), callback);
+}
 
-void Wait::WriteJson(engine::OrderedJson& json) const { json["duration"] = duration; }
+void Wait::WriteJson(engine::OrderedJson& json) const {
+    json["duration"] = duration;
+}
 
-void Wait::ReadJson(const engine::OrderedJson& json) { TransitionJson::Read(json, "duration", duration); }
+void Wait::ReadJson(const engine::OrderedJson& json) {
+    TransitionJson::Read(json, "duration", duration);
+}
 
 }  // namespace VelmoraTools::Menus

@@ -1,9 +1,8 @@
-#include "engine/AnimationCurve.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 
+#include "engine/AnimationCurve.h"
 #include "engine/Json.h"
 
 namespace engine {
@@ -77,7 +76,8 @@ TEST(AnimationCurveTest, TangentsAreScaledBySegmentDuration) {
     // The same shape stretched in time with slopes scaled down keeps the same values.
     const AnimationCurve shortCurve({Keyframe{0.0f, 0.0f, 0.0f, 2.0f}, Keyframe{1.0f, 1.0f, -1.0f, 0.0f}});
     const AnimationCurve longCurve({Keyframe{0.0f, 0.0f, 0.0f, 0.5f}, Keyframe{4.0f, 1.0f, -0.25f, 0.0f}});
-    for (float s : {0.1f, 0.4f, 0.8f}) EXPECT_NEAR(shortCurve.Evaluate(s), longCurve.Evaluate(4.0f * s), 1e-5f);
+    for (float s : {0.1f, 0.4f, 0.8f})
+        EXPECT_NEAR(shortCurve.Evaluate(s), longCurve.Evaluate(4.0f * s), 1e-5f);
 }
 
 TEST(AnimationCurveTest, InfiniteTangentHoldsUntilTheNextKey) {
@@ -86,9 +86,9 @@ TEST(AnimationCurveTest, InfiniteTangentHoldsUntilTheNextKey) {
         float inOfSecond;
     };
     for (const Case c : {Case{INF, 0.0f}, Case{0.0f, INF}, Case{-INF, 0.0f}}) {
-        const AnimationCurve curve(
-            {Keyframe{0.0f, 1.0f, 0.0f, c.outOfFirst}, Keyframe{1.0f, 5.0f, c.inOfSecond, 0.0f},
-             Keyframe{2.0f, 9.0f, 0.0f, 0.0f}});
+        const AnimationCurve curve({Keyframe{0.0f, 1.0f, 0.0f, c.outOfFirst},
+                                    Keyframe{1.0f, 5.0f, c.inOfSecond, 0.0f},
+                                    Keyframe{2.0f, 9.0f, 0.0f, 0.0f}});
         EXPECT_EQ(curve.Evaluate(0.0f), 1.0f);
         EXPECT_EQ(curve.Evaluate(0.999f), 1.0f);
         EXPECT_EQ(curve.Evaluate(1.0f), 5.0f);

@@ -1,5 +1,3 @@
-#include "engine/Application.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "TestDataDir.h"
+#include "engine/Application.h"
 
 namespace {
 
@@ -18,12 +17,16 @@ class ScopedEnvironment {
 public:
     ScopedEnvironment(const char* name, std::optional<std::string> value) : m_name(name) {
         if (const char* old = std::getenv(name)) m_previous = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
     }
     ~ScopedEnvironment() {
-        if (m_previous) ::setenv(m_name, m_previous->c_str(), 1);
-        else ::unsetenv(m_name);
+        if (m_previous)
+            ::setenv(m_name, m_previous->c_str(), 1);
+        else
+            ::unsetenv(m_name);
     }
 
 private:
@@ -53,7 +56,8 @@ TEST(ApplicationTest, PersistentDataPathFollowsItsRulesInOrder) {
         {"environment next", "", root + "/env", root + "/xdg", root + "/home", root + "/env"},
         {"then XDG", "", std::nullopt, root + "/xdg", root + "/home", root + "/xdg/freefall"},
         {"empty env is unset", "", std::string(), root + "/xdg", root + "/home", root + "/xdg/freefall"},
-        {"relative XDG ignored", "", std::nullopt, "relative", root + "/home", root + "/home/.local/share/freefall"},
+        {"relative XDG ignored", "", std::nullopt, "relative", root + "/home",
+         root + "/home/.local/share/freefall"},
         {"then home", "", std::nullopt, std::nullopt, root + "/home", root + "/home/.local/share/freefall"},
     };
     for (const Case& c : cases) {
@@ -72,8 +76,10 @@ TEST(ApplicationTest, PersistentDataPathFollowsItsRulesInOrder) {
 TEST(ApplicationTest, LifecycleListenersHearChangesOnly) {
     Application::Reset();
     std::vector<std::string> heard;
-    const auto focus = Application::OnFocusChanged([&](bool focused) { heard.push_back(focused ? "focus" : "blur"); });
-    const auto pause = Application::OnPauseChanged([&](bool paused) { heard.push_back(paused ? "pause" : "resume"); });
+    const auto focus =
+        Application::OnFocusChanged([&](bool focused) { heard.push_back(focused ? "focus" : "blur"); });
+    const auto pause =
+        Application::OnPauseChanged([&](bool paused) { heard.push_back(paused ? "pause" : "resume"); });
     Application::OnQuitting([&] { heard.push_back("quit"); });
 
     Application::NotifyFocus(true);  // already focused: no change

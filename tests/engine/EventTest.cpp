@@ -1,10 +1,10 @@
-#include "engine/Event.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/Event.h"
 
 namespace engine {
 namespace {
@@ -19,8 +19,12 @@ struct Listener {
 };
 
 std::vector<std::string>* g_freeLog = nullptr;
-void FreeCallback(int value) { g_freeLog->push_back("free" + std::to_string(value)); }
-void OtherFreeCallback(int value) { g_freeLog->push_back("otherfree" + std::to_string(value)); }
+void FreeCallback(int value) {
+    g_freeLog->push_back("free" + std::to_string(value));
+}
+void OtherFreeCallback(int value) {
+    g_freeLog->push_back("otherfree" + std::to_string(value));
+}
 
 class EventTest : public ::testing::Test {
 protected:

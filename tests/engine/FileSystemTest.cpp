@@ -1,17 +1,15 @@
-#include "engine/FileSystem.h"
-
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "LogCapture.h"
 #include "TestDataDir.h"
+#include "engine/FileSystem.h"
 
 namespace {
 
@@ -19,7 +17,8 @@ using engine::FileSystem;
 
 std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -35,7 +34,8 @@ TEST(FileSystemTest, AtomicWriteReplacesContentAndKeepsPermissions) {
     struct stat status {};
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u);
-    EXPECT_EQ(FolderEntries(dataDir.Path()), std::vector<std::string>{"progress.json"});  // no temporaries left
+    EXPECT_EQ(FolderEntries(dataDir.Path()),
+              std::vector<std::string>{"progress.json"});  // no temporaries left
 }
 
 // Simulates a full disk with a file-size limit, which binds root too.
@@ -46,7 +46,7 @@ TEST(FileSystemTest, FailedWriteLeavesOldFileAndNoTemporary) {
 
     LogCapture log;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previousLimit {};
+    rlimit previousLimit{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
     rlimit small = previousLimit;
     small.rlim_cur = 4096;

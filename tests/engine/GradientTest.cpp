@@ -1,7 +1,6 @@
-#include "engine/Gradient.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/Gradient.h"
 #include "engine/Json.h"
 
 namespace engine {
@@ -13,7 +12,8 @@ void ExpectColorNear(const Color& actual, const Color& expected, const std::stri
 
 TEST(GradientTest, DefaultIsOpaqueWhite) {
     const Gradient gradient;
-    for (float t : {-1.0f, 0.0f, 0.5f, 1.0f, 3.0f}) ExpectColorNear(gradient.Evaluate(t), Colors::White, "default");
+    for (float t : {-1.0f, 0.0f, 0.5f, 1.0f, 3.0f})
+        ExpectColorNear(gradient.Evaluate(t), Colors::White, "default");
 }
 
 // Red at 0, green at 0.5, blue at 1; alpha 0 at 0.25 and 1 at 0.75.
@@ -65,8 +65,9 @@ TEST(GradientTest, KeysAreSortedClampedAndColourAlphaIgnored) {
 }
 
 TEST(GradientTest, KeysAtTheSameTimeMakeAHardEdge) {
-    const Gradient gradient({{Colors::Red, 0.0f}, {Colors::Red, 0.5f}, {Colors::Blue, 0.5f}, {Colors::Blue, 1.0f}},
-                            {{1.0f, 0.0f}});
+    const Gradient gradient(
+        {{Colors::Red, 0.0f}, {Colors::Red, 0.5f}, {Colors::Blue, 0.5f}, {Colors::Blue, 1.0f}},
+        {{1.0f, 0.0f}});
     ExpectColorNear(gradient.Evaluate(0.49f), Colors::Red, "before");
     ExpectColorNear(gradient.Evaluate(0.5f), Colors::Blue, "at");
     ExpectColorNear(gradient.Evaluate(0.75f), Colors::Blue, "after");

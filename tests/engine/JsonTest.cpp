@@ -1,5 +1,3 @@
-#include "engine/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -7,6 +5,7 @@
 #include "LogCapture.h"
 #include "TestDataDir.h"
 #include "engine/FileSystem.h"
+#include "engine/Json.h"
 
 namespace freefall_json_test {
 
@@ -41,9 +40,10 @@ TEST(JsonTest, RoundTripKeepsDeclarationOrder) {
     recording.main = {"main", 9};
 
     const std::string text = engine::ToJsonText(recording, true);
-    EXPECT_EQ(text,
-              R"({"version":7,"zeta":"last letter, first member","speed":1.5,"looping":true,)"
-              R"("tracks":[{"name":"left","frames":3},{"name":"right","frames":4}],"main":{"name":"main","frames":9}})");
+    EXPECT_EQ(
+        text,
+        R"({"version":7,"zeta":"last letter, first member","speed":1.5,"looping":true,)"
+        R"("tracks":[{"name":"left","frames":3},{"name":"right","frames":4}],"main":{"name":"main","frames":9}})");
 
     Recording read;
     std::string error;

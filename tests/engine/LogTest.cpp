@@ -1,11 +1,10 @@
-#include "engine/Log.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "TestDataDir.h"
 #include "engine/FileSystem.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -19,7 +18,9 @@ struct Received {
 
 TEST(LogTest, ListenerReceivesExactTextAndLevelUntilRemoved) {
     std::vector<Received> received;
-    const auto token = Log::AddListener([&](LogLevel level, const std::string& text) { received.push_back({level, text}); });
+    const auto token = Log::AddListener([&](LogLevel level, const std::string& text) {
+        received.push_back({level, text});
+    });
 
     Log::Info("plain {0} braces stay when no arguments are given");
     Log::Warning("Level {0} of {1}", 3, 7);
@@ -43,7 +44,8 @@ TEST(LogTest, ListenersMayChangeTheListWhileBeingCalled) {
     const auto first = Log::AddListener([&](LogLevel, const std::string& text) {
         calls.push_back("first:" + text);
         Log::RemoveListener(second);
-        if (added == 0) added = Log::AddListener([&](LogLevel, const std::string& t) { calls.push_back("added:" + t); });
+        if (added == 0)
+            added = Log::AddListener([&](LogLevel, const std::string& t) { calls.push_back("added:" + t); });
     });
     second = Log::AddListener([&](LogLevel, const std::string& text) { calls.push_back("second:" + text); });
 

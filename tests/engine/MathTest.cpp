@@ -1,8 +1,8 @@
-#include "engine/Math.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/Math.h"
 
 namespace engine {
 namespace {
@@ -27,17 +27,15 @@ TEST(MathTest, LeftHandedSingleAxisRotations) {
     };
     const Case cases[] = {
         {{0, 90, 0}, Vec3::Forward, Vec3::Right},  // yaw right
-        {{0, -90, 0}, Vec3::Forward, Vec3::Left},
-        {{0, 90, 0}, Vec3::Right, Vec3::Back},
+        {{0, -90, 0}, Vec3::Forward, Vec3::Left}, {{0, 90, 0}, Vec3::Right, Vec3::Back},
         {{90, 0, 0}, Vec3::Forward, Vec3::Down},  // pitch down
-        {{-90, 0, 0}, Vec3::Forward, Vec3::Up},
-        {{90, 0, 0}, Vec3::Up, Vec3::Forward},
+        {{-90, 0, 0}, Vec3::Forward, Vec3::Up},   {{90, 0, 0}, Vec3::Up, Vec3::Forward},
         {{0, 0, 90}, Vec3::Right, Vec3::Up},  // roll
-        {{0, 0, 90}, Vec3::Up, Vec3::Left},
-        {{0, 180, 0}, Vec3::Forward, Vec3::Back},
+        {{0, 0, 90}, Vec3::Up, Vec3::Left},       {{0, 180, 0}, Vec3::Forward, Vec3::Back},
     };
     for (const Case& c : cases) {
-        ExpectVectorNear(Euler(c.euler) * c.input, c.expected, "Euler" + Label(c.euler) + " * " + Label(c.input));
+        ExpectVectorNear(Euler(c.euler) * c.input, c.expected,
+                         "Euler" + Label(c.euler) + " * " + Label(c.input));
     }
     ExpectVectorNear(AngleAxis(90.0f, Vec3::Up) * Vec3::Forward, Vec3::Right, "AngleAxis about up");
 }
@@ -60,7 +58,8 @@ TEST(MathTest, EulerAppliesZThenXThenY) {
         {{90, 90, 90}, Vec3::Up, Vec3::Forward},
     };
     for (const Case& c : cases) {
-        ExpectVectorNear(Euler(c.euler) * c.input, c.expected, "Euler" + Label(c.euler) + " * " + Label(c.input));
+        ExpectVectorNear(Euler(c.euler) * c.input, c.expected,
+                         "Euler" + Label(c.euler) + " * " + Label(c.input));
     }
 }
 
@@ -101,9 +100,8 @@ TEST(MathTest, LookRotationTurnsForwardToTheDirectionWithUpNearUp) {
         Vector3 up;
     };
     const Case cases[] = {
-        {{0, 0, 1}, Vec3::Up},      {{1, 0, 0}, Vec3::Up},      {{1, 1, 1}, Vec3::Up},
-        {{-3, -1, 0.5f}, Vec3::Up}, {{0, 0, -1}, Vec3::Right},  {{0, 1, 0}, Vec3::Up},
-        {{0, -1, 0}, Vec3::Up},     {{0.2f, 0, 1}, {0, 1, 1}},
+        {{0, 0, 1}, Vec3::Up},     {{1, 0, 0}, Vec3::Up}, {{1, 1, 1}, Vec3::Up},  {{-3, -1, 0.5f}, Vec3::Up},
+        {{0, 0, -1}, Vec3::Right}, {{0, 1, 0}, Vec3::Up}, {{0, -1, 0}, Vec3::Up}, {{0.2f, 0, 1}, {0, 1, 1}},
     };
     for (const Case& c : cases) {
         const Quaternion q = LookRotation(c.forward, c.up);

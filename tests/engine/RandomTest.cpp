@@ -1,9 +1,9 @@
-#include "engine/Random.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+#include "engine/Random.h"
 
 namespace engine {
 namespace {
@@ -112,8 +112,8 @@ TEST(RandomTest, FloatRangeStaysWithinInclusiveBounds) {
         float min;
         float max;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{-2.5f, 2.5f}, Case{100.0f, 100.001f}, Case{3.0f, -1.0f},
-                         Case{4.0f, 4.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 1.0f}, Case{-2.5f, 2.5f}, Case{100.0f, 100.001f}, Case{3.0f, -1.0f}, Case{4.0f, 4.0f}}) {
         Random random(5);
         const float lo = std::min(c.min, c.max);
         const float hi = std::max(c.min, c.max);

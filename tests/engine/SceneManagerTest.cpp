@@ -33,7 +33,8 @@ struct Fixture {
         }
         world.Scenes().SceneLoaded.Add(
             [this](Scene& scene, LoadSceneMode) { journal.push_back("loaded:" + scene.Name()); });
-        world.Scenes().SceneUnloaded.Add([this](Scene& scene) { journal.push_back("unloaded:" + scene.Name()); });
+        world.Scenes().SceneUnloaded.Add(
+            [this](Scene& scene) { journal.push_back("unloaded:" + scene.Name()); });
     }
     ~Fixture() { g_journal = &journal; }
 };

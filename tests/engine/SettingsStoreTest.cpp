@@ -1,18 +1,16 @@
-#include "engine/SettingsStore.h"
-
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <filesystem>
-
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
 
 #include "LogCapture.h"
 #include "TestDataDir.h"
 #include "engine/EncryptedSettingsStore.h"
 #include "engine/FileSystem.h"
+#include "engine/SettingsStore.h"
 
 namespace {
 
@@ -24,7 +22,8 @@ void RunSql(const std::string& databasePath, const std::string& sql) {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(databasePath.c_str(), &database), SQLITE_OK);
     char* message = nullptr;
-    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
+    EXPECT_EQ(sqlite3_exec(database, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+        << (message ? message : "");
     sqlite3_free(message);
     sqlite3_close(database);
 }
@@ -128,8 +127,10 @@ TEST(SettingsStoreTest, AlteredOrMovedCiphertextReadsAsDefaultWithOneError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tampering);
         LogCapture log;
-        if (c.readAsInt) EXPECT_EQ(store.GetInt(c.key, -1), -1);
-        else EXPECT_EQ(store.GetString(c.key, "fallback"), "fallback");
+        if (c.readAsInt)
+            EXPECT_EQ(store.GetInt(c.key, -1), -1);
+        else
+            EXPECT_EQ(store.GetString(c.key, "fallback"), "fallback");
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, engine::LogLevel::Error);
         EXPECT_NE(log.Lines()[0].text.find("'" + std::string(c.key) + "'"), std::string::npos);
@@ -208,7 +209,7 @@ TEST(SettingsStoreTest, FailedWriteKeepsThePreviousValue) {
 
     LogCapture log;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previousLimit {};
+    rlimit previousLimit{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
     rlimit small = previousLimit;
     small.rlim_cur = 256 * 1024;

@@ -26,7 +26,8 @@ protected:
 private:
     Task Dropping() {
         for (int i = 0; i < 8; ++i) {
-            const Vector3 spot{Random::Shared().Range(-2.0f, 2.0f), 4.0f, Random::Shared().Range(-2.0f, 2.0f)};
+            const Vector3 spot{Random::Shared().Range(-2.0f, 2.0f), 4.0f,
+                               Random::Shared().Range(-2.0f, 2.0f)};
             GetWorld().Instantiate(*ballTemplate, spot, IDENTITY_ROTATION);
             co_await Wait(Random::Shared().Range(0.1f, 0.4f));
         }

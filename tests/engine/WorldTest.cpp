@@ -81,8 +81,8 @@ TEST(WorldTest, FrameRunsHooksAndWaitsInOrder) {
     std::vector<std::string> frameOne(journal.lines.begin(), journal.lines.begin() + 4);
     EXPECT_EQ(frameOne, (std::vector<std::string>{"r:start@1", "r:update@1", "r:late@1", "r:task-end@1"}));
     std::vector<std::string> frameTwo(journal.lines.begin() + 4, journal.lines.end());
-    EXPECT_EQ(frameTwo,
-              (std::vector<std::string>{"r:physics@2", "r:task-step@2", "r:update@2", "r:task-frame@2", "r:late@2"}));
+    EXPECT_EQ(frameTwo, (std::vector<std::string>{"r:physics@2", "r:task-step@2", "r:update@2",
+                                                  "r:task-frame@2", "r:late@2"}));
 }
 
 TEST(WorldTest, PhysicsStepsFollowGameTime) {
@@ -95,8 +95,8 @@ TEST(WorldTest, PhysicsStepsFollowGameTime) {
     const Cases cases[] = {
         {1.0 / 60.0, 1.0, 60, 50},  // one second of game time
         {1.0 / 60.0, 0.5, 60, 25},
-        {1.0 / 60.0, 0.0, 60, 0},   // frozen: no physics at all
-        {0.5, 1.0, 1, 5},            // a long frame is capped at 0.1 s
+        {1.0 / 60.0, 0.0, 60, 0},  // frozen: no physics at all
+        {0.5, 1.0, 1, 5},          // a long frame is capped at 0.1 s
     };
     for (const Cases& c : cases) {
         Journal journal;
@@ -121,7 +121,8 @@ TEST(WorldTest, CreateRunsBeforeAnyEnableInANewTree) {
     EXPECT_TRUE(journal.lines.empty());  // inactive: nothing runs yet
 
     root.SetActive(true);
-    EXPECT_EQ(journal.lines, (std::vector<std::string>{"a:create@0", "b:create@0", "a:enable@0", "b:enable@0"}));
+    EXPECT_EQ(journal.lines,
+              (std::vector<std::string>{"a:create@0", "b:create@0", "a:enable@0", "b:enable@0"}));
 
     journal.lines.clear();
     root.SetActive(false);
@@ -141,7 +142,7 @@ TEST(WorldTest, DestroyIsDeferredToTheEndOfTheFrameAndClearsRefs) {
     world.StepFixed(1);
     journal.lines.clear();
     world.Destroy(parent);
-    world.Destroy(parent);  // a second request is harmless
+    world.Destroy(parent);   // a second request is harmless
     EXPECT_TRUE(parentRef);  // still there until the frame ends
     EXPECT_TRUE(parent.IsDestroyRequested());
 

@@ -34,7 +34,8 @@ TEST(BuildSettingTest, MissingMembersKeepTheirDefaultsAndBadOnesAreReported) {
     EXPECT_EQ(setting.BuildNumber(), "0");
 
     LogCapture log;
-    ASSERT_TRUE(engine::FileSystem::AtomicWriteText(data.File("BuildSetting.json"), R"({"versionNumber": 2})"));
+    ASSERT_TRUE(
+        engine::FileSystem::AtomicWriteText(data.File("BuildSetting.json"), R"({"versionNumber": 2})"));
     EXPECT_FALSE(BuildSetting::LoadFromFile(data.File("BuildSetting.json"), setting));
     EXPECT_EQ(log.Errors().size(), 1u);
 
@@ -45,7 +46,8 @@ TEST(BuildSettingTest, MissingMembersKeepTheirDefaultsAndBadOnesAreReported) {
 
 TEST(BuildSettingTest, TheStartUpPassLoadsItAsTheInstance) {
     const std::string previousFolder = SingletonRegistry::ResourcesFolder();
-    SingletonRegistry::SetResourcesFolder(std::filesystem::path(BuildSetting::ShippedAssetPath()).parent_path().string());
+    SingletonRegistry::SetResourcesFolder(
+        std::filesystem::path(BuildSetting::ShippedAssetPath()).parent_path().string());
     SingletonRegistry::RegisterAsset<BuildSetting>();
     engine::World world;
     SingletonRegistry::RunStartup(world);

@@ -18,7 +18,8 @@ TEST(ColorExtensionsTest, HexTextsAlphaSwapsAndSolidTextures) {
         EXPECT_EQ(ColorExtensions::HexToColor("#12"), engine::Colors::Black);
         EXPECT_EQ(log.Errors().size(), 1u);
     }
-    const engine::Color mixed = ColorExtensions::WithColor({0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f});
+    const engine::Color mixed =
+        ColorExtensions::WithColor({0.1f, 0.2f, 0.3f, 0.4f}, {0.5f, 0.6f, 0.7f, 0.8f});
     EXPECT_EQ(mixed, engine::Color(0.5f, 0.6f, 0.7f, 0.4f));
     EXPECT_FLOAT_EQ(ColorExtensions::WithAlpha(engine::Colors::Red, 0.25f).a, 0.25f);
     auto texture = ColorExtensions::ToTexture2D(engine::Colors::Green, 2, 3);

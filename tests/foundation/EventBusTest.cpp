@@ -21,8 +21,12 @@ using namespace bus_test;
 namespace {
 
 std::vector<std::string> calls;
-void Counted() { calls.push_back("counted"); }
-void Other() { calls.push_back("other"); }
+void Counted() {
+    calls.push_back("counted");
+}
+void Other() {
+    calls.push_back("other");
+}
 
 TEST(EventBusTest, GetReturnsOneInstancePerEventClass) {
     LevelFinished& first = EventBus::Get<LevelFinished>();
@@ -68,7 +72,8 @@ TEST(EventBusTest, ASecondBindKeepsTheInstanceAndLogsTheError) {
     LevelFinished& bound = hub.Bind<LevelFinished>();
     LogCapture log;
     EXPECT_EQ(&hub.Bind<LevelFinished>(), &bound);
-    EXPECT_EQ(log.Errors(), std::vector<std::string>{"EventBusAction already registered for type bus_test::LevelFinished"});
+    EXPECT_EQ(log.Errors(),
+              std::vector<std::string>{"EventBusAction already registered for type bus_test::LevelFinished"});
     EXPECT_EQ(&hub.Get<LevelFinished>(), &bound);
 }
 

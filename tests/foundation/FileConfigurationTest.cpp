@@ -15,16 +15,19 @@ TEST(FileConfigurationTest, IterationNamesNumberFromTwo) {
         int iteration;
         const char* expected;
     } cases[] = {{-1, "x"}, {0, "x"}, {1, "x"}, {2, "x_0002"}, {12, "x_0012"}, {12345, "x_12345"}};
-    for (const auto& c : cases) EXPECT_EQ(FileConfiguration::GetFileIterationName("x", c.iteration), c.expected);
+    for (const auto& c : cases)
+        EXPECT_EQ(FileConfiguration::GetFileIterationName("x", c.iteration), c.expected);
 }
 
 TEST(FileConfigurationTest, DefaultsLiveInThePersistentDataFolder) {
     TestDataDir data;
     const FileConfiguration config;
     EXPECT_EQ(config.fileName, "mySave");
-    EXPECT_EQ(std::filesystem::path(config.GetFilePath()), std::filesystem::path(data.Path()) / "mySave.save");
+    EXPECT_EQ(std::filesystem::path(config.GetFilePath()),
+              std::filesystem::path(data.Path()) / "mySave.save");
     const FileConfiguration nested(DirectoryMode::RelativeToPersistentDataPath, "slots", "a", "json");
-    EXPECT_EQ(std::filesystem::path(nested.GetFilePath()), std::filesystem::path(data.Path()) / "slots" / "a.json");
+    EXPECT_EQ(std::filesystem::path(nested.GetFilePath()),
+              std::filesystem::path(data.Path()) / "slots" / "a.json");
 }
 
 TEST(FileConfigurationTest, AFullPathGivesTheSamePathBack) {
@@ -46,12 +49,14 @@ TEST(FileConfigurationTest, TheFirstFreeIterationSkipsThePlainFile) {
     const FileConfiguration third = FileConfiguration::CreateIterationFrom(config, -1);
     EXPECT_EQ(third.fileName, "run_0003");
     EXPECT_EQ(third.directoryMode, DirectoryMode::FullPath);
-    EXPECT_EQ(std::filesystem::path(third.GetFilePath()), std::filesystem::path(data.Path()) / "run_0003.save");
+    EXPECT_EQ(std::filesystem::path(third.GetFilePath()),
+              std::filesystem::path(data.Path()) / "run_0003.save");
 }
 
 TEST(FileConfigurationTest, OnlyPlainFileNamesCountAsSaveNames) {
     for (const char* bad : {"", ".", "..", "../x", "a/b", "a\\b", "/etc/passwd"}) {
         EXPECT_FALSE(FileConfiguration::IsPlainFileName(bad)) << bad;
     }
-    for (const char* good : {"slot1", "my save", "a..b", "x.y"}) EXPECT_TRUE(FileConfiguration::IsPlainFileName(good));
+    for (const char* good : {"slot1", "my save", "a..b", "x.y"})
+        EXPECT_TRUE(FileConfiguration::IsPlainFileName(good));
 }

@@ -16,7 +16,10 @@ struct Fixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 0.1}};
     SceneObject& prefab = world.CreateTemplate("Bullet");
     Marker& marker = prefab.AddComponent<Marker>();
-    ~Fixture() { world.Destroy(ObjectPooler::Instance()->Owner()); world.StepFixed(1); }
+    ~Fixture() {
+        world.Destroy(ObjectPooler::Instance()->Owner());
+        world.StepFixed(1);
+    }
 };
 
 }  // namespace

@@ -11,7 +11,8 @@ using VelmoraTools::RandomX;
 
 TEST(RandomXTest, WeightedPickFollowsTheWeights) {
     engine::Random::Shared().Seed(11);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(RandomX::PickRandomFromWeightedProbabilityArray({0.0f, 1.0f, 0.0f}), 1);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(RandomX::PickRandomFromWeightedProbabilityArray({0.0f, 1.0f, 0.0f}), 1);
 
     // Weights need not sum to 1: 1 : 3 gives about a quarter and three quarters.
     int counts[2] = {0, 0};
@@ -43,7 +44,8 @@ TEST(RandomXTest, GetRandomNumbersWithoutDuplicatesUsesEachNumberOnceThenZeros) 
 TEST(RandomXTest, VectorRangesTakeTheFirstArgumentAsTheExtentBelowZero) {
     engine::Random::Shared().Seed(5);
     for (int i = 0; i < 200; ++i) {
-        const engine::Vector3 v = RandomX::RandomVector3(engine::Vector3(1.0f, 0.0f, 2.0f), engine::Vector3(3.0f, 0.5f, 0.0f));
+        const engine::Vector3 v =
+            RandomX::RandomVector3(engine::Vector3(1.0f, 0.0f, 2.0f), engine::Vector3(3.0f, 0.5f, 0.0f));
         EXPECT_TRUE(v.x >= -1.0f && v.x <= 3.0f);
         EXPECT_TRUE(v.y >= 0.0f && v.y <= 0.5f);
         EXPECT_TRUE(v.z >= -2.0f && v.z <= 0.0f);

@@ -57,7 +57,9 @@ TEST(SaveDataTest, SavesAndLoadsThroughTheNamedFileWithHooksInOrder) {
 TEST(SaveDataTest, AMissingOrTruncatedFileResetsTheDataAndStillEndsTheLoad) {
     TestDataDir data;
     for (bool truncated : {false, true}) {
-        if (truncated) ASSERT_TRUE(engine::FileSystem::AtomicWriteText(data.File("slot.save"), R"({"coins":4,"st)"));
+        if (truncated) {
+            ASSERT_TRUE(engine::FileSystem::AtomicWriteText(data.File("slot.save"), R"({"coins":4,"st)"));
+        }
         auto save = ProgressSave::Create(std::string("slot"));
         save->coins = 99;
         EXPECT_FALSE(save->Load());
@@ -81,8 +83,9 @@ TEST(SaveDataTest, ScriptableSaveDataWritesItsConfigurationAndScoreButNotTheDate
     save.saveConfig = FileConfiguration(DirectoryMode::RelativeToPersistentDataPath, "", "score", "save");
     save.score = 2.5f;
     save.SaveInEditor();
-    EXPECT_EQ(engine::FileSystem::ReadText(data.File("score.save")).value_or(""),
-              R"({"saveConfig":{"directoryMode":0,"directory":"","fileName":"score","fileExtension":"save"},"score":2.5})");
+    EXPECT_EQ(
+        engine::FileSystem::ReadText(data.File("score.save")).value_or(""),
+        R"({"saveConfig":{"directoryMode":0,"directory":"","fileName":"score","fileExtension":"save"},"score":2.5})");
 
     ScriptableSaveData loaded;
     loaded.saveConfig = save.saveConfig;

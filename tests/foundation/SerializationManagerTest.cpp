@@ -30,18 +30,23 @@ std::string Read(const std::string& path) {
     return text.str();
 }
 
-bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+bool Exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
 
 }  // namespace
 
 TEST(SerializationManagerTest, IncrementWritesNextToExistingFiles) {
     TestDataDir data;
     const std::string path = data.File("a.save");
-    ASSERT_TRUE(SerializationManager::SaveToJson(Sample{1, "first"}, path, ExistingFileResolveMode::Increment));
+    ASSERT_TRUE(
+        SerializationManager::SaveToJson(Sample{1, "first"}, path, ExistingFileResolveMode::Increment));
     EXPECT_TRUE(Exists(path));
-    ASSERT_TRUE(SerializationManager::SaveToJson(Sample{2, "second"}, path, ExistingFileResolveMode::Increment));
+    ASSERT_TRUE(
+        SerializationManager::SaveToJson(Sample{2, "second"}, path, ExistingFileResolveMode::Increment));
     EXPECT_TRUE(Exists(data.File("a_0001.save")));
-    ASSERT_TRUE(SerializationManager::SaveToJson(Sample{3, "third"}, path, ExistingFileResolveMode::Increment));
+    ASSERT_TRUE(
+        SerializationManager::SaveToJson(Sample{3, "third"}, path, ExistingFileResolveMode::Increment));
     EXPECT_TRUE(Exists(data.File("a_0002.save")));
     EXPECT_EQ(Read(path), R"({"level":1,"name":"first"})");
     EXPECT_EQ(Read(data.File("a_0002.save")), R"({"level":3,"name":"third"})");
@@ -110,7 +115,8 @@ TEST(SerializationManagerTest, MissingFilesWarnAndDamagedFilesFailToLoad) {
 TEST(SerializationManagerTest, BinaryRoundTripAndEnvelopeChecks) {
     TestDataDir data;
     const std::string path = data.File("e.bin");
-    ASSERT_TRUE(SerializationManager::SaveToBinary(Sample{9, "binary"}, path, ExistingFileResolveMode::Replace));
+    ASSERT_TRUE(
+        SerializationManager::SaveToBinary(Sample{9, "binary"}, path, ExistingFileResolveMode::Replace));
     const std::string bytes = Read(path);
     ASSERT_GT(bytes.size(), SerializationManager::BINARY_HEADER_SIZE);
     EXPECT_EQ(bytes.substr(0, 4), "VTSB");

@@ -24,23 +24,23 @@ protected:
 
 class MenuLike : public Singleton<MenuLike> {
 public:
-    static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{SurviveSceneChangeMode::Enable,
-                                                            MultipleInstanceMode::Replace, AutoCreateMode::Disable,
-                                                            DestroyMode::WholeObject};
+    static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{
+        SurviveSceneChangeMode::Enable, MultipleInstanceMode::Replace, AutoCreateMode::Disable,
+        DestroyMode::WholeObject};
 };
 
 class LevelLike : public Singleton<LevelLike> {
 public:
-    static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{SurviveSceneChangeMode::Disable,
-                                                            MultipleInstanceMode::Ignore, AutoCreateMode::Disable,
-                                                            DestroyMode::WholeObject};
+    static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{
+        SurviveSceneChangeMode::Disable, MultipleInstanceMode::Ignore, AutoCreateMode::Disable,
+        DestroyMode::WholeObject};
 };
 
 class CameraLike : public Singleton<CameraLike> {
 public:
-    static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{SurviveSceneChangeMode::Disable,
-                                                            MultipleInstanceMode::Replace, AutoCreateMode::Disable,
-                                                            DestroyMode::WholeObject};
+    static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{
+        SurviveSceneChangeMode::Disable, MultipleInstanceMode::Replace, AutoCreateMode::Disable,
+        DestroyMode::WholeObject};
 };
 
 class IgnoreComponentOnly : public Singleton<IgnoreComponentOnly> {};
@@ -48,8 +48,8 @@ class IgnoreComponentOnly : public Singleton<IgnoreComponentOnly> {};
 class ReplaceComponentOnly : public Singleton<ReplaceComponentOnly> {
 public:
     static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{SurviveSceneChangeMode::Disable,
-                                                            MultipleInstanceMode::Replace, AutoCreateMode::Enable,
-                                                            DestroyMode::Component};
+                                                            MultipleInstanceMode::Replace,
+                                                            AutoCreateMode::Enable, DestroyMode::Component};
 };
 
 // A base's attribute applies to the classes derived from it.
@@ -57,8 +57,8 @@ template <class T>
 class DisabledBase : public Singleton<T> {
 public:
     static constexpr SingletonAttribute SINGLETON_ATTRIBUTE{SurviveSceneChangeMode::Disable,
-                                                            MultipleInstanceMode::Ignore, AutoCreateMode::Disable,
-                                                            DestroyMode::Component};
+                                                            MultipleInstanceMode::Ignore,
+                                                            AutoCreateMode::Disable, DestroyMode::Component};
 };
 class FromBase : public DisabledBase<FromBase> {};
 
@@ -70,7 +70,9 @@ using namespace singleton_test;
 
 namespace {
 
-WorldOptions Headless() { return WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60, .headless = true}; }
+WorldOptions Headless() {
+    return WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60, .headless = true};
+}
 
 struct SecondInstanceOutcome {
     bool registeredIsSecond;
@@ -109,11 +111,17 @@ TEST(SingletonTest, SecondInstanceFollowsTheMultipleInstanceAndDestroyModes) {
         SecondInstanceOutcome expected;
     };
     const Case cases[] = {
-        {"Replace+WholeObject: the first object goes", AddSecondInstance<MenuLike>, {true, false, false, true, true}},
-        {"Ignore+WholeObject: the newcomer's object goes", AddSecondInstance<LevelLike>, {false, true, true, false, false}},
-        {"Ignore+Component: only the newcomer's component goes", AddSecondInstance<IgnoreComponentOnly>,
+        {"Replace+WholeObject: the first object goes",
+         AddSecondInstance<MenuLike>,
+         {true, false, false, true, true}},
+        {"Ignore+WholeObject: the newcomer's object goes",
+         AddSecondInstance<LevelLike>,
+         {false, true, true, false, false}},
+        {"Ignore+Component: only the newcomer's component goes",
+         AddSecondInstance<IgnoreComponentOnly>,
          {false, true, true, true, false}},
-        {"Replace+Component: only the first component goes", AddSecondInstance<ReplaceComponentOnly>,
+        {"Replace+Component: only the first component goes",
+         AddSecondInstance<ReplaceComponentOnly>,
          {true, true, false, true, true}},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), c.expected) << c.name;

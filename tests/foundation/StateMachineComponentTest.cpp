@@ -80,7 +80,8 @@ TEST(StateMachineComponentTest, SwitchingEndsTheOldStateBeforeStartingTheNewOne)
     f.door->SwitchToState(f.b);
     EXPECT_FALSE(f.a->Activate());
     EXPECT_TRUE(f.b->Activate());
-    EXPECT_EQ(hooks, (std::vector<std::string>{"A.Start", "A.Physics", "A.Update", "A.Late", "A.End", "B.Start"}));
+    EXPECT_EQ(hooks,
+              (std::vector<std::string>{"A.Start", "A.Physics", "A.Update", "A.Late", "A.End", "B.Start"}));
 }
 
 TEST(StateMachineComponentTest, UnknownOrSubclassTypesLeaveTheCurrentStateRunning) {

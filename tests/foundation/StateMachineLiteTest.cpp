@@ -15,7 +15,9 @@ using namespace VelmoraTools;
 namespace lite_test {
 
 enum class EGate { Idle, Open };
-std::string_view StateName(EGate gate) { return gate == EGate::Idle ? "Idle" : "Open"; }
+std::string_view StateName(EGate gate) {
+    return gate == EGate::Idle ? "Idle" : "Open";
+}
 
 class Gate : public StateMethodTarget {
 public:
@@ -46,9 +48,9 @@ TEST(StateMachineLiteTest, RunsTheNamedHandlersOfTheCurrentStateFromTheUpdater) 
     machine.SetState(EGate::Open);
     machine.SetState(EGate::Open);  // unchanged: nothing runs
     f.world.StepFixed(1);
-    EXPECT_EQ(f.gate.calls, (std::vector<std::string>{"Idle_Start", "Idle_PhysicsStep", "Idle_Update",
-                                                      "Idle_LateFrame", "Idle_End", "Open_Start", "Open_Update",
-                                                      "Open_LateFrame"}));
+    EXPECT_EQ(f.gate.calls,
+              (std::vector<std::string>{"Idle_Start", "Idle_PhysicsStep", "Idle_Update", "Idle_LateFrame",
+                                        "Idle_End", "Open_Start", "Open_Update", "Open_LateFrame"}));
     EXPECT_EQ(machine.PreviousState(), EGate::Idle);
     EXPECT_EQ(machine.State(), EGate::Open);
 }

@@ -105,7 +105,8 @@ TEST(StoreSaveableTest, CallbacksWaitForInitialisationAndLaterOnesRunAtOnce) {
 
 TEST(StoreSaveableTest, ACorruptStoreFileStartsEveryElementFresh) {
     TestDataDir data;
-    ASSERT_TRUE(engine::FileSystem::AtomicWriteText(data.File("skins.save"), R"({"datas":[{"guid":"g-red","val)"));
+    ASSERT_TRUE(
+        engine::FileSystem::AtomicWriteText(data.File("skins.save"), R"({"datas":[{"guid":"g-red","val)"));
     LogCapture log;
     StoreSaveable<Skin> store = MakeStore();
     store.Initialize();

@@ -12,11 +12,24 @@ TEST(StringXTest, FormatAbbreviatesFromAThousandAndKeepsSmallNumbersWithAComma) 
         const char* number;
         const char* expected;
     } cases[] = {
-        {"0", "0"},         {"", "0"},           {"999", "999"},          {"12.5", "12,5"},
-        {".5", "0,5"},      {"1000", "1K"},      {"1000.5", "1K"},        {"1050", "1.05K"},
-        {"12345", "12.34K"}, {"19999", "19.99K"}, {"1234567", "1.23M"},    {"1000000000", "1B"},
-        {"1000000000000", "1T"}, {"1000000000000000", "1Q"}, {"1000000000000000000", "1KQ"},
-        {"-1234", "-1.23K"}, {"-123", "-123"},    {"-2.5", "-2,5"},
+        {"0", "0"},
+        {"", "0"},
+        {"999", "999"},
+        {"12.5", "12,5"},
+        {".5", "0,5"},
+        {"1000", "1K"},
+        {"1000.5", "1K"},
+        {"1050", "1.05K"},
+        {"12345", "12.34K"},
+        {"19999", "19.99K"},
+        {"1234567", "1.23M"},
+        {"1000000000", "1B"},
+        {"1000000000000", "1T"},
+        {"1000000000000000", "1Q"},
+        {"1000000000000000000", "1KQ"},
+        {"-1234", "-1.23K"},
+        {"-123", "-123"},
+        {"-2.5", "-2,5"},
     };
     for (const auto& c : cases) EXPECT_EQ(StringX::Format(c.number), c.expected) << c.number;
 }
@@ -43,10 +56,16 @@ TEST(StringXTest, SeparateThousandsGroupsByThreeFromTheRight) {
         const char* separator;
         const char* expected;
     } cases[] = {
-        {0, " ", "0"},           {999, " ", "999"},           {1000, " ", "1 000"},
-        {123456, " ", "123 456"}, {1234567, ",", "1,234,567"}, {123456, ".", "123.456"},
-        {-123456, " ", "-123 456"}, {-1234, ",", "-1,234"},
+        {0, " ", "0"},
+        {999, " ", "999"},
+        {1000, " ", "1 000"},
+        {123456, " ", "123 456"},
+        {1234567, ",", "1,234,567"},
+        {123456, ".", "123.456"},
+        {-123456, " ", "-123 456"},
+        {-1234, ",", "-1,234"},
     };
-    for (const auto& c : cases) EXPECT_EQ(StringX::SeparateThousands(c.value, c.separator), c.expected) << c.value;
+    for (const auto& c : cases)
+        EXPECT_EQ(StringX::SeparateThousands(c.value, c.separator), c.expected) << c.value;
     EXPECT_EQ(StringX::SeparateThousands(1234567), "1 234 567");
 }

@@ -1,9 +1,9 @@
-#include "foundation/SubtractiveRandom.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+
+#include "foundation/SubtractiveRandom.h"
 
 using VelmoraTools::SubtractiveRandom;
 
@@ -37,7 +37,8 @@ TEST(SubtractiveRandomTest, FirstDrawsMatchTheReferenceSequence) {
 }
 
 TEST(SubtractiveRandomTest, LongRunsStayInsideThe31BitRange) {
-    for (int32_t seed : {0, 7, -123456789, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+    for (int32_t seed :
+         {0, 7, -123456789, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
         SubtractiveRandom generator(seed);
         for (int i = 0; i < 10000; ++i) {
             const int32_t value = generator.NextRaw();

@@ -1,5 +1,3 @@
-#include "levels/LevelAssetLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 #include "TestDataDir.h"
 #include "engine/FileSystem.h"
 #include "engine/World.h"
+#include "levels/LevelAssetLoader.h"
 #include "levels/LevelSequenceByLoopAndHub.h"
 #include "levels/LevelSequenceByLoopAndStep.h"
 #include "levels/SceneLevelData.h"
@@ -63,8 +62,8 @@ TEST(LevelAssetLoaderTest, LoadsAStepSequenceAndResolvesTemplatesWhenAsked) {
       "m_defaultlevel": "A",
       "m_loops": [{"m_levelMin": 3, "m_steps": [{"m_levels": ["A", "A"]}, {"m_levels": ["A"]}]}]
     })";
-    auto sequence = std::dynamic_pointer_cast<LevelSequenceByLoopAndStep>(LevelAssetLoader::LoadSequenceText(
-        text, "steps", [&bonusTemplate](const std::string& name) {
+    auto sequence = std::dynamic_pointer_cast<LevelSequenceByLoopAndStep>(
+        LevelAssetLoader::LoadSequenceText(text, "steps", [&bonusTemplate](const std::string& name) {
             return name == "BonusLevel" ? &bonusTemplate : nullptr;
         }));
     ASSERT_NE(sequence, nullptr);
@@ -88,8 +87,10 @@ TEST(LevelAssetLoaderTest, BadFilesGiveOneErrorLineNamingFileAndProblem) {
         {"unknown.json", R"({"type": "LevelSequenceByLoop", "m_levelsData": ["Nope"]})",
          "m_levelsData[0]: unknown record 'Nope'"},
         {"kind.json", R"({"type": "LevelSequenceByMagic"})", "'type' must be"},
-        {"index.json", R"({"type": "LevelSequenceByLoop", "m_resetIndex": "three"})", "m_resetIndex must be an integer"},
-        {"record.json", R"({"type": "LevelSequenceByLoop", "m_levelsData": [{"type": "SceneLevelData", "m_sceneIndex": 9999999999}]})",
+        {"index.json", R"({"type": "LevelSequenceByLoop", "m_resetIndex": "three"})",
+         "m_resetIndex must be an integer"},
+        {"record.json",
+         R"({"type": "LevelSequenceByLoop", "m_levelsData": [{"type": "SceneLevelData", "m_sceneIndex": 9999999999}]})",
          "m_levelsData[0].m_sceneIndex does not fit a 32-bit integer"},
     };
     for (const auto& each : cases) {
@@ -108,8 +109,8 @@ TEST(LevelAssetLoaderTest, BadFilesGiveOneErrorLineNamingFileAndProblem) {
 
 TEST(LevelAssetLoaderTest, LoadsOneRecordFile) {
     LogCapture log;
-    auto record = std::dynamic_pointer_cast<SceneLevelData>(
-        LevelAssetLoader::LoadRecordText(R"({"type": "SceneLevelData", "m_id": "forest", "m_sceneIndex": 4})", "forest"));
+    auto record = std::dynamic_pointer_cast<SceneLevelData>(LevelAssetLoader::LoadRecordText(
+        R"({"type": "SceneLevelData", "m_id": "forest", "m_sceneIndex": 4})", "forest"));
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->Id(), "forest");
     EXPECT_EQ(record->SceneIndex(), 4);

@@ -21,7 +21,7 @@ namespace {
 
 constexpr int FOREST = 1;  // its live level component sits under the third root
 constexpr int DESERT = 2;
-constexpr int EMPTY = 3;   // no level component at all
+constexpr int EMPTY = 3;  // no level component at all
 
 std::shared_ptr<LevelData> SceneRecord(const std::string& id, int sceneIndex) {
     auto record = std::make_shared<SceneLevelData>();
@@ -48,10 +48,11 @@ protected:
         world.Scenes().Register(EMPTY, "Empty", [](engine::Scene& scene) { scene.CreateObject("Nothing"); });
         manager = &world.CreateObject("Levels").AddComponent<LevelManager>();
         auto sequence = std::make_shared<LevelSequenceByLoop>();
-        sequence->SetLevelsData({SceneRecord("forest", FOREST), SceneRecord("desert", DESERT),
-                                 SceneRecord("empty", EMPTY)});
+        sequence->SetLevelsData(
+            {SceneRecord("forest", FOREST), SceneRecord("desert", DESERT), SceneRecord("empty", EMPTY)});
         manager->SetLevelSequence(sequence);
-        world.Scenes().SceneUnloaded.Add([this](engine::Scene& scene) { events.push_back("unloaded " + scene.Name()); });
+        world.Scenes().SceneUnloaded.Add(
+            [this](engine::Scene& scene) { events.push_back("unloaded " + scene.Name()); });
     }
 
     // Steps until `done` or two game seconds have passed; returns the game time taken.
@@ -70,7 +71,9 @@ protected:
             [this, tag] { events.push_back("finish " + tag); }, autoUnload);
     }
 
-    bool Has(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
+    bool Has(const std::string& event) const {
+        return std::find(events.begin(), events.end(), event) != events.end();
+    }
 
     engine::World world{engine::WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60, .headless = true}};
     LevelManager* manager = nullptr;
@@ -82,7 +85,8 @@ protected:
 TEST_F(LevelManagerTest, SceneLevelBindsToTheFirstLiveLevelAndKeepsEveryRoot) {
     LogCapture log;
     Load(0, "forest", true);
-    EXPECT_EQ(events, (std::vector<std::string>{"start forest", "progress forest"})) << "start and first progress at once";
+    EXPECT_EQ(events, (std::vector<std::string>{"start forest", "progress forest"}))
+        << "start and first progress at once";
     const double took = StepUntil([this] { return Has("finish forest"); });
     EXPECT_LT(took, 0.2);
 
@@ -118,7 +122,8 @@ TEST_F(LevelManagerTest, AutomaticUnloadFinishesTheOldLevelBeforeTheNewOneStarts
     Load(1, "desert", true);
     EXPECT_TRUE(events.empty()) << "nothing of the new level starts while the old one unloads";
     StepUntil([this] { return Has("finish desert"); });
-    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Forest", "start desert", "progress desert", "finish desert"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"unloaded Forest", "start desert", "progress desert",
+                                                "finish desert"}));
     EXPECT_EQ(world.Scenes().GetSceneByBuildIndex(FOREST), nullptr);
     EXPECT_EQ(manager->ActiveLevelData()->Id(), "desert");
     EXPECT_EQ(manager->LoadedLevelDataCount(), 2);
@@ -154,7 +159,8 @@ TEST_F(LevelManagerTest, SceneWithoutALevelLogsOnceAndNeverFinishes) {
     EXPECT_FALSE(Has("finish empty"));
     EXPECT_EQ(manager->ActiveLevelData(), nullptr);
     EXPECT_NE(world.Scenes().GetSceneByBuildIndex(EMPTY), nullptr) << "the scene stays loaded";
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"[LevelManager] (empty) : Level not founded in the scene 'Empty'!"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"[LevelManager] (empty) : Level not founded in the scene 'Empty'!"}));
 }
 
 TEST_F(LevelManagerTest, UnloadByIndexLeavesTheActiveRecordAndALaterLoadStillRuns) {
@@ -195,7 +201,8 @@ TEST_F(LevelManagerTest, TemplateLevelIsCopiedUnderTheManagerAndDestroyedOnUnloa
     manager->SetLevelSequence(sequence);
 
     Load(0, "bonus", true);
-    EXPECT_EQ(events, (std::vector<std::string>{"start bonus", "finish bonus"})) << "no progress, finished at once";
+    EXPECT_EQ(events, (std::vector<std::string>{"start bonus", "finish bonus"}))
+        << "no progress, finished at once";
     TemplateLevel* level = manager->GetActiveLevel<TemplateLevel>();
     ASSERT_NE(level, nullptr);
     EXPECT_EQ(level->Owner().Parent(), &manager->Owner());

@@ -32,7 +32,9 @@ Records MakeRecords(const std::vector<std::string>& ids) {
     return records;
 }
 
-std::string IdOf(const std::shared_ptr<LevelData>& record) { return record ? record->Id() : "<null>"; }
+std::string IdOf(const std::shared_ptr<LevelData>& record) {
+    return record ? record->Id() : "<null>";
+}
 
 }  // namespace
 
@@ -46,8 +48,10 @@ TEST(LevelSequenceTest, LoopRestartsAtTheResetIndex) {
         int32_t index;
         const char* id;
     } cases[] = {{0, "0"}, {9, "9"}, {10, "3"}, {16, "9"}, {17, "3"}, {23, "9"}, {24, "3"}};
-    for (const auto& each : cases) EXPECT_EQ(IdOf(sequence.GetLevel(each.index)), each.id) << "index " << each.index;
-    for (int32_t index = 0; index < 10; ++index) EXPECT_EQ(IdOf(sequence.GetLevel(index)), std::to_string(index));
+    for (const auto& each : cases)
+        EXPECT_EQ(IdOf(sequence.GetLevel(each.index)), each.id) << "index " << each.index;
+    for (int32_t index = 0; index < 10; ++index)
+        EXPECT_EQ(IdOf(sequence.GetLevel(index)), std::to_string(index));
 }
 
 TEST(LevelSequenceTest, LoopResetToTheLastLevelRepeatsIt) {
@@ -68,7 +72,8 @@ TEST(LevelSequenceTest, UnmappableIndicesGiveNullAndAnErrorInsteadOfCrashing) {
     for (const Case& each : {Case{0, -1}, Case{2, 2}, Case{-1, 5}}) {
         sequence.SetResetIndex(each.resetIndex);
         LogCapture log;
-        EXPECT_EQ(sequence.GetLevel(each.index), nullptr) << "reset " << each.resetIndex << " index " << each.index;
+        EXPECT_EQ(sequence.GetLevel(each.index), nullptr)
+            << "reset " << each.resetIndex << " index " << each.index;
         EXPECT_EQ(log.Errors().size(), 1u);
     }
     sequence.SetResetIndex(2);

@@ -1,10 +1,10 @@
-#include "levels/ShuffleOrdered.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "levels/ShuffleOrdered.h"
 
 using VelmoraTools::ShuffleOrdered;
 

@@ -36,7 +36,8 @@ protected:
 
 class OtherMenu : public VelmoraTools::Menus::Menu {};
 
-inline std::shared_ptr<VelmoraTools::Menus::Fade> MakeFade(float duration, float from = 0.0f, float to = 1.0f) {
+inline std::shared_ptr<VelmoraTools::Menus::Fade> MakeFade(float duration, float from = 0.0f,
+                                                           float to = 1.0f) {
     auto fade = std::make_shared<VelmoraTools::Menus::Fade>();
     fade->SetDuration(duration);
     fade->SetFromAlpha(from);

@@ -4,8 +4,8 @@
 
 #include "LogCapture.h"
 #include "MenuFixture.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "menus/MenuVisibility.h"
@@ -142,7 +142,9 @@ struct CutCase {
     void (*cut)(Menu& menu, const VelmoraTools::Menus::Transition& in);
 };
 
-void PrintTo(const CutCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StoppedTransitionTest : public MenuFixture, public ::testing::WithParamInterface<CutCase> {};
 
@@ -179,11 +181,14 @@ INSTANTIATE_TEST_SUITE_P(
                 }},
         CutCase{"UnblockedHideDuringShow",
                 [](Menu& menu, const VelmoraTools::Menus::Transition&) { menu.Hide({}, {}, false); }},
-        CutCase{"HideImmediately", [](Menu& menu, const VelmoraTools::Menus::Transition&) { menu.HideImmediately(); }},
-        CutCase{"ShowImmediately", [](Menu& menu, const VelmoraTools::Menus::Transition&) { menu.ShowImmediately(); }},
+        CutCase{"HideImmediately",
+                [](Menu& menu, const VelmoraTools::Menus::Transition&) { menu.HideImmediately(); }},
+        CutCase{"ShowImmediately",
+                [](Menu& menu, const VelmoraTools::Menus::Transition&) { menu.ShowImmediately(); }},
         CutCase{"SetToTo", [](Menu& menu, const VelmoraTools::Menus::Transition& in) { in.SetToTo(menu); }},
         CutCase{"MenuDestroyed",
-                [](Menu& menu, const VelmoraTools::Menus::Transition&) { menu.GetWorld().Destroy(menu.Owner()); }}),
+                [](Menu& menu,
+                   const VelmoraTools::Menus::Transition&) { menu.GetWorld().Destroy(menu.Owner()); }}),
     [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MenuManagerTest, DeactivatingTheManagerMidTransitionLeavesNoBlockRequest) {

@@ -24,7 +24,9 @@ struct StateCase {
     bool calledAfter;
 };
 
-void PrintTo(const StateCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StateCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class MenuStateTest : public MenuFixture, public ::testing::WithParamInterface<StateCase> {};
 
@@ -34,9 +36,14 @@ TEST_P(MenuStateTest, FollowsTheStateTable) {
     Start().SetTransitionIn(MakeFade(0.25f));
     manager->SetTransitionOut(MakeFade(0.25f, 1.0f, 0.0f));
     switch (c.start) {
-        case Before::Hidden: break;
-        case Before::Shown: menu.ShowImmediately(); break;
-        case Before::Showing: menu.Show(); break;
+        case Before::Hidden:
+            break;
+        case Before::Shown:
+            menu.ShowImmediately();
+            break;
+        case Before::Showing:
+            menu.Show();
+            break;
         case Before::Hiding:
             menu.ShowImmediately();
             menu.Hide();
@@ -47,10 +54,18 @@ TEST_P(MenuStateTest, FollowsTheStateTable) {
     int calls = 0;
     const Menu::Callback callback = [&calls] { ++calls; };
     switch (c.action) {
-        case Action::Show: menu.Show(callback); break;
-        case Action::Hide: menu.Hide(callback); break;
-        case Action::ShowImmediately: menu.ShowImmediately(callback); break;
-        case Action::HideImmediately: menu.HideImmediately(callback); break;
+        case Action::Show:
+            menu.Show(callback);
+            break;
+        case Action::Hide:
+            menu.Hide(callback);
+            break;
+        case Action::ShowImmediately:
+            menu.ShowImmediately(callback);
+            break;
+        case Action::HideImmediately:
+            menu.HideImmediately(callback);
+            break;
     }
     EXPECT_EQ(menu.State(), c.stateNow);
     EXPECT_EQ(calls, c.calledNow ? 1 : 0);
@@ -68,21 +83,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StateCase{"HiddenShow", Before::Hidden, Action::Show, States::Show, false, States::Shown, true},
         StateCase{"HiddenHide", Before::Hidden, Action::Hide, States::Hidden, true, States::Hidden, true},
-        StateCase{"HiddenShowImmediately", Before::Hidden, Action::ShowImmediately, States::Shown, true, States::Shown,
-                  true},
+        StateCase{"HiddenShowImmediately", Before::Hidden, Action::ShowImmediately, States::Shown, true,
+                  States::Shown, true},
         StateCase{"HiddenHideImmediately", Before::Hidden, Action::HideImmediately, States::Hidden, true,
                   States::Hidden, true},
         StateCase{"ShownShow", Before::Shown, Action::Show, States::Shown, true, States::Shown, true},
         StateCase{"ShownHide", Before::Shown, Action::Hide, States::Hide, false, States::Hidden, true},
-        StateCase{"ShowingShowIsDropped", Before::Showing, Action::Show, States::Show, false, States::Shown, false},
+        StateCase{"ShowingShowIsDropped", Before::Showing, Action::Show, States::Show, false, States::Shown,
+                  false},
         StateCase{"ShowingHide", Before::Showing, Action::Hide, States::Hide, false, States::Hidden, true},
-        StateCase{"HidingHideIsDropped", Before::Hiding, Action::Hide, States::Hide, false, States::Hidden, false},
+        StateCase{"HidingHideIsDropped", Before::Hiding, Action::Hide, States::Hide, false, States::Hidden,
+                  false},
         StateCase{"HidingShow", Before::Hiding, Action::Show, States::Show, false, States::Shown, true},
         // An immediate change stops the transition still playing, so it is not undone later.
         StateCase{"ShowingHideImmediately", Before::Showing, Action::HideImmediately, States::Hidden, true,
                   States::Hidden, true},
-        StateCase{"HidingShowImmediately", Before::Hiding, Action::ShowImmediately, States::Shown, true, States::Shown,
-                  true}),
+        StateCase{"HidingShowImmediately", Before::Hiding, Action::ShowImmediately, States::Shown, true,
+                  States::Shown, true}),
     [](const ::testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 using MenuTest = MenuFixture;
@@ -106,8 +123,8 @@ TEST_F(MenuTest, CallbackComesBeforeTheEndHookOnShowAndAfterItOnHide) {
     menu.Show(Note("showCallback"));
     EXPECT_EQ(*journal, (Journal{"Panel:OnShowStart", "Panel:ShowStartEvent"}));
     StepSeconds(0.25);
-    EXPECT_EQ(*journal, (Journal{"Panel:OnShowStart", "Panel:ShowStartEvent", "showCallback", "Panel:OnShowEnd",
-                                 "Panel:ShowEndEvent"}));
+    EXPECT_EQ(*journal, (Journal{"Panel:OnShowStart", "Panel:ShowStartEvent", "showCallback",
+                                 "Panel:OnShowEnd", "Panel:ShowEndEvent"}));
 
     journal->clear();
     menu.Hide(Note("hideCallback"));

@@ -20,7 +20,8 @@ namespace menus_test {
 namespace {
 
 std::vector<std::shared_ptr<Transition>> OneOfEach() {
-    engine::AnimationCurve bounce({{0.0f, 0.0f, 0.0f, 3.0f}, {0.6f, 1.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    engine::AnimationCurve bounce(
+        {{0.0f, 0.0f, 0.0f, 3.0f}, {0.6f, 1.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     auto fade = std::make_shared<Fade>();
     fade->SetDuration(0.4f);
     fade->SetFromAlpha(0.1f);
@@ -71,9 +72,9 @@ TEST(TransitionAssetTest, MembersAreWrittenInTheirAuthoredOrder) {
     EXPECT_EQ(top, (std::vector<std::string>{"type", "_popProperties"}));
     std::vector<std::string> members;
     for (const auto& [key, value] : json["_popProperties"].items()) members.push_back(key);
-    EXPECT_EQ(members, (std::vector<std::string>{"FromAlpha", "ToAlpha", "FadeDelay", "FadeDuration", "FadeCurve",
-                                                 "ScaleDelay", "ScaleDuration", "ScaleCurve", "FromScale",
-                                                 "ToScale"}));
+    EXPECT_EQ(members, (std::vector<std::string>{"FromAlpha", "ToAlpha", "FadeDelay", "FadeDuration",
+                                                 "FadeCurve", "ScaleDelay", "ScaleDuration", "ScaleCurve",
+                                                 "FromScale", "ToScale"}));
     EXPECT_TRUE(json["_popProperties"]["FadeCurve"].is_null());
 }
 
@@ -88,7 +89,8 @@ TEST(TransitionAssetTest, MissingMembersKeepTheirDefaults) {
 }
 
 TEST(TransitionAssetTest, TheShippedTransitionsLoad) {
-    const std::filesystem::path folder = std::filesystem::path(FREEFALL_SOURCE_DIR) / "content/data/transitions";
+    const std::filesystem::path folder =
+        std::filesystem::path(FREEFALL_SOURCE_DIR) / "content/data/transitions";
     int count = 0;
     LogCapture log;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -114,7 +116,8 @@ TEST(TransitionAssetTest, BadInputGivesNullAndOneLineNamingTheSourceAndTheMember
         {R"({"type": "Spin"})", "not 'Spin'"},
         {R"({"type": "Fade", "_duration": "long"})", "member '_duration'"},
         {R"({"type": "Move", "_from": {"x": 1}})", "member '_from.y'"},
-        {R"({"type": "Pop", "_popProperties": {"ScaleCurve": {"keys": 3}}})", "member '_popProperties.ScaleCurve.keys'"},
+        {R"({"type": "Pop", "_popProperties": {"ScaleCurve": {"keys": 3}}})",
+         "member '_popProperties.ScaleCurve.keys'"},
         {R"({"type": "Animator", "parameterType": 7})", "member 'parameterType'"},
     };
     for (const BadCase& c : cases) {

@@ -20,7 +20,8 @@ namespace {
 
 // Rises to 1.2 at mid-time and settles on 1: a bounce.
 engine::AnimationCurve Overshoot() {
-    return engine::AnimationCurve({{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    return engine::AnimationCurve(
+        {{0.0f, 0.0f, 0.0f, 0.0f}, {0.5f, 1.2f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
 }
 
 class TransitionTest : public MenuFixture {

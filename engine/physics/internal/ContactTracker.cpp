@@ -1,8 +1,8 @@
 #include "engine/physics/internal/ContactTracker.h"
 
-#include <algorithm>
-
 #include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
 
 #include "engine/SceneObject.h"
 #include "engine/physics/Collider.h"
@@ -37,7 +37,8 @@ bool PointBefore(const btManifoldPoint& x, const btManifoldPoint& y) {
 }
 
 bool Deliverable(const Collider& self, const Collider& other) {
-    return self.IsActiveAndEnabled() && other.IsActiveAndEnabled() && self.InPhysicsWorld() && other.InPhysicsWorld();
+    return self.IsActiveAndEnabled() && other.IsActiveAndEnabled() && self.InPhysicsWorld() &&
+           other.InPhysicsWorld();
 }
 
 // The components told about a contact of `collider`: its object's, then the
@@ -85,9 +86,10 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
             }
             pair.idA = pair.a->InstanceId();
             pair.idB = pair.b->InstanceId();
-            const bool touching = trigger ? point.getDistance() <= OVERLAP_DISTANCE
-                                          : StartsTouching(point) || std::binary_search(m_touching.begin(),
-                                                                                        m_touching.end(), pair);
+            const bool touching =
+                trigger
+                    ? point.getDistance() <= OVERLAP_DISTANCE
+                    : StartsTouching(point) || std::binary_search(m_touching.begin(), m_touching.end(), pair);
             if (!touching) continue;
             m_points.push_back({pair, manifold, p});
         }
@@ -122,8 +124,9 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
     for (size_t index : enters) {
         const Pair& pair = current[index];
         if (pair.trigger) continue;
-        collisions.emplace_back(BuildCollision(*pair.a, *pair.b, m_points, ranges[index].first, ranges[index].second),
-                                BuildCollision(*pair.b, *pair.a, m_points, ranges[index].first, ranges[index].second));
+        collisions.emplace_back(
+            BuildCollision(*pair.a, *pair.b, m_points, ranges[index].first, ranges[index].second),
+            BuildCollision(*pair.b, *pair.a, m_points, ranges[index].first, ranges[index].second));
         collisionPairs.push_back(pair);
     }
     // Callbacks may disable colliders, which removes them from this list through Forget.
@@ -132,29 +135,35 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
     for (const Pair& pair : exits) {
         if (!pair.trigger) continue;
         if (Deliverable(*pair.a, *pair.b)) {
-            ForEachReceiver(*pair.a, pair.a->m_attached, [&](Component& c) { ComponentHooks::TriggerExit(c, *pair.b); });
+            ForEachReceiver(*pair.a, pair.a->m_attached,
+                            [&](Component& c) { ComponentHooks::TriggerExit(c, *pair.b); });
         }
         if (Deliverable(*pair.b, *pair.a)) {
-            ForEachReceiver(*pair.b, pair.b->m_attached, [&](Component& c) { ComponentHooks::TriggerExit(c, *pair.a); });
+            ForEachReceiver(*pair.b, pair.b->m_attached,
+                            [&](Component& c) { ComponentHooks::TriggerExit(c, *pair.a); });
         }
     }
     for (size_t index : enters) {
         const Pair& pair = current[index];
         if (!pair.trigger) continue;
         if (Deliverable(*pair.a, *pair.b)) {
-            ForEachReceiver(*pair.a, pair.a->m_attached, [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.b); });
+            ForEachReceiver(*pair.a, pair.a->m_attached,
+                            [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.b); });
         }
         if (Deliverable(*pair.b, *pair.a)) {
-            ForEachReceiver(*pair.b, pair.b->m_attached, [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.a); });
+            ForEachReceiver(*pair.b, pair.b->m_attached,
+                            [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.a); });
         }
     }
     for (size_t i = 0; i < collisionPairs.size(); ++i) {
         const Pair& pair = collisionPairs[i];
         if (Deliverable(*pair.a, *pair.b)) {
-            ForEachReceiver(*pair.a, pair.a->m_attached, [&](Component& c) { ComponentHooks::CollisionEnter(c, collisions[i].first); });
+            ForEachReceiver(*pair.a, pair.a->m_attached,
+                            [&](Component& c) { ComponentHooks::CollisionEnter(c, collisions[i].first); });
         }
         if (Deliverable(*pair.b, *pair.a)) {
-            ForEachReceiver(*pair.b, pair.b->m_attached, [&](Component& c) { ComponentHooks::CollisionEnter(c, collisions[i].second); });
+            ForEachReceiver(*pair.b, pair.b->m_attached,
+                            [&](Component& c) { ComponentHooks::CollisionEnter(c, collisions[i].second); });
         }
     }
 }

@@ -40,10 +40,10 @@ private:
         int point = 0;
     };
 
-    static Collision BuildCollision(Collider& self, Collider& other, const std::vector<PointRef>& points, size_t first,
-                                    size_t last);
+    static Collision BuildCollision(Collider& self, Collider& other, const std::vector<PointRef>& points,
+                                    size_t first, size_t last);
 
-    std::vector<Pair> m_touching;  // sorted
+    std::vector<Pair> m_touching;    // sorted
     std::vector<PointRef> m_points;  // scratch
 };
 

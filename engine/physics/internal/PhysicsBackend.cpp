@@ -1,9 +1,9 @@
 #include "engine/physics/internal/PhysicsBackend.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <LinearMath/btTransformUtil.h>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -39,7 +39,9 @@ void FilteringNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispat
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }
 
-bool IsIdentity(const Quaternion& q) { return std::abs(std::abs(q.w) - 1.0f) < 1e-6f; }
+bool IsIdentity(const Quaternion& q) {
+    return std::abs(std::abs(q.w) - 1.0f) < 1e-6f;
+}
 
 float ShapeVolume(const btCollisionShape& shape) {
     btVector3 min, max;
@@ -49,7 +51,9 @@ float ShapeVolume(const btCollisionShape& shape) {
 }
 
 // Bullet damping is the fraction of velocity lost per second; drag is a rate.
-float DampingFromDrag(float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f); }
+float DampingFromDrag(float drag) {
+    return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f);
+}
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
@@ -59,7 +63,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     return PhysicsBackend::MayPair(*a, *b);
 }
 
-bool PhysicsBody::IsDynamic() const { return kind == Kind::Rigid && !rigidbody->IsKinematic(); }
+bool PhysicsBody::IsDynamic() const {
+    return kind == Kind::Rigid && !rigidbody->IsKinematic();
+}
 
 SceneObject& PhysicsBody::Owner() const {
     if (kind == Kind::Rigid) return rigidbody->Owner();
@@ -72,9 +78,13 @@ Collider* PhysicsBody::ColliderAt(int childIndex) const {
     return colliders.front();
 }
 
-int PhysicsBody::Layer() const { return Owner().Layer(); }
+int PhysicsBody::Layer() const {
+    return Owner().Layer();
+}
 
-bool PhysicsBody::DetectsCollisions() const { return rigidbody == nullptr || rigidbody->DetectCollisions(); }
+bool PhysicsBody::DetectsCollisions() const {
+    return rigidbody == nullptr || rigidbody->DetectCollisions();
+}
 
 PhysicsBackend::PhysicsBackend(PhysicsSystem& owner) : system(owner) {
     dispatcher.setNearCallback(&FilteringNearCallback);
@@ -237,7 +247,8 @@ void PhysicsBackend::DetachCollider(Collider& collider) {
     }
     if (body->kind == PhysicsBody::Kind::Rigid) {
         RequestRebuild(*body->rigidbody);
-        std::replace(body->colliders.begin(), body->colliders.end(), &collider, static_cast<Collider*>(nullptr));
+        std::replace(body->colliders.begin(), body->colliders.end(), &collider,
+                     static_cast<Collider*>(nullptr));
         collider.m_body = nullptr;
     } else {
         DestroyBody(*body);
@@ -288,7 +299,8 @@ void PhysicsBackend::Flush() {
 }
 
 void PhysicsBackend::CreateColliderBody(Collider& collider) {
-    PhysicsBody& body = NewBody(collider.IsTrigger() ? PhysicsBody::Kind::Trigger : PhysicsBody::Kind::Static);
+    PhysicsBody& body =
+        NewBody(collider.IsTrigger() ? PhysicsBody::Kind::Trigger : PhysicsBody::Kind::Static);
     body.rigidbody = collider.m_attached;
     body.colliders.push_back(&collider);
     body.object = std::make_unique<btCollisionObject>();
@@ -408,7 +420,8 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
 
 void PhysicsBackend::ApplyMassProperties(Rigidbody& rigidbody) {
     btRigidBody& rigid = *rigidbody.m_body->Rigid();
-    int flags = rigid.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (rigidbody.IsKinematic()) {
         rigid.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         rigid.setMassProps(0.0f, btVector3(0, 0, 0));
@@ -474,15 +487,17 @@ void PhysicsBackend::TryConnect(Joint& joint) {
     const Transform& ownTransform = joint.Owner().GetTransform();
     const Vector3 worldAnchor = ownTransform.TransformPoint(joint.anchor);
     const Vector3 worldAxis = ownTransform.TransformDirection(Normalized(joint.axis));
-    const Quaternion axisRotation = FromToRotation(Vec3::Right, Magnitude(worldAxis) > 0.0f ? worldAxis : Vec3::Right);
+    const Quaternion axisRotation =
+        FromToRotation(Vec3::Right, Magnitude(worldAxis) > 0.0f ? worldAxis : Vec3::Right);
     btRigidBody& rigidA = *own->m_body->Rigid();
     const btTransform frameA = rigidA.getWorldTransform().inverse() * ToBullet(worldAnchor, axisRotation);
     btTransform frameB;
     btRigidBody* rigidB = nullptr;
     if (other != nullptr) {
         rigidB = other->m_body->Rigid();
-        const Vector3 anchorB =
-            joint.useConnectedAnchor ? other->Owner().GetTransform().TransformPoint(joint.connectedAnchor) : worldAnchor;
+        const Vector3 anchorB = joint.useConnectedAnchor
+                                    ? other->Owner().GetTransform().TransformPoint(joint.connectedAnchor)
+                                    : worldAnchor;
         frameB = rigidB->getWorldTransform().inverse() * ToBullet(anchorB, axisRotation);
     } else {
         frameB = ToBullet(worldAnchor, axisRotation);
@@ -550,7 +565,9 @@ void PhysicsBackend::SyncRigidBody(PhysicsBody& body, float stepSeconds) {
         if (applyTargets) {
             // Kinematic bodies carry the velocity of their move so that contacts push properly.
             btVector3 linear(0, 0, 0), angular(0, 0, 0);
-            if (moved) btTransformUtil::calculateVelocity(rigid.getWorldTransform(), target, stepSeconds, linear, angular);
+            if (moved)
+                btTransformUtil::calculateVelocity(rigid.getWorldTransform(), target, stepSeconds, linear,
+                                                   angular);
             rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
             rigid.setLinearVelocity(linear);
             rigid.setAngularVelocity(angular);

@@ -1,11 +1,11 @@
 #pragma once
 // The Bullet world behind a PhysicsSystem and the bookkeeping that ties colliders,
 // bodies and joints to Bullet objects. Only physics sources include this.
+#include <btBulletDynamicsCommon.h>
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/PhysicsBody.h"

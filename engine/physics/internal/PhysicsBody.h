@@ -2,10 +2,10 @@
 // One Bullet collision object and the colliders it stands for: a static collider,
 // a trigger, or a Rigidbody with every solid collider it gathered (a compound
 // shape when there are several or they are turned). Only physics sources include this.
+#include <btBulletDynamicsCommon.h>
+
 #include <memory>
 #include <vector>
-
-#include <btBulletDynamicsCommon.h>
 
 #include "engine/Math.h"
 

@@ -1,9 +1,8 @@
-#include "engine/animation/BlendShapes.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "engine/World.h"
+#include "engine/animation/BlendShapes.h"
 
 namespace {
 

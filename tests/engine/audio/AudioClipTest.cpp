@@ -1,5 +1,3 @@
-#include "engine/audio/AudioClip.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "LogCapture.h"
 #include "TestDataDir.h"
+#include "engine/audio/AudioClip.h"
 
 namespace {
 
@@ -35,7 +34,8 @@ TEST(AudioClipTest, BadLayoutsAreRejectedWithOneError) {
 }
 
 TEST(AudioClipTest, SamplesAreKeptInRange) {
-    auto clip = AudioClip::FromSamples("loud", 1, 100, {2.0f, -3.0f, 0.5f, std::numeric_limits<float>::quiet_NaN()});
+    auto clip =
+        AudioClip::FromSamples("loud", 1, 100, {2.0f, -3.0f, 0.5f, std::numeric_limits<float>::quiet_NaN()});
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->Samples(), (std::vector<float>{1.0f, -1.0f, 0.5f, 0.0f}));
 }
@@ -58,7 +58,8 @@ TEST(AudioClipTest, FadeSilencesTheEnds) {
 
 TEST(AudioClipTest, OggFileDecodesToItsLengthAndRate) {
     // A quarter second of a 440 Hz tone at 22050 Hz, encoded with oggenc.
-    auto clip = AudioClip::LoadOgg(std::string(FREEFALL_SOURCE_DIR) + "/tests/data/tone-440hz-quarter-second.ogg");
+    auto clip =
+        AudioClip::LoadOgg(std::string(FREEFALL_SOURCE_DIR) + "/tests/data/tone-440hz-quarter-second.ogg");
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->SampleRate(), 22050);

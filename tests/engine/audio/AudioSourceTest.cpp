@@ -1,5 +1,3 @@
-#include "engine/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include "LogCapture.h"
 #include "engine/World.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 
 namespace {
@@ -168,7 +167,9 @@ TEST_P(AudioSourceTest, SettersKeepValuesInRange) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, AudioSourceTest,
                          ::testing::Values(AudioBackendKind::Null, AudioBackendKind::OpenAl),
-                         [](const auto& info) { return info.param == AudioBackendKind::Null ? "Null" : "OpenAl"; });
+                         [](const auto& info) {
+                             return info.param == AudioBackendKind::Null ? "Null" : "OpenAl";
+                         });
 
 TEST(AudioSystemTest, HeadlessWorldsGetTheNullBackend) {
     engine::World world;

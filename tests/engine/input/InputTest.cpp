@@ -1,9 +1,8 @@
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "engine/World.h"
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 
 namespace {
@@ -27,7 +26,9 @@ protected:
     }
 };
 
-TEST_F(InputTest, OfReturnsTheSameSystem) { EXPECT_EQ(&engine::InputSystem::Of(world), &system); }
+TEST_F(InputTest, OfReturnsTheSameSystem) {
+    EXPECT_EQ(&engine::InputSystem::Of(world), &system);
+}
 
 TEST_F(InputTest, TouchGoesBeganMovedStationaryEndedThenDisappears) {
     inject.BeginTouch(0, {100, 200});

@@ -47,7 +47,9 @@ TEST(JointTest, ConeTwistJointHoldsTheAnchor) {
     EXPECT_GT(GapAfterTwoSeconds<ConeTwistJoint>(false), 10.0f);
 }
 
-TEST(JointTest, HingeJointHoldsTheAnchor) { EXPECT_LT(GapAfterTwoSeconds<HingeJoint>(true), 0.05f); }
+TEST(JointTest, HingeJointHoldsTheAnchor) {
+    EXPECT_LT(GapAfterTwoSeconds<HingeJoint>(true), 0.05f);
+}
 
 TEST(JointTest, DisablingTheJointReleasesTheBody) {
     World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});

@@ -16,12 +16,15 @@ using namespace engine;
 
 namespace {
 
-WorldOptions FixedWorld() { return WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true}; }
+WorldOptions FixedWorld() {
+    return WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true};
+}
 
 // Notes hooks and contacts in the order they arrive, tagged with the frame number.
 class ContactJournal : public Component {
 public:
-    explicit ContactJournal(std::vector<std::string>* lines, std::string tag) : m_lines(lines), m_tag(std::move(tag)) {}
+    explicit ContactJournal(std::vector<std::string>* lines, std::string tag)
+        : m_lines(lines), m_tag(std::move(tag)) {}
 
     std::vector<Collision> collisions;
     bool deactivateOtherOnEnter = false;

@@ -61,8 +61,8 @@ TEST_F(QueryScene, RaycastHonoursMasksAndTriggerInteraction) {
         SCOPED_TRACE(c.name);
         PhysicsSystem::Of(world).SetQueriesHitTriggers(c.globalHitsTriggers);
         RaycastHit hit;
-        const bool found = Physics::Raycast(world, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, 100.0f, hit, c.mask,
-                                            c.triggers);
+        const bool found =
+            Physics::Raycast(world, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 2.0f}, 100.0f, hit, c.mask, c.triggers);
         ASSERT_EQ(found, c.expected != nullptr);
         if (!found) continue;
         EXPECT_EQ(hit.collider, c.expected);
@@ -82,22 +82,23 @@ TEST_F(QueryScene, RaycastAllIsSortedByDistance) {
     EXPECT_EQ(hits[1].collider, near);
     EXPECT_EQ(hits[2].collider, far);
     EXPECT_NEAR(hits[1].distance, 10.5f, 1e-3f);
-    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(),
-                               [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; }));
+    EXPECT_TRUE(std::is_sorted(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
+        return a.distance < b.distance;
+    }));
 }
 
 TEST_F(QueryScene, BoxCastStopsWhereTheBoxTouches) {
     RaycastHit hit;
-    ASSERT_TRUE(Physics::BoxCast(world, Vec3::Zero, Vector3{0.5f}, Vec3::Forward, IDENTITY_ROTATION, 100.0f, hit,
-                                 LayerMask::ALL, QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::BoxCast(world, Vec3::Zero, Vector3{0.5f}, Vec3::Forward, IDENTITY_ROTATION, 100.0f,
+                                 hit, LayerMask::ALL, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider, near);
     EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
     // A box passing beside the colliders hits nothing; a turned box reaches further sideways.
-    EXPECT_FALSE(Physics::BoxCast(world, {1.15f, 0.0f, 0.0f}, Vector3{0.5f}, Vec3::Forward, IDENTITY_ROTATION, 100.0f,
-                                  hit));
-    EXPECT_TRUE(Physics::BoxCast(world, {1.15f, 0.0f, 0.0f}, Vector3{0.5f}, Vec3::Forward, Euler(0.0f, 45.0f, 0.0f),
-                                 100.0f, hit));
+    EXPECT_FALSE(Physics::BoxCast(world, {1.15f, 0.0f, 0.0f}, Vector3{0.5f}, Vec3::Forward, IDENTITY_ROTATION,
+                                  100.0f, hit));
+    EXPECT_TRUE(Physics::BoxCast(world, {1.15f, 0.0f, 0.0f}, Vector3{0.5f}, Vec3::Forward,
+                                 Euler(0.0f, 45.0f, 0.0f), 100.0f, hit));
 }
 
 TEST_F(QueryScene, OverlapSphereFindsTouchingColliders) {

@@ -59,8 +59,12 @@ TEST(RigidbodyTest, ExplosionFallsOffLinearlyAndStopsAtTheRadius) {
         float expectedSpeed;  // force 10 as an impulse, radius 5, mass 2
     };
     const Case cases[] = {
-        {0.5f, 10.0f * 0.9f / 2.0f}, {1.0f, 10.0f * 0.8f / 2.0f}, {2.5f, 10.0f * 0.5f / 2.0f},
-        {4.0f, 10.0f * 0.2f / 2.0f}, {5.0f, 0.0f},                {6.0f, 0.0f},
+        {0.5f, 10.0f * 0.9f / 2.0f},
+        {1.0f, 10.0f * 0.8f / 2.0f},
+        {2.5f, 10.0f * 0.5f / 2.0f},
+        {4.0f, 10.0f * 0.2f / 2.0f},
+        {5.0f, 0.0f},
+        {6.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);

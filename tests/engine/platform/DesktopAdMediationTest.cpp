@@ -1,5 +1,3 @@
-#include "engine/platform/DesktopAdMediation.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/platform/DesktopAdMediation.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/ServicesSystem.h"
 
@@ -26,7 +25,8 @@ protected:
     engine::AdShowCallbacks Recorder() {
         return {.onShown = [this] { calls.push_back("shown"); },
                 .onRewarded = [this] { calls.push_back("rewarded"); },
-                .onClosed = [this](bool completed) { calls.push_back(completed ? "closed:done" : "closed:early"); },
+                .onClosed =
+                    [this](bool completed) { calls.push_back(completed ? "closed:done" : "closed:early"); },
                 .onShowFailed = [this](const std::string&) { calls.push_back("failed"); }};
     }
 

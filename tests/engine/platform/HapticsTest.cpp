@@ -1,7 +1,6 @@
-#include "engine/platform/Haptics.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/platform/Haptics.h"
 #include "engine/platform/RecordingHapticsBackend.h"
 #include "engine/platform/Services.h"
 
@@ -17,9 +16,10 @@ TEST(HapticsTest, FacadePlaysEachPatternOnTheActiveBackend) {
     engine::Haptics::HeavyImpact();
     engine::Haptics::Failure();
     engine::Haptics::LightImpact();
-    EXPECT_EQ(recorder->Calls(), (std::vector<HapticPattern>{HapticPattern::LightImpact, HapticPattern::MediumImpact,
-                                                             HapticPattern::HeavyImpact, HapticPattern::Failure,
-                                                             HapticPattern::LightImpact}));
+    EXPECT_EQ(recorder->Calls(),
+              (std::vector<HapticPattern>{HapticPattern::LightImpact, HapticPattern::MediumImpact,
+                                          HapticPattern::HeavyImpact, HapticPattern::Failure,
+                                          HapticPattern::LightImpact}));
     EXPECT_EQ(recorder->Count(HapticPattern::LightImpact), 2u);
     engine::Services::Reset();
 }

@@ -1,7 +1,5 @@
 // The desktop ad simulation's placeholder: shown while an ad plays, counting down,
 // closable early, and a banner strip while a banner is up.
-#include "engine/platform/PlaceholderAdScreen.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +8,7 @@
 
 #include "engine/World.h"
 #include "engine/platform/DesktopAdMediation.h"
+#include "engine/platform/PlaceholderAdScreen.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/ServicesSystem.h"
 #include "engine/ui/Button.h"
@@ -39,12 +38,12 @@ struct Fixture {
         AdShowCallbacks callbacks;
         callbacks.onShown = [this] { events.push_back("shown"); };
         callbacks.onRewarded = [this] { events.push_back("rewarded"); };
-        callbacks.onClosed = [this](bool completed) { events.push_back(completed ? "closed" : "closed-early"); };
+        callbacks.onClosed = [this](bool completed) {
+            events.push_back(completed ? "closed" : "closed-early");
+        };
         return callbacks;
     }
-    std::string Countdown() {
-        return world.Find("Ad Countdown")->GetComponent<Text>()->GetText();
-    }
+    std::string Countdown() { return world.Find("Ad Countdown")->GetComponent<Text>()->GetText(); }
 };
 
 }  // namespace

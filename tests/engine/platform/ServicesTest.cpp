@@ -1,5 +1,3 @@
-#include "engine/platform/Services.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
@@ -8,6 +6,7 @@
 #include "engine/platform/RecordingAnalyticsService.h"
 #include "engine/platform/RecordingAttributionService.h"
 #include "engine/platform/RecordingConsentSource.h"
+#include "engine/platform/Services.h"
 
 namespace {
 

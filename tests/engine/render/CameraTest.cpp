@@ -1,8 +1,7 @@
-#include "engine/render/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;
@@ -69,7 +68,8 @@ TEST_F(CameraTest, ScreenAxesAreRightAndUpWithOriginBottomLeft) {
     // The top edge of the view is half the vertical field of view above forward.
     const float tanHalf = std::tan(30.0f * DEG2RAD);
     EXPECT_NEAR(camera.WorldToViewportPoint({0, 10.0f * tanHalf, 10}).y, 1.0f, 1e-4f);
-    EXPECT_NEAR(camera.WorldToScreenPoint({0, 10.0f * tanHalf, 10}).y, static_cast<float>(Screen::Height()), 0.05f);
+    EXPECT_NEAR(camera.WorldToScreenPoint({0, 10.0f * tanHalf, 10}).y, static_cast<float>(Screen::Height()),
+                0.05f);
 }
 
 TEST_F(CameraTest, RayThroughScreenCentreGoesAlongForward) {
@@ -77,7 +77,8 @@ TEST_F(CameraTest, RayThroughScreenCentreGoesAlongForward) {
     const Ray ray = camera.ScreenPointToRay({Screen::Width() / 2.0f, Screen::Height() / 2.0f, 0.0f});
     ExpectNear(ray.direction, camera.GetTransform().Forward(), 1e-4f);
     // It starts on the near plane.
-    ExpectNear(ray.origin, camera.GetTransform().Position() + camera.GetTransform().Forward() * camera.NearClipPlane());
+    ExpectNear(ray.origin,
+               camera.GetTransform().Position() + camera.GetTransform().Forward() * camera.NearClipPlane());
 
     // A corner ray passes through the world point that projects to that corner.
     const Ray corner = camera.ViewportPointToRay({1, 1, 0});

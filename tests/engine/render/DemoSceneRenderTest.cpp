@@ -64,7 +64,8 @@ TEST_F(DemoSceneRenderTest, OffscreenFrameShowsSkyAndScene) {
         ASSERT_EQ(pixels.size(), static_cast<size_t>(WIDTH * HEIGHT * 4));
 
         std::set<int> colours;
-        for (size_t i = 0; i < pixels.size(); i += 4) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
         EXPECT_GT(colours.size(), 50u) << "the frame is (almost) one colour";
 
         // The top of the frame is open sky: the demo's deep blue, not fog or ground.

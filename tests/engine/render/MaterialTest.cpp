@@ -1,9 +1,8 @@
-#include "engine/render/Material.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "engine/World.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 
 using namespace engine;

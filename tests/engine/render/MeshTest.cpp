@@ -1,8 +1,7 @@
-#include "engine/render/Mesh.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "engine/render/Mesh.h"
 
 using namespace engine;
 

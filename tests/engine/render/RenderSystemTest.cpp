@@ -1,10 +1,9 @@
-#include "engine/render/RenderSystem.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 
 using namespace engine;

@@ -1,9 +1,8 @@
-#include "engine/ui/Button.h"
-
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetGroup.h"

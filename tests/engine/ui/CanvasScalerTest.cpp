@@ -1,6 +1,6 @@
-#include "engine/ui/CanvasScaler.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/ui/CanvasScaler.h"
 
 using namespace engine;
 
@@ -11,10 +11,10 @@ TEST(CanvasScalerTest, ScaleFactorBlendsWidthAndHeightMatchingInLogSpace) {
         float expected;
     };
     const Case cases[] = {
-        {{946, 2048}, 0.75f, 1.0f},           {{473, 1024}, 0.75f, 0.5f},
-        {{540, 960}, 0.75f, 0.4924154f},      {{1080, 1920}, 0.75f, 0.9848308f},
-        {{1892, 2048}, 0.75f, 1.1892071f},    {{946, 4096}, 0.75f, 1.6817928f},
-        {{1892, 2048}, 0.0f, 2.0f},           {{1892, 2048}, 1.0f, 1.0f},
+        {{946, 2048}, 0.75f, 1.0f},        {{473, 1024}, 0.75f, 0.5f},
+        {{540, 960}, 0.75f, 0.4924154f},   {{1080, 1920}, 0.75f, 0.9848308f},
+        {{1892, 2048}, 0.75f, 1.1892071f}, {{946, 4096}, 0.75f, 1.6817928f},
+        {{1892, 2048}, 0.0f, 2.0f},        {{1892, 2048}, 1.0f, 1.0f},
         {{0, 2048}, 0.75f, 1.0f},  // no screen yet: unscaled rather than zero or NaN
     };
     const Vector2 reference{CanvasScaler::REFERENCE_WIDTH, CanvasScaler::REFERENCE_HEIGHT};

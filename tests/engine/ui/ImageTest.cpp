@@ -1,10 +1,9 @@
-#include "engine/ui/Image.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "UiTestScene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;

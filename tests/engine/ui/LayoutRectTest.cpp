@@ -1,9 +1,8 @@
-#include "engine/ui/LayoutRect.h"
-#include "engine/ui/CanvasScaler.h"
-
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/LayoutRect.h"
 
 using namespace engine;
 
@@ -32,12 +31,34 @@ TEST_F(LayoutRectTest, AnchorsAndPivotsPlaceTheRectangleOnScreen) {
         {"stretched, shifted", {0, 0}, {1, 1}, {0.5f, 0.5f}, {5, -5}, {0, 0}, {5, -5, 1000, 2000}},
         {"bottom-left corner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20, 100, 50}},
         {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {890, 1930, 100, 50}},
-        {"centred, centre pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, {400, 950, 200, 100}},
-        {"centred, top-left pivot", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 1}, {0, 0}, {200, 100}, {500, 900, 200, 100}},
-        {"centred, bottom-right pivot, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {1, 0}, {50, -50}, {200, 100},
+        {"centred, centre pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {400, 950, 200, 100}},
+        {"centred, top-left pivot",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 1},
+         {0, 0},
+         {200, 100},
+         {500, 900, 200, 100}},
+        {"centred, bottom-right pivot, moved",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {1, 0},
+         {50, -50},
+         {200, 100},
          {350, 950, 200, 100}},
         {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 120}, {0, 1880, 1000, 120}},
-        {"split anchors with pivot", {0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0.5f}, {0, 10}, {-100, 40},
+        {"split anchors with pivot",
+         {0.25f, 0.5f},
+         {0.75f, 0.5f},
+         {0, 0.5f},
+         {0, 10},
+         {-100, 40},
          {250, 990, 400, 40}},
     };
     Canvas& canvas = MakeCanvas();
@@ -51,9 +72,10 @@ TEST_F(LayoutRectTest, AnchorsAndPivotsPlaceTheRectangleOnScreen) {
         rect.SetSizeDelta(c.sizeDelta);
         ExpectRect(rect.ScreenRect(), c.screen, c.label);
         // The local rectangle has the pivot at the origin.
-        ExpectRect(rect.Rect(),
-                   {-c.pivot.x * c.screen.width, -c.pivot.y * c.screen.height, c.screen.width, c.screen.height},
-                   c.label);
+        ExpectRect(
+            rect.Rect(),
+            {-c.pivot.x * c.screen.width, -c.pivot.y * c.screen.height, c.screen.width, c.screen.height},
+            c.label);
     }
 }
 
@@ -117,7 +139,8 @@ TEST_F(LayoutRectTest, LocalScaleScalesAroundThePivotAndPointsMapBack) {
     EXPECT_NEAR(local.y, 20.0f, 1e-3f);
 
     object.GetTransform().SetLocalScale({0, 0, 1});
-    EXPECT_FALSE(rect.ScreenPointToLocalPoint({550, 1010}, local)) << "collapsed rectangles have no local points";
+    EXPECT_FALSE(rect.ScreenPointToLocalPoint({550, 1010}, local))
+        << "collapsed rectangles have no local points";
 }
 
 TEST_F(LayoutRectTest, OverlayCanvasRootCoversTheScreenInCanvasUnits) {

@@ -1,6 +1,6 @@
-#include "engine/ui/RichText.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/ui/RichText.h"
 
 using namespace engine;
 
@@ -28,7 +28,8 @@ TEST(RichTextTest, TagsProduceStyledRuns) {
         {"plain words", {TextRun("plain words")}},
         {"", {}},
         {"<b>bold</b> after", {TextRun("bold", 20, true), TextRun(" after")}},
-        {"<b>a<size=30>b</size>c</b>d", {TextRun("a", 20, true), TextRun("b", 30, true), TextRun("c", 20, true), TextRun("d")}},
+        {"<b>a<size=30>b</size>c</b>d",
+         {TextRun("a", 20, true), TextRun("b", 30, true), TextRun("c", 20, true), TextRun("d")}},
         {"<size=12.5>s</size>", {TextRun("s", 12.5f)}},
         {"<size=50%>half<size=200%>back</size></size>", {TextRun("half", 10), TextRun("back", 20)}},
         {"<color=#FF0000>r</color>", {TextRun("r", 20, false, red)}},
@@ -43,28 +44,31 @@ TEST(RichTextTest, TagsProduceStyledRuns) {
 
 TEST(RichTextTest, MalformedTagsStayInTheTextAsWritten) {
     const char* literals[] = {
-        "a<b",                  // no closing bracket
-        "</b>stray close",      // nothing open
-        "</size></color>",      //
-        "<size=abc>x",          // not a number
-        "<size=-3>x",           // not positive
-        "<size=>x",             //
-        "<color=#12345>x",      // wrong length
-        "<color=#GG0000>x",     // not hex
-        "<color=mauve>x",       // unknown name
-        "a < b > c",            // comparison, not a tag
-        "<unknown>tag",         //
-        "<sprite name=>",       // no name
-        "<sprite>",             //
-        "x<",                   //
-        "<>",                   //
-        "<B>upper case",        //
+        "a<b",               // no closing bracket
+        "</b>stray close",   // nothing open
+        "</size></color>",   //
+        "<size=abc>x",       // not a number
+        "<size=-3>x",        // not positive
+        "<size=>x",          //
+        "<color=#12345>x",   // wrong length
+        "<color=#GG0000>x",  // not hex
+        "<color=mauve>x",    // unknown name
+        "a < b > c",         // comparison, not a tag
+        "<unknown>tag",      //
+        "<sprite name=>",    // no name
+        "<sprite>",          //
+        "x<",                //
+        "<>",                //
+        "<B>upper case",     //
     };
-    for (const char* text : literals) EXPECT_EQ(RichText::Parse(text, BASE), std::vector<RichTextRun>{TextRun(text)}) << text;
+    for (const char* text : literals)
+        EXPECT_EQ(RichText::Parse(text, BASE), std::vector<RichTextRun>{TextRun(text)}) << text;
 
     // A broken tag next to good ones: only the good ones act.
-    EXPECT_EQ(RichText::Parse("<<b>x</b>>", BASE), (std::vector<RichTextRun>{TextRun("<"), TextRun("x", 20, true), TextRun(">")}));
-    EXPECT_EQ(RichText::Parse("<b>x</size>y</b>", BASE), (std::vector<RichTextRun>{TextRun("x</size>y", 20, true)}));
+    EXPECT_EQ(RichText::Parse("<<b>x</b>>", BASE),
+              (std::vector<RichTextRun>{TextRun("<"), TextRun("x", 20, true), TextRun(">")}));
+    EXPECT_EQ(RichText::Parse("<b>x</size>y</b>", BASE),
+              (std::vector<RichTextRun>{TextRun("x</size>y", 20, true)}));
 }
 
 TEST(RichTextTest, SpriteTagsBecomeSpriteRunsInTheCurrentSize) {

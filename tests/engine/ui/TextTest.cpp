@@ -1,11 +1,10 @@
-#include "engine/ui/Text.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "UiTestScene.h"
 #include "engine/ui/SpriteRegistry.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 using namespace engine;

@@ -1,5 +1,3 @@
-#include "engine/ui/UiSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/WidgetGroup.h"
 
 using namespace engine;
@@ -127,8 +126,8 @@ TEST_F(UiSystemTest, WorldSpaceCanvasesAreDrawnThroughTheProjection) {
     ui.BuildDrawList();
     ASSERT_EQ(ui.DrawList().batches.size(), 1u);
     const auto& v = ui.DrawList().batches[0].vertices;
-    EXPECT_NEAR(v[0].position.x, 900.0f, 1e-3f);   // (10 - 1) * 100
-    EXPECT_NEAR(v[0].position.y, -50.0f, 1e-3f);   // -0.5 * 100
+    EXPECT_NEAR(v[0].position.x, 900.0f, 1e-3f);  // (10 - 1) * 100
+    EXPECT_NEAR(v[0].position.y, -50.0f, 1e-3f);  // -0.5 * 100
     EXPECT_NEAR(v[2].position.x, 1100.0f, 1e-3f);
     EXPECT_FALSE(ui.IsPointerOverUi({1000, 0})) << "world-space canvases take no touches";
 }
@@ -171,7 +170,10 @@ TEST_F(UiSystemTest, NestedCanvasSortsOnItsOwnOnlyWhenItOverridesSorting) {
     popup.SetSortingOrder(10);
     Image& popupImage = popupRect.Owner().AddComponent<Image>();
     popupImage.SetColor(Colors::Blue);
-    MakeRect(back.Owner(), "after", {900, 1900}, {10, 10}).Owner().AddComponent<Image>().SetColor(Colors::Yellow);
+    MakeRect(back.Owner(), "after", {900, 1900}, {10, 10})
+        .Owner()
+        .AddComponent<Image>()
+        .SetColor(Colors::Yellow);
     Image& cover = MakeRect(front.Owner(), "cover", {0, 0}, {1000, 2000}).Owner().AddComponent<Image>();
     cover.SetColor(Colors::Red);
     UiSystem& ui = UiSystem::Of(world);

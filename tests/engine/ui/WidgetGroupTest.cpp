@@ -1,10 +1,9 @@
-#include "engine/ui/WidgetGroup.h"
-
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/WidgetGroup.h"
 
 using namespace engine;
 
@@ -30,7 +29,7 @@ TEST_F(WidgetGroupTest, AlphaMultipliesDownNestedGroupsUntilOneIgnoresItsParents
         const SceneObject* object;
         float alpha;
     };
-    const Case cases[] = {{&canvas.Owner(), 1.0f}, {&outer.Owner(), 0.5f},  {&inner.Owner(), 0.2f},
+    const Case cases[] = {{&canvas.Owner(), 1.0f}, {&outer.Owner(), 0.5f}, {&inner.Owner(), 0.2f},
                           {&plain.Owner(), 0.2f},  {&fresh.Owner(), 0.8f}, {&belowFresh.Owner(), 0.8f}};
     for (const Case& c : cases) {
         EXPECT_NEAR(WidgetGroup::EffectiveState(*c.object).alpha, c.alpha, 1e-6f) << c.object->Name();

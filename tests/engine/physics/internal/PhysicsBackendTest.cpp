@@ -15,7 +15,9 @@ using namespace engine;
 
 namespace {
 
-WorldOptions FixedWorld() { return WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true}; }
+WorldOptions FixedWorld() {
+    return WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true};
+}
 
 // Builds a ball with its collider and Rigidbody added in either order.
 SceneObject& MakeBall(World& world, bool colliderFirst, Vector3 position = {0.0f, 2.0f, 0.0f}) {
@@ -37,7 +39,9 @@ void MakeGround(World& world) {
     ground.AddComponent<BoxCollider>(Vector3{10.0f, 1.0f, 10.0f});
 }
 
-const char* OrderName(bool colliderFirst) { return colliderFirst ? "collider first" : "rigidbody first"; }
+const char* OrderName(bool colliderFirst) {
+    return colliderFirst ? "collider first" : "rigidbody first";
+}
 
 }  // namespace
 
@@ -58,11 +62,12 @@ TEST(PhysicsBackendTest, WorldTeardownInEitherComponentOrder) {
 
 TEST(PhysicsBackendTest, DestroyingBodyOrCollidersMidGame) {
     enum class Doomed { Object, Collider, Rigidbody, ColliderThenRigidbody, RigidbodyThenCollider };
-    const Doomed cases[] = {Doomed::Object, Doomed::Collider, Doomed::Rigidbody, Doomed::ColliderThenRigidbody,
-                            Doomed::RigidbodyThenCollider};
+    const Doomed cases[] = {Doomed::Object, Doomed::Collider, Doomed::Rigidbody,
+                            Doomed::ColliderThenRigidbody, Doomed::RigidbodyThenCollider};
     for (const bool colliderFirst : {true, false}) {
         for (const Doomed doomed : cases) {
-            SCOPED_TRACE(std::string(OrderName(colliderFirst)) + ", case " + std::to_string(static_cast<int>(doomed)));
+            SCOPED_TRACE(std::string(OrderName(colliderFirst)) + ", case " +
+                         std::to_string(static_cast<int>(doomed)));
             World world(FixedWorld());
             MakeGround(world);
             SceneObject& ball = MakeBall(world, colliderFirst);
@@ -70,9 +75,15 @@ TEST(PhysicsBackendTest, DestroyingBodyOrCollidersMidGame) {
             auto* collider = ball.GetComponent<SphereCollider>();
             auto* body = ball.GetComponent<Rigidbody>();
             switch (doomed) {
-                case Doomed::Object: world.Destroy(ball); break;
-                case Doomed::Collider: world.Destroy(*collider); break;
-                case Doomed::Rigidbody: world.Destroy(*body); break;
+                case Doomed::Object:
+                    world.Destroy(ball);
+                    break;
+                case Doomed::Collider:
+                    world.Destroy(*collider);
+                    break;
+                case Doomed::Rigidbody:
+                    world.Destroy(*body);
+                    break;
                 case Doomed::ColliderThenRigidbody:
                     world.Destroy(*collider);
                     world.StepFixed(1);
@@ -95,7 +106,8 @@ TEST(PhysicsBackendTest, DestroyingBodyOrCollidersMidGame) {
                 EXPECT_EQ(physics.BodyCount(), 2u);
                 EXPECT_EQ(collider->AttachedRigidbody(), nullptr);
                 RaycastHit hit;
-                ASSERT_TRUE(Physics::Raycast(world, ball.GetTransform().Position() + Vector3{0.0f, 5.0f, 0.0f},
+                ASSERT_TRUE(Physics::Raycast(world,
+                                             ball.GetTransform().Position() + Vector3{0.0f, 5.0f, 0.0f},
                                              -Vec3::Up, 10.0f, hit));
                 EXPECT_EQ(hit.collider, collider);
                 EXPECT_EQ(hit.rigidbody, nullptr);
