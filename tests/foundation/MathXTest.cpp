@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "foundation/MathX.h"
+#include "tests/LogCapture.h"
 
 using VelmoraTools::MathX;
 
@@ -28,4 +31,33 @@ TEST(MathXTest, GreatestCommonDivisor) {
     EXPECT_EQ(MathX::PGCD(13, 5), 1);
     EXPECT_TRUE(MathX::Inside(1.0f, 1.0f, 2.0f));
     EXPECT_FALSE(MathX::Inside(2.5f, 1.0f, 2.0f));
+}
+
+// The results without an int: both logged, both the wrapped bits, never a trap.
+TEST(MathXTest, OverflowingResultsAreDefinedAndLogged) {
+    LogCapture log;
+    int r = -99;
+    EXPECT_EQ(MathX::EuclidianDivision(INT_MIN, -1, r), INT_MIN);
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(MathX::PGCD(INT_MIN, 0), INT_MIN);
+    EXPECT_EQ(MathX::PGCD(INT_MIN, INT_MIN), INT_MIN);
+    EXPECT_EQ(log.Errors().size(), 3u);
+
+    log.Clear();
+    const struct {
+        int p, d, quotient, remainder;
+    } exact[] = {{INT_MIN, 1, INT_MIN, 0},
+                 {INT_MIN, 2, INT_MIN / 2, 0},
+                 {INT_MIN, 3, -715827882, -2},
+                 {INT_MAX, -1, -INT_MAX, 0},
+                 {INT_MIN + 1, -1, INT_MAX, 0}};
+    for (const auto& c : exact) {
+        EXPECT_EQ(MathX::EuclidianDivision(c.p, c.d, r), c.quotient) << c.p << "/" << c.d;
+        EXPECT_EQ(r, c.remainder) << c.p << "/" << c.d;
+    }
+    EXPECT_EQ(MathX::PGCD(INT_MIN, 6), 2);
+    EXPECT_EQ(MathX::PGCD(-12, INT_MIN), 4);
+    EXPECT_EQ(MathX::PGCD(INT_MIN, INT_MAX), 1);
+    EXPECT_EQ(MathX::PGCD(-18, -12), 6);
+    EXPECT_TRUE(log.Errors().empty()) << "results that fit are not errors";
 }
