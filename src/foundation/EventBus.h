@@ -11,6 +11,7 @@ public:
     static E& Get() {
         return Hub().Get<E>();
     }
+    static BaseEventBusAction& Get(const EventBusActionClass& eventClass) { return Hub().Get(eventClass); }
     static EventBusHub& Hub();
 };
 

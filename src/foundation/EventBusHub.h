@@ -5,9 +5,8 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "engine/Log.h"
 #include "foundation/BaseEventBusAction.h"
-#include "foundation/FullClassName.h"
+#include "foundation/EventBusActionClass.h"
 
 namespace VelmoraTools {
 
@@ -20,21 +19,16 @@ public:
         if (found != eventBusActions.end()) return static_cast<E&>(*found->second);
         return Bind<E>();
     }
+    // The same for an event class chosen at run time.
+    BaseEventBusAction& Get(const EventBusActionClass& eventClass);
 
-    // Creates and registers the instance of E; an already registered class keeps its instance.
+    // Creates and registers the instance of the class; an already registered class keeps
+    // its instance (the second Bind is logged as an error).
     template <class E>
     E& Bind() {
-        static_assert(std::is_base_of_v<BaseEventBusAction, E>, "events derive from EventBusAction");
-        const auto found = eventBusActions.find(typeid(E));
-        if (found != eventBusActions.end()) {
-            engine::Log::Error("EventBusAction already registered for type {0}", FullClassName<E>());
-            return static_cast<E&>(*found->second);
-        }
-        auto created = std::make_unique<E>();
-        E& bound = *created;
-        eventBusActions.emplace(typeid(E), std::move(created));
-        return bound;
+        return static_cast<E&>(Bind(EventBusActionClass::Of<E>()));
     }
+    BaseEventBusAction& Bind(const EventBusActionClass& eventClass);
 
     bool IsBound(std::type_index type) const { return eventBusActions.count(type) > 0; }
 

@@ -77,4 +77,28 @@ TEST(EventBusTest, ASecondBindKeepsTheInstanceAndLogsTheError) {
     EXPECT_EQ(&hub.Get<LevelFinished>(), &bound);
 }
 
+TEST(EventBusTest, BindTakesTheEventClassAtRunTime) {
+    EventBusHub hub;
+    // Classes picked from a table at run time, not named at the call.
+    const std::vector<EventBusActionClass> classes = {EventBusActionClass::Of<LevelFinished>(),
+                                                      EventBusActionClass::Of<ScoreChanged>()};
+    std::vector<BaseEventBusAction*> bound;
+    for (const EventBusActionClass& eventClass : classes) {
+        EXPECT_FALSE(hub.IsBound(eventClass.Type()));
+        bound.push_back(&hub.Bind(eventClass));
+        EXPECT_TRUE(hub.IsBound(eventClass.Type()));
+    }
+    EXPECT_NE(dynamic_cast<LevelFinished*>(bound[0]), nullptr) << "the instance is of the class asked for";
+    EXPECT_NE(dynamic_cast<ScoreChanged*>(bound[1]), nullptr);
+    EXPECT_EQ(static_cast<BaseEventBusAction*>(&hub.Get<LevelFinished>()), bound[0]);
+    EXPECT_EQ(&hub.Get(classes[1]), bound[1]);
+
+    LogCapture log;
+    EXPECT_EQ(&hub.Bind(classes[0]), bound[0]);
+    EXPECT_EQ(static_cast<BaseEventBusAction*>(&hub.Bind<ScoreChanged>()), bound[1]);
+    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
+                                "EventBusAction already registered for type bus_test::LevelFinished",
+                                "EventBusAction already registered for type bus_test::ScoreChanged"}));
+}
+
 }  // namespace
