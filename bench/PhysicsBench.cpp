@@ -1,17 +1,21 @@
 // 500 falling bodies stepped through the engine against the same bodies in a bare
-// Bullet world, and 1,000 raycasts through the engine's query layer.
+// Bullet world, 1,000 raycasts through the engine's query layer, and a pooled
+// projectile (a trigger sphere on a kinematic body) taken from and handed back to the Pool.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "BulletAllocationCounter.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "foundation/Pool.h"
 
 using namespace engine;
 
@@ -129,5 +133,51 @@ void BM_PhysicsRaycast1000(benchmark::State& state) {
     state.counters["hits"] = hits;
 }
 BENCHMARK(BM_PhysicsRaycast1000)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// Take and return of a copy whose body joins the simulation in between, a physics
+// step now and then (outside the timing) as in a level.
+void BM_PoolTakeReturnWithBody(benchmark::State& state) {
+    bench::BulletAllocationCounter::Install();
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    freefall::Pool& pool = world.CreateObject("Pool").AddComponent<freefall::Pool>();
+    SceneObject& projectile = world.CreateTemplate("Projectile");
+    projectile.AddComponent<Rigidbody>().SetKinematic(true);
+    projectile.AddComponent<SphereCollider>(0.15f).SetTrigger(true);
+    for (int i = 0; i < 200; ++i) world.CreateObject("other").AddComponent<SphereCollider>(0.5f);
+    pool.PrewarmPool(projectile, 16);
+    world.StepFixed(2);
+    for (int i = 0; i < 64; ++i) {
+        SceneObject* copy = pool.Create(projectile, {0.0f, 5.0f, 0.0f}, IDENTITY_ROTATION);
+        world.StepFixed(1);
+        pool.Remove(*copy, projectile);
+    }
+    world.StepFixed(1);
+
+    constexpr int PAIRS_PER_STEP = 16;
+    uint64_t allocations = 0, bulletAllocations = 0;
+    int pairs = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCounter::Count();
+        const uint64_t bulletBefore = bench::BulletAllocationCounter::Count();
+        SceneObject* copy =
+            pool.Create(projectile, {static_cast<float>(pairs), 5.0f, 0.0f}, IDENTITY_ROTATION);
+        // Reading the body brings it into the simulation, as the next physics step would.
+        benchmark::DoNotOptimize(copy->GetComponent<Rigidbody>()->Velocity());
+        pool.Remove(*copy, projectile);
+        allocations += bench::AllocationCounter::Count() - before;
+        bulletAllocations += bench::BulletAllocationCounter::Count() - bulletBefore;
+        if (++pairs == PAIRS_PER_STEP) {
+            pairs = 0;
+            state.PauseTiming();
+            world.StepFixed(1);
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs_per_pair"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["bullet_allocs_per_pair"] =
+        benchmark::Counter(static_cast<double>(bulletAllocations) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_PoolTakeReturnWithBody);
 
 }  // namespace
