@@ -194,6 +194,7 @@ PhysicsBody& PhysicsBackend::NewBody(PhysicsBody::Kind kind) {
     body->backend = this;
     body->index = bodies.size();
     bodies.push_back(std::move(body));
+    writeBackOrderDirty = true;
     return *bodies.back();
 }
 
@@ -222,6 +223,7 @@ void PhysicsBackend::DestroyBody(PhysicsBody& body) {
         if (collider != nullptr && collider->m_body == &body) collider->m_body = nullptr;
     }
     body.colliders.clear();
+    writeBackOrderDirty = true;
     const size_t index = body.index;
     if (index + 1 != bodies.size()) {
         std::swap(bodies[index], bodies.back());
@@ -260,6 +262,7 @@ void PhysicsBackend::NoticeReparenting() {
     const uint64_t version = colliders.front()->GetWorld().HierarchyVersion();
     if (version == hierarchyVersion) return;
     hierarchyVersion = version;
+    writeBackOrderDirty = true;
     for (Collider* collider : colliders) {
         if (collider->m_needsAssign) continue;
         Rigidbody* body = FindRigidbodyFor(*collider);
@@ -330,6 +333,7 @@ void PhysicsBackend::RefreshColliderShape(PhysicsBody& body, const Vector3& scal
 
 void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     rigidbody.m_needsRebuild = false;
+    writeBackOrderDirty = true;  // it may have turned kinematic or dynamic
     PhysicsBody* body = rigidbody.m_body;
     const bool created = body == nullptr;
     if (created) {
@@ -600,10 +604,29 @@ void PhysicsBackend::SyncFromTransforms(float stepSeconds) {
     Flush();
 }
 
-void PhysicsBackend::WriteBack() {
+void PhysicsBackend::SortWriteBackOrder() {
+    writeBackOrderDirty = false;
+    writeBackOrder.clear();
     for (auto& owned : bodies) {
-        PhysicsBody& body = *owned;
-        if (!body.IsDynamic()) continue;
+        if (owned->IsDynamic()) writeBackOrder.push_back(owned.get());
+    }
+    auto depth = [](const PhysicsBody* body) {
+        size_t levels = 0;
+        for (const SceneObject* object = body->Owner().Parent(); object != nullptr; object = object->Parent())
+            ++levels;
+        return levels;
+    };
+    for (PhysicsBody* body : writeBackOrder) {
+        body->writeBackKey = {depth(body), body->rigidbody->InstanceId()};
+    }
+    std::sort(writeBackOrder.begin(), writeBackOrder.end(),
+              [](const PhysicsBody* a, const PhysicsBody* b) { return a->writeBackKey < b->writeBackKey; });
+}
+
+void PhysicsBackend::WriteBack() {
+    if (writeBackOrderDirty) SortWriteBackOrder();
+    for (PhysicsBody* each : writeBackOrder) {
+        PhysicsBody& body = *each;
         const btRigidBody& rigid = *body.Rigid();
         const btTransform& pose = rigid.getWorldTransform();
         const Quaternion rotation = FromBullet(pose.getRotation());

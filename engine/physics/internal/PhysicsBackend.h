@@ -62,6 +62,10 @@ struct PhysicsBackend {
     std::vector<Joint*> joints;
     std::vector<std::unique_ptr<PhysicsBody>> bodies;
     bool structureDirty = false;
+    // Dynamic bodies, parents before children (then by creation), so that writing a
+    // parent's pose back never drags a child already written.
+    std::vector<PhysicsBody*> writeBackOrder;
+    bool writeBackOrderDirty = true;
     // World::HierarchyVersion() when the colliders' bodies were last checked.
     uint64_t hierarchyVersion = 0;
     float lastStep = 0.02f;
@@ -84,6 +88,7 @@ private:
     void CheckBrokenJoints();
     void SyncStaticBody(PhysicsBody& body);
     void SyncRigidBody(PhysicsBody& body, float stepSeconds);
+    void SortWriteBackOrder();
     void WriteBack();
 };
 

@@ -4,7 +4,9 @@
 // shape when there are several or they are turned). Only physics sources include this.
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -37,6 +39,8 @@ struct PhysicsBody {
     Vector3 syncedScale{1.0f};
     btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};
     size_t index = 0;  // in PhysicsBackend::bodies
+    // Depth of the owner in its hierarchy, then the Rigidbody's creation id.
+    std::pair<size_t, uint64_t> writeBackKey{0, 0};
 
     btRigidBody* Rigid() const {
         return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;

@@ -1,7 +1,9 @@
 // Ragdoll joints keep their bodies together at the anchor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -65,4 +67,48 @@ TEST(JointTest, DisablingTheJointReleasesTheBody) {
     EXPECT_FALSE(joint.IsConnected());
     world.StepSeconds(0.5);
     EXPECT_LT(lower.GetTransform().Position().y, -1.0f);
+}
+
+// Ragdoll bones: each body's object is a child of its parent bone's object. Writing a
+// child's pose before its parent's would let the parent's move drag the child along.
+TEST(JointTest, JointedChainKeepsChildrenOnTheirBodiesWhateverTheRegistrationOrder) {
+    for (const bool childFirst : {false, true}) {
+        SCOPED_TRACE(childFirst ? "child body registered first" : "parent body registered first");
+        World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+        SceneObject& root = world.CreateObject("pelvis");
+        root.GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
+        SceneObject& middle = world.CreateObject("thigh", &root);
+        middle.GetTransform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+        SceneObject& end = world.CreateObject("shin", &middle);
+        end.GetTransform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+        SceneObject* bones[] = {&root, &middle, &end};
+        if (childFirst) std::swap(bones[0], bones[2]);
+        for (SceneObject* bone : bones) {
+            bone->AddComponent<Rigidbody>();
+            bone->AddComponent<BoxCollider>(Vector3{0.2f, 0.8f, 0.2f});
+        }
+        for (SceneObject* child : {&middle, &end}) {
+            auto& joint = child->AddComponent<HingeJoint>();
+            joint.connectedBody = child->Parent()->GetComponent<Rigidbody>();
+            joint.anchor = {0.0f, 0.5f, 0.0f};
+            joint.axis = {0.0f, 0.0f, 1.0f};
+        }
+        // Falling and swinging: every parent moves each step.
+        root.GetComponent<Rigidbody>()->SetAngularVelocity({0.0f, 0.0f, 3.0f});
+        float worstOffBody = 0.0f, worstGap = 0.0f;
+        for (int step = 0; step < 50; ++step) {
+            world.StepFixed(1);
+            for (SceneObject* bone : {&middle, &end}) {
+                worstOffBody = std::max(worstOffBody, Distance(bone->GetTransform().Position(),
+                                                               bone->GetComponent<Rigidbody>()->Position()));
+                const Vector3 ownAnchor = bone->GetTransform().TransformPoint({0.0f, 0.5f, 0.0f});
+                const Vector3 parentAnchor =
+                    bone->Parent()->GetTransform().TransformPoint({0.0f, -0.5f, 0.0f});
+                worstGap = std::max(worstGap, Distance(ownAnchor, parentAnchor));
+            }
+        }
+        EXPECT_LT(worstOffBody, 1e-4f);
+        EXPECT_LT(worstGap, 0.05f);
+        EXPECT_LT(root.GetTransform().Position().y, 6.0f);  // it did fall
+    }
 }
