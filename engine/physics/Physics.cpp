@@ -32,11 +32,28 @@ bool BodyQueryable(const btBroadphaseProxy* proxy, bool hitTriggers) {
     return body->DetectsCollisions();
 }
 
-Collider* QueryableCollider(const btCollisionObject* object, int childIndex, uint32_t layerMask) {
+bool Ignored(IgnoredColliders ignore, const Collider* collider) {
+    return std::find(ignore.begin(), ignore.end(), collider) != ignore.end();
+}
+
+// A body whose every collider is ignored is skipped before any shape test.
+bool WhollyIgnored(const btBroadphaseProxy* proxy, IgnoredColliders ignore) {
+    if (ignore.empty()) return false;
+    const PhysicsBody* body = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    if (body == nullptr || body->colliders.empty()) return false;
+    for (const Collider* collider : body->colliders) {
+        if (!Ignored(ignore, collider)) return false;
+    }
+    return true;
+}
+
+Collider* QueryableCollider(const btCollisionObject* object, int childIndex, uint32_t layerMask,
+                            IgnoredColliders ignore = {}) {
     const PhysicsBody* body = PhysicsBody::Of(object);
     if (body == nullptr) return nullptr;
     Collider* collider = body->ColliderAt(childIndex);
     if (collider == nullptr || !LayerMask::Contains(layerMask, collider->Owner().Layer())) return nullptr;
+    if (Ignored(ignore, collider)) return nullptr;
     return collider;
 }
 
@@ -50,16 +67,25 @@ RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& 
     return hit;
 }
 
+// Gathers every hit into `hits`, or only the nearest into `nearest` (no allocation).
 struct RayCallback : btCollisionWorld::RayResultCallback {
     RayCallback(const btVector3& from, const btVector3& to, float length, uint32_t mask, bool triggers,
-                bool all)
-        : from(from), to(to), length(length), layerMask(mask), hitTriggers(triggers), collectAll(all) {}
+                IgnoredColliders ignore, std::vector<RaycastHit>* hits)
+        : from(from),
+          to(to),
+          length(length),
+          layerMask(mask),
+          hitTriggers(triggers),
+          ignore(ignore),
+          hits(hits) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return BodyQueryable(proxy, hitTriggers) && !WhollyIgnored(proxy, ignore);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = QueryableCollider(result.m_collisionObject, child, layerMask);
+        Collider* collider = QueryableCollider(result.m_collisionObject, child, layerMask, ignore);
         if (collider == nullptr) return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace
@@ -68,13 +94,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         const btVector3 point = from.lerp(to, result.m_hitFraction);
         RaycastHit hit = MakeHit(*collider, point, normal, result.m_hitFraction * length);
         m_collisionObject = result.m_collisionObject;
-        if (collectAll) {
-            hits.push_back(hit);
+        if (hits != nullptr) {
+            hits->push_back(hit);
             return m_closestHitFraction;
         }
         if (result.m_hitFraction <= m_closestHitFraction) {
             m_closestHitFraction = result.m_hitFraction;
-            hits.assign(1, hit);
+            nearest = hit;
         }
         return m_closestHitFraction;
     }
@@ -83,19 +109,22 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     float length;
     uint32_t layerMask;
     bool hitTriggers;
-    bool collectAll;
-    std::vector<RaycastHit> hits;
+    IgnoredColliders ignore;
+    std::vector<RaycastHit>* hits;
+    RaycastHit nearest;
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-    SweepCallback(float length, uint32_t mask, bool triggers)
-        : length(length), layerMask(mask), hitTriggers(triggers) {}
+    SweepCallback(float length, uint32_t mask, bool triggers, IgnoredColliders ignore)
+        : length(length), layerMask(mask), hitTriggers(triggers), ignore(ignore) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return BodyQueryable(proxy, hitTriggers) && !WhollyIgnored(proxy, ignore);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         const int child = result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
-        Collider* collider = QueryableCollider(result.m_hitCollisionObject, child, layerMask);
+        Collider* collider = QueryableCollider(result.m_hitCollisionObject, child, layerMask, ignore);
         if (collider == nullptr || result.m_hitFraction > m_closestHitFraction) return m_closestHitFraction;
         const btVector3 normal =
             normalInWorldSpace
@@ -110,6 +139,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     float length;
     uint32_t layerMask;
     bool hitTriggers;
+    IgnoredColliders ignore;
     bool found = false;
     RaycastHit best;
 };
@@ -166,35 +196,38 @@ PhysicsSystem& SyncedSystem(World& world) {
     return system;
 }
 
-std::vector<RaycastHit> CastRay(World& world, const Vector3& origin, const Vector3& direction,
-                                float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers,
-                                bool all, const char* query) {
+// Casts the ray; fills `all` with every hit when given, else gives the nearest in `nearest`.
+bool CastRay(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
+             uint32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore, const char* query,
+             RaycastHit* nearest, std::vector<RaycastHit>* all) {
     Vector3 unit;
     float length = 0.0f;
-    if (!PrepareCast(query, direction, maxDistance, unit, length)) return {};
+    if (!PrepareCast(query, direction, maxDistance, unit, length)) return false;
     PhysicsSystem& system = SyncedSystem(world);
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
-    RayCallback callback(from, to, length, layerMask, HitsTriggers(system, triggers), all);
+    RayCallback callback(from, to, length, layerMask, HitsTriggers(system, triggers), ignore, all);
     system.Backend().world.rayTest(from, to, callback);
-    return std::move(callback.hits);
+    if (all != nullptr) return !all->empty();
+    if (!callback.hasHit()) return false;
+    *nearest = callback.nearest;
+    return true;
 }
 }  // namespace
 
 bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
-                      RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits =
-        CastRay(world, origin, direction, maxDistance, layerMask, triggers, false, "Physics::Raycast");
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+                      RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers,
+                      IgnoredColliders ignore) {
+    return CastRay(world, origin, direction, maxDistance, layerMask, triggers, ignore, "Physics::Raycast",
+                   &hit, nullptr);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin, const Vector3& direction,
                                             float maxDistance, uint32_t layerMask,
-                                            QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits =
-        CastRay(world, origin, direction, maxDistance, layerMask, triggers, true, "Physics::RaycastAll");
+                                            QueryTriggerInteraction triggers, IgnoredColliders ignore) {
+    std::vector<RaycastHit> hits;
+    CastRay(world, origin, direction, maxDistance, layerMask, triggers, ignore, "Physics::RaycastAll",
+            nullptr, &hits);
     std::stable_sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->InstanceId() < b.collider->InstanceId();
@@ -204,7 +237,8 @@ std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin,
 
 bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfExtents,
                       const Vector3& direction, const Quaternion& orientation, float maxDistance,
-                      RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers) {
+                      RaycastHit& hit, uint32_t layerMask, QueryTriggerInteraction triggers,
+                      IgnoredColliders ignore) {
     Vector3 unit;
     float length = 0.0f;
     if (!PrepareCast("Physics::BoxCast", direction, maxDistance, unit, length)) return false;
@@ -217,7 +251,7 @@ bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfEx
     const Quaternion rotation = glm::normalize(orientation);
     const btTransform from = ToBullet(center, rotation);
     const btTransform to = ToBullet(center + unit * length, rotation);
-    SweepCallback callback(length, layerMask, HitsTriggers(system, triggers));
+    SweepCallback callback(length, layerMask, HitsTriggers(system, triggers), ignore);
     system.Backend().world.convexSweepTest(&box, from, to, callback);
     if (!callback.found) return false;
     hit = callback.best;

@@ -1,7 +1,12 @@
 #pragma once
 // Queries against the physics world of a World. Every query first brings moved
 // transforms into the simulation, so it sees the scene as it is now.
+//
+// Casts take colliders to pass through (the caster's own, say): leaving them in the
+// world keeps their contacts and trigger overlaps going, where switching them off
+// around the query would end and restart them.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/Math.h"
@@ -14,24 +19,28 @@ namespace engine {
 class Collider;
 class World;
 
+using IgnoredColliders = std::span<const Collider* const>;
+
 class Physics {
 public:
     // The nearest collider on layers in `layerMask` along the ray; false when none.
     // `direction` need not be unit length; a zero direction or negative distance is refused.
     static bool Raycast(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
                         RaycastHit& hit, uint32_t layerMask = LayerMask::ALL,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                        IgnoredColliders ignore = {});
     // Every collider the ray passes through, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
         uint32_t layerMask = LayerMask::ALL,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, IgnoredColliders ignore = {});
     // Sweeps a box of `halfExtents` rotated by `orientation` from `center` along `direction`.
     // Colliders the box already overlaps at the start are not reported.
     static bool BoxCast(World& world, const Vector3& center, const Vector3& halfExtents,
                         const Vector3& direction, const Quaternion& orientation, float maxDistance,
                         RaycastHit& hit, uint32_t layerMask = LayerMask::ALL,
-                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                        IgnoredColliders ignore = {});
     // Colliders touching or inside the sphere, in creation order.
     static std::vector<Collider*> OverlapSphere(
         World& world, const Vector3& center, float radius, uint32_t layerMask = LayerMask::ALL,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -141,4 +142,91 @@ TEST_F(QueryScene, HitsOnBodyPartsNameTheColliderAndItsBody) {
     ASSERT_TRUE(Physics::Raycast(world, {0.0f, 5.0f, -5.0f}, Vec3::Forward, 10.0f, hit));
     EXPECT_EQ(hit.collider, &torso);
     EXPECT_NEAR(hit.distance, 4.75f, 1e-3f);
+}
+
+TEST_F(QueryScene, CastsPassThroughIgnoredColliders) {
+    SceneObject& body = world.CreateObject("body");
+    body.GetTransform().SetPosition({0.0f, 0.0f, 2.0f});
+    body.AddComponent<Rigidbody>().SetKinematic(true);
+    auto& front = body.AddComponent<BoxCollider>(Vector3{1.0f}, Vector3{0.0f, 0.0f, -0.25f});
+    SceneObject& back = world.CreateObject("back", &body);
+    back.GetTransform().SetLocalPosition({0.0f, 0.0f, 1.0f});
+    auto& backBox = back.AddComponent<BoxCollider>(Vector3{1.0f});
+
+    struct Case {
+        const char* name;
+        std::vector<Collider*> ignore;
+        Collider* expected;
+    };
+    const Case cases[] = {
+        {"nothing ignored", {}, &front},
+        {"one part of a body", {&front}, &backBox},
+        {"the whole body", {&front, &backBox}, trigger},
+        {"body and trigger", {&front, &backBox, trigger}, near},
+        {"everything", {&front, &backBox, trigger, near, far}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        const bool found = Physics::Raycast(world, Vec3::Zero, Vec3::Forward, 100.0f, hit, LayerMask::ALL,
+                                            QueryTriggerInteraction::Collide, c.ignore);
+        EXPECT_EQ(found ? hit.collider : nullptr, c.expected);
+        const bool boxFound =
+            Physics::BoxCast(world, Vec3::Zero, Vector3{0.2f}, Vec3::Forward, IDENTITY_ROTATION, 100.0f, hit,
+                             LayerMask::ALL, QueryTriggerInteraction::Collide, c.ignore);
+        EXPECT_EQ(boxFound ? hit.collider : nullptr, c.expected);
+        const auto all = Physics::RaycastAll(world, Vec3::Zero, Vec3::Forward, 100.0f, LayerMask::ALL,
+                                             QueryTriggerInteraction::Collide, c.ignore);
+        EXPECT_EQ(all.size(), 5u - c.ignore.size());
+        for (const RaycastHit& each : all) {
+            EXPECT_EQ(std::find(c.ignore.begin(), c.ignore.end(), each.collider), c.ignore.end());
+        }
+        if (!all.empty()) {
+            EXPECT_EQ(all.front().collider, c.expected);
+        }
+    }
+}
+
+namespace {
+
+// Aims through its own collider every physics step, as a turret inside a trigger zone does.
+class Aimer : public Component {
+public:
+    Collider* hitCollider = nullptr;
+    int casts = 0;
+    int zoneEnters = 0;
+
+protected:
+    void OnPhysicsStep() override {
+        Collider* own = Owner().GetComponent<Collider>();
+        const Collider* ignore[] = {own};
+        RaycastHit hit;
+        hitCollider =
+            Physics::Raycast(GetWorld(), GetTransform().Position() - Vec3::Forward * 2.0f, Vec3::Forward,
+                             50.0f, hit, LayerMask::ALL, QueryTriggerInteraction::Ignore, ignore)
+                ? hit.collider
+                : nullptr;
+        ++casts;
+    }
+    void OnTriggerEnter(Collider&) override { ++zoneEnters; }
+};
+
+}  // namespace
+
+TEST(PhysicsQueryTest, CastIgnoringAColliderEveryStepKeepsItsTriggerContact) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60.0, .headless = true});
+    SceneObject& zone = world.CreateObject("zone");
+    zone.AddComponent<BoxCollider>(Vector3{6.0f}).SetTrigger(true);
+    SceneObject& target = world.CreateObject("target");
+    target.GetTransform().SetPosition({0.0f, 0.0f, 10.0f});
+    auto& targetBox = target.AddComponent<BoxCollider>(Vector3{1.0f});
+    SceneObject& turret = world.CreateObject("turret");
+    turret.AddComponent<Rigidbody>().SetKinematic(true);
+    turret.AddComponent<SphereCollider>(0.5f);
+    auto& aimer = turret.AddComponent<Aimer>();
+
+    world.StepFixed(60);
+    EXPECT_EQ(aimer.casts, 50);
+    EXPECT_EQ(aimer.zoneEnters, 1);
+    EXPECT_EQ(aimer.hitCollider, &targetBox);
 }
