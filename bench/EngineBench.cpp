@@ -82,3 +82,45 @@ static void BM_Frame10000Components(benchmark::State& state) {
     state.counters["components"] = static_cast<double>(world.LiveComponentCount());
 }
 BENCHMARK(BM_Frame10000Components);
+
+namespace {
+// A chain of `depth` objects, each offset and turned from its parent, like a bone chain.
+SceneObject& BuildChain(World& world, int depth) {
+    SceneObject* object = &world.CreateObject("bone0");
+    for (int i = 1; i < depth; ++i) {
+        object = &world.CreateObject("bone" + std::to_string(i), object);
+        object->GetTransform().SetLocalPosition({0.0f, 0.5f, 0.1f});
+        object->GetTransform().SetLocalEulerAngles({5.0f, 10.0f, 0.0f});
+    }
+    return *object;
+}
+}  // namespace
+
+// Reading the world pose of the deepest bone of an unchanged chain.
+static void BM_WorldPositionReadDepth12(benchmark::State& state) {
+    World world;
+    Transform& leaf = BuildChain(world, 12).GetTransform();
+    for (auto _ : state) benchmark::DoNotOptimize(leaf.Position());
+}
+BENCHMARK(BM_WorldPositionReadDepth12);
+
+static void BM_WorldMatrixReadDepth12(benchmark::State& state) {
+    World world;
+    Transform& leaf = BuildChain(world, 12).GetTransform();
+    for (auto _ : state) benchmark::DoNotOptimize(leaf.LocalToWorldMatrix());
+}
+BENCHMARK(BM_WorldMatrixReadDepth12);
+
+// The root moves every iteration, so each read recomputes the whole chain.
+static void BM_WorldPositionAfterRootMoveDepth12(benchmark::State& state) {
+    World world;
+    Transform& leaf = BuildChain(world, 12).GetTransform();
+    Transform& root = leaf.Owner().Root().GetTransform();
+    float x = 0.0f;
+    for (auto _ : state) {
+        x += 0.001f;
+        root.SetLocalPosition({x, 0.0f, 0.0f});
+        benchmark::DoNotOptimize(leaf.Position());
+    }
+}
+BENCHMARK(BM_WorldPositionAfterRootMoveDepth12);

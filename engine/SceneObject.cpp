@@ -125,7 +125,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     SetSceneRecursive(targetScene);
     ++m_world->m_hierarchyVersion;
-    m_world->NoteTransformChanged();
+    m_transform.ParentChanged();
 
     if (worldPositionStays) {
         m_transform.SetPosition(position);

@@ -1,12 +1,42 @@
 #include "engine/Transform.h"
 
+#include <algorithm>
+
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
 namespace engine {
 
+Transform::Transform(SceneObject& owner) : m_owner(&owner) {
+    m_localVersion = owner.GetWorld().NoteTransformChanged();
+}
+
 void Transform::Changed() {
-    m_owner->GetWorld().NoteTransformChanged();
+    m_localVersion = m_owner->GetWorld().NoteTransformChanged();
+    Invalidate();
+}
+
+void Transform::Invalidate() {
+    if (m_stale) return;
+    m_stale = true;
+    for (const auto& child : m_owner->Children()) child->GetTransform().Invalidate();
+}
+
+void Transform::RefreshFromParent() const {
+    const Transform* parent = Parent();
+    if (parent != nullptr) {
+        parent->Refresh();
+        m_localToWorld = parent->m_localToWorld * LocalMatrix();
+        m_worldRotation = parent->m_worldRotation * m_localRotation;
+        m_lossyScale = parent->m_lossyScale * m_localScale;
+        m_worldVersion = std::max(m_localVersion, parent->m_worldVersion);
+    } else {
+        m_localToWorld = LocalMatrix();
+        m_worldRotation = m_localRotation;
+        m_lossyScale = m_localScale;
+        m_worldVersion = m_localVersion;
+    }
+    m_stale = false;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -30,8 +60,8 @@ Transform* Transform::Parent() const {
 }
 
 Vector3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->TransformPoint(m_localPosition) : m_localPosition;
+    Refresh();
+    return Vector3(m_localToWorld[3]);
 }
 
 void Transform::SetPosition(const Vector3& position) {
@@ -41,8 +71,8 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 Quaternion Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->Rotation() * m_localRotation : m_localRotation;
+    Refresh();
+    return m_worldRotation;
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
@@ -58,13 +88,8 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 Vector3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LossyScale() * m_localScale : m_localScale;
-}
-
-Matrix4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    Refresh();
+    return m_lossyScale;
 }
 
 Matrix4 Transform::WorldToLocalMatrix() const {

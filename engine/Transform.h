@@ -1,6 +1,22 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent.
 // Part of every SceneObject; the hierarchy itself is kept by SceneObject.
+//
+// The world pose (local-to-world matrix, rotation and lossy scale) is cached and
+// recomputed only after this transform, an ancestor or the parent changed: a change
+// marks the transform and its descendants stale, and the next read refreshes from the
+// nearest fresh ancestor down. Reads from an unchanged hierarchy cost a flag test.
+//
+// Change tracking, for systems that mirror poses (physics bodies, render bounds):
+// Version() is a stamp of the world's transform counter (World::TransformVersion(),
+// which every change advances) taken when this transform's world pose last changed,
+// through its own local values, an ancestor's, or a new parent. A new transform counts
+// as changed. To sync only what moved, remember `synced = world.TransformVersion()`
+// after a sync (and after writing poses back); a transform with Version() > synced has
+// moved since. Like every engine object, transforms belong to the main thread: the
+// caches are filled by const reads.
+#include <cstdint>
+
 #include "engine/Math.h"
 
 namespace engine {
@@ -9,7 +25,7 @@ class SceneObject;
 
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : m_owner(&owner) {}
+    explicit Transform(SceneObject& owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -41,7 +57,10 @@ public:
     void SetForward(const Vector3& direction) { SetRotation(LookRotation(direction)); }
 
     Matrix4 LocalMatrix() const { return TRS(m_localPosition, m_localRotation, m_localScale); }
-    Matrix4 LocalToWorldMatrix() const;
+    const Matrix4& LocalToWorldMatrix() const {
+        Refresh();
+        return m_localToWorld;
+    }
     Matrix4 WorldToLocalMatrix() const;
 
     Vector3 TransformPoint(const Vector3& point) const;
@@ -61,14 +80,36 @@ public:
     // Copies local position, rotation and scale (used when copying hierarchies).
     void CopyLocalFrom(const Transform& other);
 
+    // The world's transform counter when this world pose last changed (see the top of this file).
+    uint64_t Version() const {
+        Refresh();
+        return m_worldVersion;
+    }
+
 private:
+    friend class SceneObject;
     // Every change is counted by the world, so caches of poses (physics) know to look again.
     void Changed();
+    // The object moved to another parent: its world pose and its descendants' change.
+    void ParentChanged() { Changed(); }
+    // Marks this transform and its descendants stale. A stale transform's descendants are
+    // all stale too (refreshes go top-down), so the walk stops at the first stale one.
+    void Invalidate();
+    void Refresh() const {
+        if (m_stale) RefreshFromParent();
+    }
+    void RefreshFromParent() const;
 
     SceneObject* m_owner;
     Vector3 m_localPosition{0.0f};
     Quaternion m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 m_localScale{1.0f};
+    uint64_t m_localVersion = 0;
+    mutable bool m_stale = true;
+    mutable uint64_t m_worldVersion = 0;
+    mutable Matrix4 m_localToWorld{1.0f};
+    mutable Quaternion m_worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    mutable Vector3 m_lossyScale{1.0f};
 };
 
 }  // namespace engine

@@ -95,7 +95,8 @@ public:
     uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
     // Counts changes to any transform, so systems that mirror poses can skip a sync when nothing moved.
     uint64_t TransformVersion() const { return m_transformVersion; }
-    void NoteTransformChanged() { ++m_transformVersion; }
+    // Advances the counter; the new value stamps the change (Transform::Version).
+    uint64_t NoteTransformChanged() { return ++m_transformVersion; }
 
 private:
     friend class SceneObject;
