@@ -1,12 +1,9 @@
 #include "engine/physics/BoxCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
-#include "engine/physics/internal/BulletMath.h"
 
 namespace engine {
 
@@ -25,9 +22,11 @@ void BoxCollider::SetSize(const Vector3& size) {
     ShapeChanged();
 }
 
-btCollisionShape* BoxCollider::CreateShape(const Vector3& scale) const {
-    const Vector3 half = glm::abs(m_size * scale) * 0.5f;
-    return new btBoxShape(ToBullet(glm::max(half, Vector3{1e-4f})));
+ColliderShape BoxCollider::ShapeAt(const Vector3& scale) const {
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Box;
+    shape.halfExtents = glm::max(glm::abs(m_size * scale) * 0.5f, Vector3{1e-4f});
+    return shape;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ public:
     void SetSize(const Vector3& size);
 
 private:
-    btCollisionShape* CreateShape(const Vector3& scale) const override;
+    ColliderShape ShapeAt(const Vector3& scale) const override;
 
     Vector3 m_size{1.0f};
 };

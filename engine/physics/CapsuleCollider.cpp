@@ -1,7 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -39,23 +37,19 @@ void CapsuleCollider::SetDirection(Axis direction) {
     ShapeChanged();
 }
 
-btCollisionShape* CapsuleCollider::CreateShape(const Vector3& scale) const {
+ColliderShape CapsuleCollider::ShapeAt(const Vector3& scale) const {
     const Vector3 s = glm::abs(scale);
     const int axis = static_cast<int>(m_direction);
     const float along = s[axis];
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);
     const float radius = std::max(m_radius * across, 1e-4f);
     // A capsule shorter than its two caps is a sphere.
-    const float cylinder = std::max(m_height * along - 2.0f * radius, 0.0f);
-    switch (m_direction) {
-        case Axis::X:
-            return new btCapsuleShapeX(radius, cylinder);
-        case Axis::Z:
-            return new btCapsuleShapeZ(radius, cylinder);
-        case Axis::Y:
-            break;
-    }
-    return new btCapsuleShape(radius, cylinder);
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Capsule;
+    shape.radius = radius;
+    shape.cylinderLength = std::max(m_height * along - 2.0f * radius, 0.0f);
+    shape.axis = axis;
+    return shape;
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ public:
     void SetDirection(Axis direction);
 
 private:
-    btCollisionShape* CreateShape(const Vector3& scale) const override;
+    ColliderShape ShapeAt(const Vector3& scale) const override;
 
     float m_radius = 0.5f;
     float m_height = 2.0f;

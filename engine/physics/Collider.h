@@ -9,8 +9,7 @@
 // either side; enabling it again while still overlapping sends a new enter.
 #include "engine/Component.h"
 #include "engine/Math.h"
-
-class btCollisionShape;
+#include "engine/physics/ColliderShape.h"
 
 namespace engine {
 
@@ -52,8 +51,8 @@ private:
     friend class PhysicsSystem;
     friend struct PhysicsBackend;
     friend class ContactTracker;
-    // A new Bullet shape for the collider at this world scale, centre not applied.
-    virtual btCollisionShape* CreateShape(const Vector3& scale) const = 0;
+    // The collider's shape at this world scale, centre not applied.
+    virtual ColliderShape ShapeAt(const Vector3& scale) const = 0;
     void Unregister();
 
     bool m_isTrigger = false;

@@ -13,8 +13,7 @@ public:
     float twistSpan = 30.0f;
 
 private:
-    btTypedConstraint* CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB, const btTransform& frameA,
-                                        const btTransform& frameB) const override;
+    JointLimits Limits() const override;
 };
 
 }  // namespace engine

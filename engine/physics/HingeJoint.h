@@ -11,8 +11,7 @@ public:
     float maxAngle = 90.0f;
 
 private:
-    btTypedConstraint* CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB, const btTransform& frameA,
-                                        const btTransform& frameB) const override;
+    JointLimits Limits() const override;
 };
 
 }  // namespace engine

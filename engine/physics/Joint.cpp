@@ -1,7 +1,5 @@
 #include "engine/physics/Joint.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"

@@ -8,16 +8,14 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
-
-class btTypedConstraint;
-class btRigidBody;
-class btTransform;
+#include "engine/physics/JointLimits.h"
 
 namespace engine {
 
 class PhysicsSystem;
 class Rigidbody;
 struct PhysicsBackend;
+struct JointConstraint;
 
 class Joint : public Component {
 public:
@@ -49,14 +47,12 @@ protected:
 private:
     friend class PhysicsSystem;
     friend struct PhysicsBackend;
-    // Makes the Bullet constraint between the bodies with the frames given in each body's space.
-    virtual btTypedConstraint* CreateConstraint(btRigidBody& bodyA, btRigidBody* bodyB,
-                                                const btTransform& frameA,
-                                                const btTransform& frameB) const = 0;
+    // The kind of constraint this joint makes and its limits.
+    virtual JointLimits Limits() const = 0;
     void Unregister();
 
     PhysicsSystem* m_system = nullptr;
-    btTypedConstraint* m_constraint = nullptr;
+    JointConstraint* m_constraint = nullptr;  // owned by the physics system
     bool m_broken = false;
     size_t m_order = 0;
 };

@@ -1,7 +1,5 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <btBulletCollisionCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,9 +22,12 @@ void SphereCollider::SetRadius(float radius) {
     ShapeChanged();
 }
 
-btCollisionShape* SphereCollider::CreateShape(const Vector3& scale) const {
+ColliderShape SphereCollider::ShapeAt(const Vector3& scale) const {
     const float largest = std::max({std::abs(scale.x), std::abs(scale.y), std::abs(scale.z)});
-    return new btSphereShape(std::max(m_radius * largest, 1e-4f));
+    ColliderShape shape;
+    shape.kind = ColliderShape::Kind::Sphere;
+    shape.radius = std::max(m_radius * largest, 1e-4f);
+    return shape;
 }
 
 }  // namespace engine

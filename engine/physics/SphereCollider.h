@@ -14,7 +14,7 @@ public:
     void SetRadius(float radius);
 
 private:
-    btCollisionShape* CreateShape(const Vector3& scale) const override;
+    ColliderShape ShapeAt(const Vector3& scale) const override;
 
     float m_radius = 0.5f;
 };

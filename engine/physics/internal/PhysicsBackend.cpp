@@ -13,6 +13,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/BulletMath.h"
+#include "engine/physics/internal/BulletShapes.h"
+#include "engine/physics/internal/JointConstraint.h"
 
 namespace engine {
 
@@ -98,11 +100,7 @@ PhysicsBackend::PhysicsBackend(PhysicsSystem& owner) : system(owner) {
 
 PhysicsBackend::~PhysicsBackend() {
     for (Joint* joint : joints) {
-        if (joint->m_constraint != nullptr) {
-            world.removeConstraint(joint->m_constraint);
-            delete joint->m_constraint;
-            joint->m_constraint = nullptr;
-        }
+        DropConstraint(*joint);
         joint->m_system = nullptr;
     }
     for (Collider* collider : colliders) {
@@ -173,11 +171,7 @@ void PhysicsBackend::AddJoint(Joint& joint) {
 }
 
 void PhysicsBackend::RemoveJoint(Joint& joint) {
-    if (joint.m_constraint != nullptr) {
-        world.removeConstraint(joint.m_constraint);
-        delete joint.m_constraint;
-        joint.m_constraint = nullptr;
-    }
+    DropConstraint(joint);
     std::erase(joints, &joint);
 }
 
@@ -324,7 +318,7 @@ void PhysicsBackend::CreateColliderBody(Collider& collider) {
 void PhysicsBackend::RefreshColliderShape(PhysicsBody& body, const Vector3& scale) {
     Collider& collider = *body.colliders.front();
     std::unique_ptr<btCollisionShape> previous = std::move(body.shape);
-    body.shape.reset(collider.CreateShape(scale));
+    body.shape.reset(CreateBulletShape(collider.ShapeAt(scale)));
     body.object->setCollisionShape(body.shape.get());
     body.originOffset = collider.Center() * scale;
     body.syncedScale = scale;
@@ -369,7 +363,7 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     for (Collider* collider : gathered) {
         const Transform& own = collider->Owner().GetTransform();
         Child child;
-        child.shape.reset(collider->CreateShape(own.LossyScale()));
+        child.shape.reset(CreateBulletShape(collider->ShapeAt(own.LossyScale())));
         child.position = inverseRotation * (own.TransformPoint(collider->Center()) - position);
         child.rotation = inverseRotation * own.Rotation();
         children.push_back(std::move(child));
@@ -466,15 +460,20 @@ void PhysicsBackend::ApplyBodySettings(Rigidbody& rigidbody) {
 
 // ---- Joints -------------------------------------------------------------------
 
+void PhysicsBackend::DropConstraint(Joint& joint) {
+    if (joint.m_constraint == nullptr) return;
+    world.removeConstraint(joint.m_constraint->bullet.get());
+    delete joint.m_constraint;
+    joint.m_constraint = nullptr;
+}
+
 void PhysicsBackend::DisconnectJointsOf(const PhysicsBody& body) {
     const btRigidBody* rigid = body.Rigid();
     for (Joint* joint : joints) {
-        btTypedConstraint* constraint = joint->m_constraint;
-        if (constraint == nullptr) continue;
-        if (&constraint->getRigidBodyA() != rigid && &constraint->getRigidBodyB() != rigid) continue;
-        world.removeConstraint(constraint);
-        delete constraint;
-        joint->m_constraint = nullptr;
+        if (joint->m_constraint == nullptr) continue;
+        const btTypedConstraint& constraint = *joint->m_constraint->bullet;
+        if (&constraint.getRigidBodyA() != rigid && &constraint.getRigidBodyB() != rigid) continue;
+        DropConstraint(*joint);
         structureDirty = true;  // reconnected at the next flush if both bodies remain
     }
 }
@@ -506,10 +505,11 @@ void PhysicsBackend::TryConnect(Joint& joint) {
     } else {
         frameB = ToBullet(worldAnchor, axisRotation);
     }
-    btTypedConstraint* constraint = joint.CreateConstraint(rigidA, rigidB, frameA, frameB);
-    if (constraint == nullptr) return;
-    if (std::isfinite(joint.breakForce)) constraint->setBreakingImpulseThreshold(joint.breakForce * lastStep);
-    world.addConstraint(constraint, !joint.enableCollision);
+    auto* constraint = new JointConstraint{std::unique_ptr<btTypedConstraint>(
+        CreateBulletConstraint(joint.Limits(), rigidA, rigidB, frameA, frameB))};
+    btTypedConstraint& bullet = *constraint->bullet;
+    if (std::isfinite(joint.breakForce)) bullet.setBreakingImpulseThreshold(joint.breakForce * lastStep);
+    world.addConstraint(&bullet, !joint.enableCollision);
     joint.m_constraint = constraint;
     rigidA.activate(true);
     if (rigidB != nullptr) rigidB->activate(true);
@@ -517,11 +517,8 @@ void PhysicsBackend::TryConnect(Joint& joint) {
 
 void PhysicsBackend::CheckBrokenJoints() {
     for (Joint* joint : joints) {
-        btTypedConstraint* constraint = joint->m_constraint;
-        if (constraint == nullptr || constraint->isEnabled()) continue;
-        world.removeConstraint(constraint);
-        delete constraint;
-        joint->m_constraint = nullptr;
+        if (joint->m_constraint == nullptr || joint->m_constraint->bullet->isEnabled()) continue;
+        DropConstraint(*joint);
         joint->m_broken = true;
         Log::Info("Joint on '{0}' broke", joint->Owner().Name());
     }

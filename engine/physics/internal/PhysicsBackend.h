@@ -83,6 +83,7 @@ private:
     void RefreshColliderShape(PhysicsBody& body, const Vector3& scale);
     void RebuildRigid(Rigidbody& body);
     void ApplyMassProperties(Rigidbody& body);
+    void DropConstraint(Joint& joint);
     void DisconnectJointsOf(const PhysicsBody& body);
     void TryConnect(Joint& joint);
     void CheckBrokenJoints();

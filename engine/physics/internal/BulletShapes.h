@@ -1,0 +1,18 @@
+#pragma once
+// Bullet shapes and constraints made from the engine's descriptions. Only physics
+// sources include this.
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/physics/ColliderShape.h"
+#include "engine/physics/JointLimits.h"
+
+namespace engine {
+
+// A new Bullet shape; the caller owns it.
+btCollisionShape* CreateBulletShape(const ColliderShape& shape);
+// A new Bullet constraint between the bodies (a null `bodyB` is the fixed world) with
+// the frames given in each body's space, the joint axis on their x axes.
+btTypedConstraint* CreateBulletConstraint(const JointLimits& limits, btRigidBody& bodyA, btRigidBody* bodyB,
+                                          const btTransform& frameA, const btTransform& frameB);
+
+}  // namespace engine
