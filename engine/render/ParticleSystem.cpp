@@ -46,10 +46,10 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();
-    if (!m_awoken) {
-        m_awoken = true;
-        if (playOnAwake) Play();
-    }
+    // Pooled effects are switched off on return and on again on reuse: every enable
+    // starts a fresh use, with nothing left over from the last one.
+    Stop(true);
+    if (playOnAwake) Play();
 }
 
 void ParticleSystem::OnUpdate() {

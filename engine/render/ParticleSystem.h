@@ -71,6 +71,7 @@ public:
     void AppendDrawItems(const Camera& camera, std::vector<DrawItem>& out) override;
 
 protected:
+    // Clears what is left of the last use and plays again when `playOnAwake`.
     void OnEnable() override;
     void OnUpdate() override;
 
@@ -83,7 +84,6 @@ private:
     float m_cycleTime = 0.0f;
     float m_emitDebt = 0.0f;
     bool m_emitting = false;
-    bool m_awoken = false;
     bool m_firstCycleStep = true;
     std::shared_ptr<Mesh> m_mesh;
     uint64_t m_meshFrame = ~0ull;

@@ -114,4 +114,59 @@ TEST_F(ParticleSystemTest, MaxParticlesCapsEmission) {
     EXPECT_EQ(system.ParticleCount(), 4);
 }
 
+// A pooled effect is switched off when it goes back and on when it is reused: each
+// reuse must replay from the start, whether the last use had finished or not.
+TEST_F(ParticleSystemTest, EveryEnableReplaysFromTheStart) {
+    struct Case {
+        const char* name;
+        bool looping;
+        double firstUse;  // seconds played before the effect is switched off
+        bool viaComponent;
+    };
+    const Case cases[] = {
+        {"finished one-shot, object reactivated", false, 2.0, false},
+        {"finished one-shot, component re-enabled", false, 2.0, true},
+        {"looping mid-cycle, object reactivated", true, 0.3, false},
+        {"looping mid-cycle, component re-enabled", true, 0.3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject& object = world.CreateObject("Hit effect");
+        ParticleSystem& system = object.AddComponent<ParticleSystem>();
+        system.looping = c.looping;
+        system.duration = 1.0f;
+        system.rateOverTime = 0.0f;
+        system.startLifetime = 0.5f;
+        system.bursts = {ParticleBurst{0.0f, 8}};
+        world.StepFixed(1);
+        ASSERT_EQ(system.ParticleCount(), 8);
+        world.StepSeconds(c.firstUse);
+
+        auto setOn = [&](bool on) { c.viaComponent ? system.SetEnabled(on) : object.SetActive(on); };
+        setOn(false);
+        world.StepSeconds(0.1);
+        object.GetTransform().SetPosition(Vector3{50.0f, 0.0f, 0.0f});
+        setOn(true);
+        EXPECT_EQ(system.ParticleCount(), 0);  // nothing left over from the last use
+        EXPECT_TRUE(system.IsEmitting());
+        world.StepFixed(1);
+        EXPECT_EQ(system.ParticleCount(), 8);
+        for (const Particle& p : system.Particles()) EXPECT_NEAR(p.position.x, 50.0f, 1.0f);
+    }
+}
+
+TEST_F(ParticleSystemTest, ReEnableWithoutPlayOnAwakeStaysQuiet) {
+    ParticleSystem& system = Make();
+    system.playOnAwake = false;
+    system.rateOverTime = 30.0f;
+    system.Play();
+    world.StepSeconds(0.3);
+    ASSERT_GT(system.ParticleCount(), 0);
+    system.SetEnabled(false);
+    system.SetEnabled(true);
+    world.StepSeconds(0.3);
+    EXPECT_FALSE(system.IsEmitting());
+    EXPECT_EQ(system.ParticleCount(), 0);
+}
+
 }  // namespace
