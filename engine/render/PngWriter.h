@@ -8,8 +8,12 @@ namespace engine {
 
 class PngWriter {
 public:
-    // Logs and returns false when the size does not match the pixels or the file cannot be written.
-    static bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+    // Writes the whole file and syncs it to disk. Returns false when the size does
+    // not match the pixels or any part of the write fails (a full disk, a file-size
+    // limit, a missing folder); the reason, naming the file, goes to `error`, or to
+    // the log when no `error` is given.
+    static bool Write(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+                      std::string* error = nullptr);
 };
 
 }  // namespace engine
