@@ -62,12 +62,22 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras(const World& world) {
     std::vector<Camera*> cameras;
-    for (Camera* camera : EnabledCameras()) {
-        if (&camera->GetWorld() == &world) cameras.push_back(camera);
-    }
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->m_depth < b->m_depth; });
+    AllCameras(world, cameras);
     return cameras;
+}
+
+void Camera::AllCameras(const World& world, std::vector<Camera*>& out) {
+    out.clear();
+    for (Camera* camera : EnabledCameras()) {
+        if (&camera->GetWorld() == &world) out.push_back(camera);
+    }
+    // Insertion sort: stable like std::stable_sort, without its scratch buffer.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Camera* moving = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->m_depth > moving->m_depth; --j) out[j] = out[j - 1];
+        out[j] = moving;
+    }
 }
 
 void Camera::SetFieldOfView(float degrees) {

@@ -27,6 +27,8 @@ public:
     static Camera* Main();
     // Enabled cameras of `world`, ordered by Depth (then enable order).
     static std::vector<Camera*> AllCameras(const World& world);
+    // The same into `out`, reusing its storage (the render pass, every frame).
+    static void AllCameras(const World& world, std::vector<Camera*>& out);
 
     float FieldOfView() const { return m_fieldOfView; }  // vertical, degrees
     void SetFieldOfView(float degrees);

@@ -13,7 +13,14 @@ struct DrawItem {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
     Matrix4 model{1.0f};
-    int sortingOrder = 0;  // transparent items: lower first, then back to front
+    int sortingOrder = 0;        // transparent items: lower first, then back to front
+    Color tint = Colors::White;  // times the material's main colour, per instance
+};
+
+// What the GPU reads per instance: the model matrix and the final colour.
+struct InstanceData {
+    Matrix4 model{1.0f};
+    Color color = Colors::White;
 };
 
 }  // namespace engine

@@ -37,24 +37,75 @@ struct GpuTexture {
     std::weak_ptr<const UiTexture> uiSource;  // interface textures are keyed by address
 };
 
+// Every uniform any program reads; locations are looked up once, at link time.
+enum class Uniform : uint8_t {
+    ViewProj,
+    View,
+    Proj,
+    CameraPos,
+    FogColor,
+    FogDensity,
+    SunDirection,
+    SunColor,
+    AmbientSky,
+    AmbientEquator,
+    AmbientGround,
+    Lit,
+    HasTexture,
+    MainTex,
+    InvViewProj,
+    SkyColor,
+    HorizonColor,
+    GroundColor,
+    Exponent,
+    FogFill,
+    FogHeight,
+    ScreenSize,
+    Texture,
+    Count
+};
+
+constexpr const char* UNIFORM_NAMES[] = {
+    "u_ViewProj",     "u_View",     "u_Proj",        "u_CameraPos",      "u_FogColor",      "u_FogDensity",
+    "u_SunDirection", "u_SunColor", "u_AmbientSky",  "u_AmbientEquator", "u_AmbientGround", "u_Lit",
+    "u_HasTexture",   "u_MainTex",  "u_InvViewProj", "u_SkyColor",       "u_HorizonColor",  "u_GroundColor",
+    "u_Exponent",     "u_FogFill",  "u_FogHeight",   "u_ScreenSize",     "u_Texture",
+};
+static_assert(std::size(UNIFORM_NAMES) == static_cast<size_t>(Uniform::Count));
+
 struct Program {
     GLuint id = 0;
-    std::unordered_map<std::string, GLint> locations;
+    GLint locations[static_cast<size_t>(Uniform::Count)] = {};
+    int* uniformSets = nullptr;
+    // The camera whose view and lighting this program holds (see Impl::cameraSerial).
+    uint64_t cameraSerial = 0;
+    // Material state last sent, so repeated materials send nothing.
+    float lit = -1.0f;
+    float hasTexture = -1.0f;
 
-    GLint Location(const char* name) {
-        auto it = locations.find(name);
-        if (it != locations.end()) return it->second;
-        const GLint location = glGetUniformLocation(id, name);
-        locations.emplace(name, location);
+    void ResolveLocations() {
+        for (size_t i = 0; i < std::size(locations); ++i)
+            locations[i] = glGetUniformLocation(id, UNIFORM_NAMES[i]);
+    }
+    GLint At(Uniform u) {
+        const GLint location = locations[static_cast<size_t>(u)];
+        if (location >= 0) ++*uniformSets;
         return location;
     }
-    void Set(const char* name, float v) { glUniform1f(Location(name), v); }
-    void Set(const char* name, int v) { glUniform1i(Location(name), v); }
-    void Set(const char* name, const Vector2& v) { glUniform2f(Location(name), v.x, v.y); }
-    void Set(const char* name, const Vector3& v) { glUniform3f(Location(name), v.x, v.y, v.z); }
-    void Set(const char* name, const Color& v) { glUniform4f(Location(name), v.r, v.g, v.b, v.a); }
-    void Set(const char* name, const Matrix4& m) {
-        glUniformMatrix4fv(Location(name), 1, GL_FALSE, glm::value_ptr(m));
+    void Set(Uniform u, float v) {
+        if (const GLint l = At(u); l >= 0) glUniform1f(l, v);
+    }
+    void Set(Uniform u, int v) {
+        if (const GLint l = At(u); l >= 0) glUniform1i(l, v);
+    }
+    void Set(Uniform u, const Vector2& v) {
+        if (const GLint l = At(u); l >= 0) glUniform2f(l, v.x, v.y);
+    }
+    void Set(Uniform u, const Vector3& v) {
+        if (const GLint l = At(u); l >= 0) glUniform3f(l, v.x, v.y, v.z);
+    }
+    void Set(Uniform u, const Matrix4& m) {
+        if (const GLint l = At(u); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
     }
 };
 
@@ -99,6 +150,7 @@ bool Link(Program& program, const std::string& header, const char* vertex, const
         Log::Error("Shader {0} failed to link: {1}", label, log);
         return false;
     }
+    program.ResolveLocations();
     return true;
 }
 
@@ -110,6 +162,8 @@ struct GlDevice::Impl {
     RenderStats stats;
     Program meshProgram, particleProgram, skyProgram, uiProgram;
     GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;  // bytes
+    size_t uiCapacity = 0;        // bytes
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint whiteTexture = 0;
@@ -120,6 +174,65 @@ struct GlDevice::Impl {
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<const UiTexture*, GpuTexture> uiTextures;
+    std::vector<float> interleaved;  // mesh upload scratch, kept between uploads
+    std::vector<UiVertex> uiVertices;
+
+    // GL state as last set in this frame, so unchanged state is not sent again. Other
+    // code (the developer overlay) draws between frames, so BeginFrame forgets it all.
+    uint64_t cameraSerial = 0;
+    GLuint boundProgram = 0;
+    GLuint boundTexture = 0;
+    GLuint boundVao = 0;
+    int cullFace = -1;
+    int blend = -1;
+    int depthWrite = -1;
+
+    void ForgetState() {
+        boundProgram = boundTexture = boundVao = 0;
+        cullFace = blend = depthWrite = -1;
+        glActiveTexture(GL_TEXTURE0);
+    }
+    void UseProgram(Program& program) {
+        if (boundProgram == program.id) return;
+        glUseProgram(program.id);
+        boundProgram = program.id;
+        stats.programBinds += 1;
+    }
+    void BindTexture(GLuint texture) {
+        if (boundTexture == texture) return;
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture = texture;
+        stats.textureBinds += 1;
+    }
+    void BindVertexArray(GLuint vao) {
+        if (boundVao == vao) return;
+        glBindVertexArray(vao);
+        boundVao = vao;
+    }
+    static void Toggle(int& current, bool on, GLenum capability) {
+        if (current == static_cast<int>(on)) return;
+        if (on) {
+            glEnable(capability);
+        } else {
+            glDisable(capability);
+        }
+        current = on;
+    }
+    void SetDepthWrite(bool on) {
+        if (depthWrite == static_cast<int>(on)) return;
+        glDepthMask(on ? GL_TRUE : GL_FALSE);
+        depthWrite = on;
+    }
+    // Sends `bytes` to `buffer` in one upload. The storage is orphaned rather than
+    // overwritten, so the driver never waits for the last frame to finish reading it;
+    // it only grows when too small.
+    void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+        glBindBuffer(target, buffer);
+        if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+        glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+        stats.bufferUploads += 1;
+    }
 
     void DestroyTarget() {
         if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
@@ -158,6 +271,7 @@ struct GlDevice::Impl {
             glGenBuffers(1, &gpu.vertexBuffer);
             glGenBuffers(1, &gpu.indexBuffer);
             glBindVertexArray(gpu.vao);
+            boundVao = gpu.vao;
             glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
             const GLsizei stride = 12 * sizeof(float);
             glEnableVertexAttribArray(gl_shaders::ATTRIB_POSITION);
@@ -171,21 +285,18 @@ struct GlDevice::Impl {
             glEnableVertexAttribArray(gl_shaders::ATTRIB_COLOR);
             glVertexAttribPointer(gl_shaders::ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(8 * sizeof(float)));
-            // Every mesh reads its per-instance model matrix from the one shared instance buffer.
-            glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-            for (unsigned column = 0; column < 4; ++column) {
-                const unsigned location = gl_shaders::ATTRIB_MODEL + column;
+            // Every mesh reads its per-instance data from the one shared instance buffer;
+            // each draw points these attributes at its range (PointInstances).
+            for (unsigned location = gl_shaders::ATTRIB_MODEL; location <= gl_shaders::ATTRIB_TINT;
+                 ++location) {
                 glEnableVertexAttribArray(location);
-                glVertexAttribPointer(location, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                      reinterpret_cast<void*>(column * sizeof(Vector4)));
                 glVertexAttribDivisor(location, 1);
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
         } else {
-            glBindVertexArray(gpu.vao);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+            BindVertexArray(gpu.vao);
         }
-        std::vector<float> interleaved;
+        interleaved.clear();
         interleaved.reserve(mesh.VertexCount() * 12);
         for (size_t i = 0; i < mesh.VertexCount(); ++i) {
             const Vector3& p = mesh.Positions()[i];
@@ -203,7 +314,8 @@ struct GlDevice::Impl {
                      GL_STATIC_DRAW);
         gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
         gpu.version = mesh.Version();
-        glBindVertexArray(0);
+        stats.bufferUploads += 2;
+        boundVao = gpu.vao;
         return gpu;
     }
 
@@ -226,6 +338,7 @@ struct GlDevice::Impl {
         if (gpu.version != texture->Version()) {
             FillTexture(gpu.texture, texture->Width(), texture->Height(), texture->Pixels().data(),
                         texture->Smooth());
+            boundTexture = gpu.texture;
             gpu.version = texture->Version();
         }
         return gpu.texture;
@@ -248,58 +361,69 @@ struct GlDevice::Impl {
                 return whiteTexture;
             }
             FillTexture(gpu.texture, texture->width, texture->height, texture->rgba.data(), true);
+            boundTexture = gpu.texture;
             gpu.version = texture->version;
         }
         return gpu.texture;
     }
 
-    void SetLighting(Program& program) {
+    // The camera and the lighting, sent once per program for each camera drawn.
+    void SetPerCamera(Program& program) {
+        if (program.cameraSerial == cameraSerial) return;
+        program.cameraSerial = cameraSerial;
         const RenderSettingsData& settings = RenderSettings::Current();
-        program.Set("u_FogColor", Vector3(settings.fogColor));
-        program.Set("u_FogDensity", settings.fog ? settings.fogDensity : 0.0f);
-        program.Set("u_SunDirection", Normalized(settings.sunDirection));
-        program.Set("u_SunColor", Vector3(settings.sunColor) * settings.sunIntensity);
-        program.Set("u_AmbientSky", Vector3(settings.ambientSkyColor));
-        program.Set("u_AmbientEquator", Vector3(settings.ambientEquatorColor));
-        program.Set("u_AmbientGround", Vector3(settings.ambientGroundColor));
+        program.Set(Uniform::ViewProj, camera.projection * camera.view);
+        program.Set(Uniform::View, camera.view);
+        program.Set(Uniform::Proj, camera.projection);
+        program.Set(Uniform::CameraPos, camera.position);
+        program.Set(Uniform::FogColor, Vector3(settings.fogColor));
+        program.Set(Uniform::FogDensity, settings.fog ? settings.fogDensity : 0.0f);
+        program.Set(Uniform::SunDirection, Normalized(settings.sunDirection));
+        program.Set(Uniform::SunColor, Vector3(settings.sunColor) * settings.sunIntensity);
+        program.Set(Uniform::AmbientSky, Vector3(settings.ambientSkyColor));
+        program.Set(Uniform::AmbientEquator, Vector3(settings.ambientEquatorColor));
+        program.Set(Uniform::AmbientGround, Vector3(settings.ambientGroundColor));
     }
 
-    void Draw(const Mesh& mesh, const Material& material, const Matrix4* models, size_t count) {
+    void PointInstances(uint32_t firstInstance) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = static_cast<size_t>(firstInstance) * sizeof(InstanceData);
+        for (unsigned column = 0; column < 4; ++column) {
+            glVertexAttribPointer(gl_shaders::ATTRIB_MODEL + column, 4, GL_FLOAT, GL_FALSE,
+                                  sizeof(InstanceData),
+                                  reinterpret_cast<void*>(base + column * sizeof(Vector4)));
+        }
+        glVertexAttribPointer(gl_shaders::ATTRIB_TINT, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+    }
+
+    void Draw(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count) {
         GpuMesh& gpu = Upload(mesh);
         if (gpu.indexCount == 0 || count == 0) return;
-        const std::string& shader = material.ShaderName();
-        const bool particle = shader == "Particle";
+        const ShaderKind kind = material.Kind();
+        const bool particle = kind == ShaderKind::Particle;
         Program& program = particle ? particleProgram : meshProgram;
-        glUseProgram(program.id);
-        SetLighting(program);
-        const Texture* texture = material.GetTexture("_MainTex").get();
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, Bind(texture));
-        program.Set("u_MainTex", 0);
-        program.Set("u_Color", material.MainColor());
-        program.Set("u_CameraPos", camera.position);
+        UseProgram(program);
+        SetPerCamera(program);
+        const Texture* texture = material.MainTexture();
+        BindTexture(Bind(texture));
         if (particle) {
-            program.Set("u_View", camera.view);
-            program.Set("u_Proj", camera.projection);
-            program.Set("u_HasTexture", texture != nullptr ? 1.0f : 0.0f);
+            const float hasTexture = texture != nullptr ? 1.0f : 0.0f;
+            if (program.hasTexture != hasTexture) program.Set(Uniform::HasTexture, hasTexture);
+            program.hasTexture = hasTexture;
         } else {
-            program.Set("u_ViewProj", camera.projection * camera.view);
-            program.Set("u_Lit", shader == "Lit" ? 1.0f : 0.0f);
+            const float lit = kind == ShaderKind::Lit ? 1.0f : 0.0f;
+            if (program.lit != lit) program.Set(Uniform::Lit, lit);
+            program.lit = lit;
         }
         // Sprites and particles are seen from both sides.
-        if (shader == "Sprite" || particle) {
-            glDisable(GL_CULL_FACE);
-        } else {
-            glEnable(GL_CULL_FACE);
-        }
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(Matrix4)), models,
-                     GL_STREAM_DRAW);
-        glBindVertexArray(gpu.vao);
+        Toggle(cullFace, !(kind == ShaderKind::Sprite || particle), GL_CULL_FACE);
+        BindVertexArray(gpu.vao);
+        PointInstances(firstInstance);
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(count));
-        glBindVertexArray(0);
         stats.drawCalls += 1;
+        if (count > 1) stats.instancedBatches += 1;
         stats.triangles += static_cast<int64_t>(gpu.indexCount / 3) * static_cast<int64_t>(count);
     }
 };
@@ -330,6 +454,16 @@ bool GlDevice::Initialize() {
         !Link(d.uiProgram, header, UI_VERTEX, UI_FRAGMENT, "Interface")) {
         return false;
     }
+    for (Program* program : {&d.meshProgram, &d.particleProgram, &d.skyProgram, &d.uiProgram}) {
+        program->uniformSets = &d.stats.uniformSets;
+    }
+    // Samplers read texture unit 0 for good.
+    for (Program* program : {&d.meshProgram, &d.particleProgram, &d.uiProgram}) {
+        glUseProgram(program->id);
+        program->Set(Uniform::MainTex, 0);
+        program->Set(Uniform::Texture, 0);
+    }
+    glUseProgram(0);
     glGenBuffers(1, &d.instanceBuffer);
     glGenVertexArrays(1, &d.emptyVao);
     glGenVertexArrays(1, &d.uiVao);
@@ -372,6 +506,7 @@ void GlDevice::BeginFrame(int width, int height) {
     Impl& d = *m_impl;
     ++d.frame;
     d.stats = RenderStats{};
+    d.ForgetState();
     d.frameWidth = width;
     d.frameHeight = height;
     glBindFramebuffer(GL_FRAMEBUFFER, d.framebuffer);
@@ -388,6 +523,7 @@ void GlDevice::BeginCamera(const Vector4& rect, CameraClearFlags flags, const Co
                            const CameraFrame& frame) {
     Impl& d = *m_impl;
     d.camera = frame;
+    d.cameraSerial += 1;
     d.stats.cameras += 1;
     const GLint x = static_cast<GLint>(std::lround(rect.x));
     const GLint y = static_cast<GLint>(std::lround(rect.y));
@@ -396,7 +532,7 @@ void GlDevice::BeginCamera(const Vector4& rect, CameraClearFlags flags, const Co
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
+    d.SetDepthWrite(true);
     GLbitfield clear = 0;
     if (flags == CameraClearFlags::Skybox || flags == CameraClearFlags::SolidColor) {
         glClearColor(background.r, background.g, background.b, background.a);
@@ -408,65 +544,82 @@ void GlDevice::BeginCamera(const Vector4& rect, CameraClearFlags flags, const Co
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
+    Impl::Toggle(d.blend, false, GL_BLEND);
 }
 
 void GlDevice::DrawSky(const Material& sky) {
     Impl& d = *m_impl;
     const RenderSettingsData& settings = RenderSettings::Current();
     Program& p = d.skyProgram;
-    glUseProgram(p.id);
-    p.Set("u_InvViewProj", glm::inverse(d.camera.projection * d.camera.view));
-    p.Set("u_SkyColor", Vector3(sky.GetColor("_SkyColor", Color{0.25f, 0.45f, 0.85f, 1.0f})));
-    p.Set("u_HorizonColor", Vector3(sky.GetColor("_HorizonColor", Color{0.75f, 0.85f, 0.95f, 1.0f})));
-    p.Set("u_GroundColor", Vector3(sky.GetColor("_GroundColor", Color{0.35f, 0.33f, 0.30f, 1.0f})));
-    p.Set("u_Exponent", std::max(sky.GetFloat("_Exponent", 1.0f), 0.01f));
-    p.Set("u_FogColor", Vector3(settings.fogColor));
-    p.Set("u_FogFill", settings.fog ? Clamp01(sky.GetFloat("_FogFill", 0.0f)) : 0.0f);
-    p.Set("u_FogHeight", sky.GetFloat("_FogHeight", 0.2f));
+    d.UseProgram(p);
+    p.Set(Uniform::InvViewProj, glm::inverse(d.camera.projection * d.camera.view));
+    p.Set(Uniform::SkyColor, Vector3(sky.GetColor("_SkyColor", Color{0.25f, 0.45f, 0.85f, 1.0f})));
+    p.Set(Uniform::HorizonColor, Vector3(sky.GetColor("_HorizonColor", Color{0.75f, 0.85f, 0.95f, 1.0f})));
+    p.Set(Uniform::GroundColor, Vector3(sky.GetColor("_GroundColor", Color{0.35f, 0.33f, 0.30f, 1.0f})));
+    p.Set(Uniform::Exponent, std::max(sky.GetFloat("_Exponent", 1.0f), 0.01f));
+    p.Set(Uniform::FogColor, Vector3(settings.fogColor));
+    p.Set(Uniform::FogFill, settings.fog ? Clamp01(sky.GetFloat("_FogFill", 0.0f)) : 0.0f);
+    p.Set(Uniform::FogHeight, sky.GetFloat("_FogHeight", 0.2f));
     glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glBindVertexArray(d.emptyVao);
+    d.SetDepthWrite(false);
+    Impl::Toggle(d.cullFace, false, GL_CULL_FACE);
+    d.BindVertexArray(d.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
-    glDepthMask(GL_TRUE);
+    d.SetDepthWrite(true);
     d.stats.drawCalls += 1;
     d.stats.triangles += 1;
 }
 
-void GlDevice::DrawOpaque(const Mesh& mesh, const Material& material, const std::vector<Matrix4>& models) {
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
-    m_impl->Draw(mesh, material, models.data(), models.size());
-    if (models.size() > 1) m_impl->stats.instancedBatches += 1;
+void GlDevice::UploadInstances(const InstanceData* instances, size_t count) {
+    Impl& d = *m_impl;
+    if (count == 0) return;
+    d.Stream(GL_ARRAY_BUFFER, d.instanceBuffer, d.instanceCapacity, instances, count * sizeof(InstanceData));
 }
 
-void GlDevice::DrawTransparent(const Mesh& mesh, const Material& material, const Matrix4& model) {
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    m_impl->Draw(mesh, material, &model, 1);
-    glDepthMask(GL_TRUE);
+void GlDevice::DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance,
+                          uint32_t count) {
+    Impl& d = *m_impl;
+    Impl::Toggle(d.blend, false, GL_BLEND);
+    d.SetDepthWrite(true);
+    d.Draw(mesh, material, firstInstance, count);
+}
+
+void GlDevice::DrawTransparent(const Mesh& mesh, const Material& material, uint32_t firstInstance,
+                               uint32_t count) {
+    Impl& d = *m_impl;
+    if (d.blend != 1)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Impl::Toggle(d.blend, true, GL_BLEND);
+    d.SetDepthWrite(false);
+    d.Draw(mesh, material, firstInstance, count);
 }
 
 void GlDevice::DrawUi(const UiDrawList& list, int width, int height) {
     Impl& d = *m_impl;
     if (list.batches.empty()) return;
+    // All batches go up in one upload; each then draws its own range.
+    d.uiVertices.clear();
+    for (const UiDrawBatch& batch : list.batches) {
+        const size_t vertexCount = batch.vertices.size() - batch.vertices.size() % 3;
+        d.uiVertices.insert(d.uiVertices.end(), batch.vertices.begin(),
+                            batch.vertices.begin() + static_cast<std::ptrdiff_t>(vertexCount));
+    }
+    if (d.uiVertices.empty()) return;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    d.SetDepthWrite(false);
+    Impl::Toggle(d.cullFace, false, GL_CULL_FACE);
+    if (d.blend != 1)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    Impl::Toggle(d.blend, true, GL_BLEND);
     Program& p = d.uiProgram;
-    glUseProgram(p.id);
-    p.Set("u_ScreenSize", Vector2{static_cast<float>(width), static_cast<float>(height)});
-    p.Set("u_Texture", 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(d.uiVao);
-    glBindBuffer(GL_ARRAY_BUFFER, d.uiBuffer);
+    d.UseProgram(p);
+    p.Set(Uniform::ScreenSize, Vector2{static_cast<float>(width), static_cast<float>(height)});
+    d.BindVertexArray(d.uiVao);
+    d.Stream(GL_ARRAY_BUFFER, d.uiBuffer, d.uiCapacity, d.uiVertices.data(),
+             d.uiVertices.size() * sizeof(UiVertex));
+    GLint first = 0;
     for (const UiDrawBatch& batch : list.batches) {
         const size_t vertexCount = batch.vertices.size() - batch.vertices.size() % 3;
         if (vertexCount == 0) continue;
@@ -478,17 +631,15 @@ void GlDevice::DrawUi(const UiDrawList& list, int width, int height) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
-        glBindTexture(GL_TEXTURE_2D, d.Bind(batch.texture));
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCount * sizeof(UiVertex)),
-                     batch.vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertexCount));
+        d.BindTexture(d.Bind(batch.texture));
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(vertexCount));
+        first += static_cast<GLint>(vertexCount);
         d.stats.drawCalls += 1;
         d.stats.triangles += static_cast<int64_t>(vertexCount / 3);
     }
     glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    d.SetDepthWrite(true);
+    Impl::Toggle(d.blend, false, GL_BLEND);
 }
 
 void GlDevice::EndFrame() {

@@ -1,12 +1,14 @@
 #pragma once
 // The OpenGL 3.3 core backend. Every GL call lives in GlDevice.cpp; this header
 // carries no GL types so the rest of the engine never sees them.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DrawItem.h"
 #include "engine/render/RenderStats.h"
 
 namespace engine {
@@ -38,8 +40,11 @@ public:
     void BeginCamera(const Vector4& pixelRect, CameraClearFlags flags, const Color& background,
                      const CameraFrame& frame);
     void DrawSky(const Material& sky);
-    void DrawOpaque(const Mesh& mesh, const Material& material, const std::vector<Matrix4>& models);
-    void DrawTransparent(const Mesh& mesh, const Material& material, const Matrix4& model);
+    // The camera's per-instance data, in one upload; the draws below name ranges of it.
+    void UploadInstances(const InstanceData* instances, size_t count);
+    void DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count);
+    // Alpha blended, without depth writes.
+    void DrawTransparent(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count);
     void DrawUi(const UiDrawList& list, int width, int height);
     // Frees GPU copies of meshes and textures nobody drew for a while.
     void EndFrame();

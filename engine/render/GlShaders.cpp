@@ -22,6 +22,7 @@ layout(location = 4) in vec4 a_model0;
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
+layout(location = 8) in vec4 a_tint;
 uniform mat4 u_ViewProj;
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -37,7 +38,7 @@ void main() {
     v_worldPos = world.xyz;
     v_normal = linear * (a_normal / max(axisScale2, vec3(1e-8)));
     v_uv = a_uv;
-    v_color = a_color;
+    v_color = a_tint * a_color;
     gl_Position = u_ViewProj * world;
 }
 )";
@@ -47,7 +48,6 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
-uniform vec4 u_Color;
 uniform sampler2D u_MainTex;
 uniform float u_Lit;
 uniform vec3 u_CameraPos;
@@ -58,7 +58,7 @@ uniform vec3 u_AmbientEquator;
 uniform vec3 u_AmbientGround;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 base = u_Color * v_color * texture(u_MainTex, v_uv);
+    vec4 base = v_color * texture(u_MainTex, v_uv);
     vec3 color = base.rgb;
     if (u_Lit > 0.5) {
         vec3 n = normalize(v_normal);
@@ -77,6 +77,7 @@ layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
+layout(location = 8) in vec4 a_tint;
 uniform mat4 u_View;
 uniform mat4 u_Proj;
 out vec2 v_uv;
@@ -88,7 +89,7 @@ void main() {
     vec2 corner = (a_uv - 0.5) * a_normal.x;
     vec4 viewPos = vec4(center.xy + corner, center.z, 1.0);
     v_uv = a_uv;
-    v_color = a_color;
+    v_color = a_tint * a_color;
     v_distance = length(viewPos.xyz);
     gl_Position = u_Proj * viewPos;
 }
@@ -98,12 +99,11 @@ const char* const PARTICLE_FRAGMENT = "precision highp float;\n" FREEFALL_FOG_GL
 in vec2 v_uv;
 in vec4 v_color;
 in float v_distance;
-uniform vec4 u_Color;
 uniform sampler2D u_MainTex;
 uniform float u_HasTexture;
 layout(location = 0) out vec4 o_color;
 void main() {
-    vec4 base = u_Color * v_color;
+    vec4 base = v_color;
     if (u_HasTexture > 0.5) {
         base *= texture(u_MainTex, v_uv);
     } else {

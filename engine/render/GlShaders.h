@@ -10,6 +10,7 @@ inline constexpr unsigned ATTRIB_NORMAL = 1;
 inline constexpr unsigned ATTRIB_UV = 2;
 inline constexpr unsigned ATTRIB_COLOR = 3;
 inline constexpr unsigned ATTRIB_MODEL = 4;  // four columns: 4..7, one per instance
+inline constexpr unsigned ATTRIB_TINT = 8;   // the instance's colour (material colour x tint)
 
 extern const char* const MESH_VERTEX;
 extern const char* const MESH_FRAGMENT;

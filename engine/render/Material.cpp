@@ -12,6 +12,7 @@ std::atomic<uint64_t> s_nextMaterialId{1};
 const std::array<std::string, 5> KNOWN_SHADERS = {"Lit", "Unlit", "Sprite", "Particle", "Sky"};
 const std::string MAIN_COLOR = "_Color";
 const std::string BASE_COLOR = "_BaseColor";
+const std::string MAIN_TEXTURE = "_MainTex";
 }  // namespace
 
 Material::Material(std::string shaderName) : m_shaderName("Lit"), m_id(s_nextMaterialId++) {
@@ -20,6 +21,7 @@ Material::Material(std::string shaderName) : m_shaderName("Lit"), m_id(s_nextMat
 
 Material::Material(const Material& other)
     : m_shaderName(other.m_shaderName),
+      m_kind(other.m_kind),
       m_name(other.m_name),
       m_floats(other.m_floats),
       m_colors(other.m_colors),
@@ -39,6 +41,9 @@ void Material::SetShaderName(const std::string& shaderName) {
         return;
     }
     m_shaderName = shaderName;
+    for (size_t i = 0; i < KNOWN_SHADERS.size(); ++i) {
+        if (KNOWN_SHADERS[i] == shaderName) m_kind = static_cast<ShaderKind>(i);
+    }
 }
 
 const std::string& Material::CanonicalColorName(const std::string& name) {
@@ -75,6 +80,11 @@ void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> text
 std::shared_ptr<Texture> Material::GetTexture(const std::string& name) const {
     auto it = m_textures.find(name);
     return it == m_textures.end() ? nullptr : it->second;
+}
+
+const Texture* Material::MainTexture() const {
+    auto it = m_textures.find(MAIN_TEXTURE);
+    return it == m_textures.end() ? nullptr : it->second.get();
 }
 
 bool Material::HasProperty(const std::string& name) const {

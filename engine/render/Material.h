@@ -15,6 +15,7 @@
 namespace engine {
 
 enum class RenderingMode { Opaque = 0, Transparent = 1 };
+enum class ShaderKind { Lit, Unlit, Sprite, Particle, Sky };
 
 class Material {
 public:
@@ -26,6 +27,7 @@ public:
     static bool IsKnownShader(const std::string& shaderName);
 
     const std::string& ShaderName() const { return m_shaderName; }
+    ShaderKind Kind() const { return m_kind; }
     // Unknown shader names are logged and the material keeps its shader.
     void SetShaderName(const std::string& shaderName);
     const std::string& Name() const { return m_name; }
@@ -40,6 +42,8 @@ public:
     Color GetColor(const std::string& name, const Color& fallback = Colors::White) const;
     void SetTexture(const std::string& name, std::shared_ptr<Texture> texture);
     std::shared_ptr<Texture> GetTexture(const std::string& name) const;
+    // `_MainTex`, or null; what the renderer samples.
+    const Texture* MainTexture() const;
     bool HasProperty(const std::string& name) const;
 
     // The main colour (`_Color` / `_BaseColor`).
@@ -59,6 +63,7 @@ private:
     static const std::string& CanonicalColorName(const std::string& name);
 
     std::string m_shaderName;
+    ShaderKind m_kind = ShaderKind::Lit;
     std::string m_name;
     std::map<std::string, float> m_floats;
     std::map<std::string, Color> m_colors;

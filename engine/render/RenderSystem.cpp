@@ -16,10 +16,41 @@
 
 namespace engine {
 
+namespace {
+
+// Which GPU program draws a material: particles have their own, the rest share one.
+int ProgramKey(const Material& material) {
+    return material.Kind() == ShaderKind::Particle ? 1 : 0;
+}
+
+Color InstanceColor(const DrawItem& item) {
+    return item.material->MainColor() * item.tint;
+}
+
+// Items that differ only in their colour and place draw as one instanced call.
+bool DrawAlike(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh &&
+           (a.material == b.material || (a.material->Kind() == b.material->Kind() &&
+                                         a.material->MainTexture() == b.material->MainTexture()));
+}
+
+}  // namespace
+
+void RenderQueue::Append(std::vector<Batch>& batches, const DrawItem& item, bool startsBatch) {
+    if (startsBatch || batches.empty()) {
+        batches.push_back(Batch{&item, static_cast<uint32_t>(instances.size()), 0});
+    }
+    instances.push_back(InstanceData{item.model, InstanceColor(item)});
+    batches.back().count += 1;
+}
+
 void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& renderers) {
     items.clear();
+    instances.clear();
     opaque.clear();
     transparent.clear();
+    m_solid.clear();
+    m_blended.clear();
     visibleRenderers = 0;
     const Frustum frustum = camera.ViewFrustum();
     for (Renderer* renderer : renderers) {
@@ -29,34 +60,45 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
         renderer->AppendDrawItems(camera, items);
     }
 
-    std::vector<const DrawItem*> solid;
     for (const DrawItem& item : items) {
         if (item.material->IsTransparent()) {
-            transparent.push_back(&item);
+            m_blended.push_back(&item);
         } else {
-            solid.push_back(&item);
+            m_solid.push_back(
+                SortEntry{ProgramKey(*item.material), item.material->Id(), item.mesh->Id(), &item});
         }
     }
-    // Equal mesh + material pairs end up next to each other and become one instanced draw.
-    std::sort(solid.begin(), solid.end(), [](const DrawItem* a, const DrawItem* b) {
-        return std::tuple(a->material->ShaderName(), a->material->Id(), a->mesh->Id()) <
-               std::tuple(b->material->ShaderName(), b->material->Id(), b->mesh->Id());
+    // Fewest state changes: programs switch least often, then materials, then meshes;
+    // equal mesh + material pairs end up next to each other and become one instanced draw.
+    std::sort(m_solid.begin(), m_solid.end(), [](const SortEntry& a, const SortEntry& b) {
+        return std::tie(a.program, a.material, a.mesh) < std::tie(b.program, b.material, b.mesh);
     });
-    for (const DrawItem* item : solid) {
-        if (opaque.empty() || opaque.back().first->material != item->material ||
-            opaque.back().first->mesh != item->mesh) {
-            opaque.push_back(Batch{item, {}});
-        }
-        opaque.back().models.push_back(item->model);
+    const DrawItem* previous = nullptr;
+    for (const SortEntry& entry : m_solid) {
+        const bool starts = previous == nullptr || previous->material != entry.item->material ||
+                            previous->mesh != entry.item->mesh;
+        Append(opaque, *entry.item, starts);
+        previous = entry.item;
     }
 
     const Vector3 eye = camera.GetTransform().Position();
     const Vector3 forward = camera.GetTransform().Forward();
     auto depth = [&](const DrawItem* item) { return glm::dot(Vector3(item->model[3]) - eye, forward); };
-    std::stable_sort(transparent.begin(), transparent.end(), [&](const DrawItem* a, const DrawItem* b) {
+    // Ties keep the order renderers handed their items in (their place in `items`),
+    // as a stable sort would, without its scratch buffer.
+    std::sort(m_blended.begin(), m_blended.end(), [&](const DrawItem* a, const DrawItem* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return depth(a) > depth(b);
+        const float da = depth(a);
+        const float db = depth(b);
+        if (da != db) return da > db;
+        return a < b;
     });
+    // Only neighbours merge, so the far-to-near order is kept inside and across batches.
+    previous = nullptr;
+    for (const DrawItem* item : m_blended) {
+        Append(transparent, *item, previous == nullptr || !DrawAlike(*previous, *item));
+        previous = item;
+    }
 }
 
 RenderSystem::RenderSystem() : m_device(std::make_unique<GlDevice>()) {}
@@ -90,21 +132,25 @@ void RenderSystem::OnRender(World& world) {
     const int width = TargetWidth();
     const int height = TargetHeight();
     m_device->BeginFrame(width, height);
-    const std::vector<Renderer*> renderers = Renderer::AllRenderers(world);
+    Renderer::AllRenderers(world, m_renderers);
     const std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
     int visible = 0;
-    for (Camera* camera : Camera::AllCameras(world)) {
+    Camera::AllCameras(world, m_cameras);
+    for (Camera* camera : m_cameras) {
         CameraFrame frame{camera->WorldToCameraMatrix(), camera->ProjectionMatrix(),
                           camera->GetTransform().Position()};
         m_device->BeginCamera(camera->PixelRect(), camera->ClearFlags(), camera->BackgroundColor(), frame);
         if (camera->ClearFlags() == CameraClearFlags::Skybox && sky) m_device->DrawSky(*sky);
-        m_queue.Build(*camera, renderers);
+        m_queue.Build(*camera, m_renderers);
         visible += m_queue.visibleRenderers;
+        m_device->UploadInstances(m_queue.instances.data(), m_queue.instances.size());
         for (const RenderQueue::Batch& batch : m_queue.opaque) {
-            m_device->DrawOpaque(*batch.first->mesh, *batch.first->material, batch.models);
+            m_device->DrawOpaque(*batch.first->mesh, *batch.first->material, batch.firstInstance,
+                                 batch.count);
         }
-        for (const DrawItem* item : m_queue.transparent) {
-            m_device->DrawTransparent(*item->mesh, *item->material, item->model);
+        for (const RenderQueue::Batch& batch : m_queue.transparent) {
+            m_device->DrawTransparent(*batch.first->mesh, *batch.first->material, batch.firstInstance,
+                                      batch.count);
         }
     }
     if (m_uiProvider) {

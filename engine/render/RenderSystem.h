@@ -4,6 +4,7 @@
 // pairs drawn instanced), the transparent pass back to front; then the interface
 // list from the UI provider on top, alpha blended. Needs a current GL context
 // (see engine/platform/Window); without one it logs once and draws nothing.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,18 +20,37 @@ class GlDevice;
 class Renderer;
 struct UiDrawList;
 
-// What one camera will draw, sorted and grouped; built without a GPU.
+// What one camera will draw, sorted and grouped; built without a GPU. Every
+// batch reads a range of one shared instance list, so a frame's per-instance data
+// goes to the GPU in one upload, and the lists keep their capacity from frame to frame.
 struct RenderQueue {
     struct Batch {
         const DrawItem* first = nullptr;  // mesh and material of the batch
-        std::vector<Matrix4> models;
+        uint32_t firstInstance = 0;       // into `instances`
+        uint32_t count = 0;
     };
     std::vector<DrawItem> items;
-    std::vector<Batch> opaque;                 // one per mesh + material pair
-    std::vector<const DrawItem*> transparent;  // sorting order, then far to near
+    std::vector<InstanceData> instances;
+    // Sorted by program, then material, then mesh; one batch per mesh + material pair.
+    std::vector<Batch> opaque;
+    // Sorting order, then far to near; neighbours that draw alike (same mesh, shader
+    // and texture, such as sprites of one texture) share a batch.
+    std::vector<Batch> transparent;
     int visibleRenderers = 0;
 
     void Build(const Camera& camera, const std::vector<Renderer*>& renderers);
+
+private:
+    struct SortEntry {
+        int program = 0;
+        uint64_t material = 0;
+        uint64_t mesh = 0;
+        const DrawItem* item = nullptr;
+    };
+    void Append(std::vector<Batch>& batches, const DrawItem& item, bool startsBatch);
+
+    std::vector<SortEntry> m_solid;
+    std::vector<const DrawItem*> m_blended;
 };
 
 class RenderSystem : public WorldSystem {
@@ -63,6 +83,8 @@ private:
     UiProvider m_uiProvider;
     RenderStats m_stats;
     RenderQueue m_queue;
+    std::vector<Renderer*> m_renderers;
+    std::vector<Camera*> m_cameras;
     int m_offscreenWidth = 0;
     int m_offscreenHeight = 0;
     bool m_failed = false;

@@ -26,10 +26,15 @@ Renderer::~Renderer() {
 
 std::vector<Renderer*> Renderer::AllRenderers(const World& world) {
     std::vector<Renderer*> renderers;
-    for (Renderer* renderer : EnabledRenderers()) {
-        if (&renderer->GetWorld() == &world) renderers.push_back(renderer);
-    }
+    AllRenderers(world, renderers);
     return renderers;
+}
+
+void Renderer::AllRenderers(const World& world, std::vector<Renderer*>& out) {
+    out.clear();
+    for (Renderer* renderer : EnabledRenderers()) {
+        if (&renderer->GetWorld() == &world) out.push_back(renderer);
+    }
 }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {

@@ -24,6 +24,8 @@ public:
 
     // Enabled renderers of `world` in enable order.
     static std::vector<Renderer*> AllRenderers(const World& world);
+    // The same into `out`, reusing its storage (the render pass, every frame).
+    static void AllRenderers(const World& world, std::vector<Renderer*>& out);
 
     const std::shared_ptr<Material>& SharedMaterial() const { return m_sharedMaterial; }
     // Also drops this renderer's own copy, so the new shared material shows.

@@ -5,6 +5,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
@@ -23,6 +24,15 @@ protected:
         SceneObject& object = world.CreateObject("Item");
         object.GetTransform().SetPosition(position);
         return object.AddComponent<MeshRenderer>(mesh, material);
+    }
+
+    static std::vector<float> TransparentDepths(const RenderQueue& queue) {
+        std::vector<float> z;
+        for (const RenderQueue::Batch& batch : queue.transparent) {
+            for (uint32_t i = 0; i < batch.count; ++i)
+                z.push_back(queue.instances[batch.firstInstance + i].model[3].z);
+        }
+        return z;
     }
 
     RenderQueue Build() {
@@ -50,9 +60,9 @@ TEST_F(RenderQueueTest, RepeatedMeshAndMaterialPairsBecomeOneInstancedBatch) {
     ASSERT_EQ(queue.opaque.size(), 3u);
     size_t instances = 0;
     for (const RenderQueue::Batch& batch : queue.opaque) {
-        instances += batch.models.size();
+        instances += batch.count;
         if (batch.first->mesh == box.get() && batch.first->material == red.get()) {
-            EXPECT_EQ(batch.models.size(), 6u);
+            EXPECT_EQ(batch.count, 6u);
         }
     }
     EXPECT_EQ(instances, 10u);
@@ -78,13 +88,74 @@ TEST_F(RenderQueueTest, TransparentItemsDrawBackToFrontAfterSortingOrder) {
     overlay.SetSortingOrder(1);
 
     const RenderQueue queue = Build();
-    ASSERT_EQ(queue.transparent.size(), 4u);
     EXPECT_TRUE(queue.opaque.empty());
-    auto z = [](const DrawItem* item) { return item->model[3].z; };
-    EXPECT_FLOAT_EQ(z(queue.transparent[0]), far.GetTransform().Position().z);
-    EXPECT_FLOAT_EQ(z(queue.transparent[1]), middle.GetTransform().Position().z);
-    EXPECT_FLOAT_EQ(z(queue.transparent[2]), near.GetTransform().Position().z);
-    EXPECT_FLOAT_EQ(z(queue.transparent[3]), overlay.GetTransform().Position().z);
+    const std::vector<float> z = TransparentDepths(queue);
+    const std::vector<float> expected = {far.GetTransform().Position().z, middle.GetTransform().Position().z,
+                                         near.GetTransform().Position().z,
+                                         overlay.GetTransform().Position().z};
+    EXPECT_EQ(z, expected);
+}
+
+TEST_F(RenderQueueTest, SpritesOfOneTextureShareABatchWithoutLosingDepthOrder) {
+    auto cloud = std::make_shared<Texture>(4, 4);
+    auto bird = std::make_shared<Texture>(4, 4);
+    auto addSprite = [&](const std::shared_ptr<Texture>& texture, Color color, float z) -> SpriteRenderer& {
+        SceneObject& object = world.CreateObject("Sprite");
+        object.GetTransform().SetPosition(Vector3{0, 0, z});
+        return object.AddComponent<SpriteRenderer>(texture, color);
+    };
+    addSprite(cloud, Colors::Red, 40);
+    addSprite(cloud, Colors::Green, 30);
+    addSprite(bird, Colors::White, 25);  // between the clouds: it splits them
+    addSprite(cloud, Colors::Blue, 20);
+    addSprite(cloud, Color{1, 1, 1, 0.5f}, 10);
+
+    const RenderQueue queue = Build();
+    ASSERT_EQ(queue.transparent.size(), 3u);
+    EXPECT_EQ(queue.transparent[0].count, 2u);
+    EXPECT_EQ(queue.transparent[1].count, 1u);
+    EXPECT_EQ(queue.transparent[2].count, 2u);
+    EXPECT_EQ(queue.transparent[1].first->material->MainTexture(), bird.get());
+    EXPECT_EQ(TransparentDepths(queue), (std::vector<float>{40, 30, 25, 20, 10}));
+    // Each sprite keeps its own colour inside the batch.
+    const std::vector<Color> colors = {Colors::Red, Colors::Green, Colors::White, Colors::Blue,
+                                       Color{1, 1, 1, 0.5f}};
+    for (size_t i = 0; i < colors.size(); ++i) EXPECT_EQ(queue.instances[i].color, colors[i]) << i;
+}
+
+TEST_F(RenderQueueTest, OpaqueBatchesGoByProgramThenMaterialThenMesh) {
+    auto box = Mesh::Box();
+    auto sphere = Mesh::Sphere();
+    auto lit = std::make_shared<Material>("Lit");
+    auto unlit = std::make_shared<Material>("Unlit");
+    auto puff = std::make_shared<Material>("Particle");  // drawn by another program
+    // Handed over interleaved, as a scene's renderers would be.
+    for (int i = 0; i < 3; ++i) {
+        Add(box, lit, {i - 1.0f, 0, 10});
+        Add(sphere, puff, {i - 1.0f, 1, 10});
+        Add(sphere, unlit, {i - 1.0f, 2, 10});
+        Add(sphere, lit, {i - 1.0f, 3, 10});
+        Add(box, puff, {i - 1.0f, 4, 10});
+    }
+    const RenderQueue queue = Build();
+    ASSERT_EQ(queue.opaque.size(), 5u);
+    int programSwitches = 0;
+    for (size_t i = 0; i < queue.opaque.size(); ++i) {
+        const RenderQueue::Batch& batch = queue.opaque[i];
+        EXPECT_EQ(batch.count, 3u);
+        if (i == 0) continue;
+        const Material* before = queue.opaque[i - 1].first->material;
+        const Material* now = batch.first->material;
+        if ((before->Kind() == ShaderKind::Particle) != (now->Kind() == ShaderKind::Particle))
+            ++programSwitches;
+    }
+    EXPECT_EQ(programSwitches, 1);
+    // One material's batches are neighbours.
+    for (size_t i = 2; i < queue.opaque.size(); ++i) {
+        if (queue.opaque[i].first->material == queue.opaque[i - 2].first->material) {
+            EXPECT_EQ(queue.opaque[i - 1].first->material, queue.opaque[i].first->material);
+        }
+    }
 }
 
 TEST_F(RenderQueueTest, CullingMaskSkipsLayers) {

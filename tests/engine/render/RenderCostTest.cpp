@@ -1,0 +1,119 @@
+// What a frame costs the GL backend: state changes must not grow with the number of
+// draws, and batched sprites must still show their own colours. Skips itself where
+// no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "engine/World.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/SpriteRenderer.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int WIDTH = 96;
+constexpr int HEIGHT = 96;
+
+class RenderCostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        WindowOptions options;
+        options.width = WIDTH;
+        options.height = HEIGHT;
+        options.hidden = true;
+        options.vsync = false;
+        window = Window::Create(options);
+        if (!window) GTEST_SKIP() << "no GL context on this machine";
+        Screen::SetSize(WIDTH, HEIGHT);
+    }
+    void TearDown() override {
+        Screen::Reset();
+        RenderSettings::Reset();
+    }
+
+    static Camera& AddCamera(World& world) {
+        Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
+        camera.SetClearFlags(CameraClearFlags::SolidColor);
+        camera.SetBackgroundColor(Colors::Black);
+        return camera;
+    }
+
+    // `count` boxes, each with a material of its own, and `count` sprites of one texture.
+    static RenderStats FrameWith(int count) {
+        World world(WorldOptions{.seed = 1, .headless = false});
+        RenderSystem& renderer = world.AddSystem<RenderSystem>();
+        renderer.SetOffscreenSize(WIDTH, HEIGHT);
+        AddCamera(world);
+        auto box = Mesh::Box(Vector3{0.1f});
+        auto shared = std::make_shared<Material>("Lit");
+        auto texture = std::make_shared<Texture>(2, 2);
+        for (int i = 0; i < count; ++i) {
+            SceneObject& object = world.CreateObject("Box");
+            object.GetTransform().SetPosition(Vector3{(i % 10) * 0.2f - 1.0f, (i / 10) * 0.2f - 1.0f, 10.0f});
+            object.AddComponent<MeshRenderer>(box, shared)
+                .GetMaterial()
+                .SetMainColor(Color{i / static_cast<float>(count), 0.5f, 0.5f, 1.0f});
+            SceneObject& sprite = world.CreateObject("Sprite");
+            sprite.GetTransform().SetPosition(Vector3{(i % 10) * 0.2f - 1.0f, 0.0f, 20.0f + i});
+            sprite.AddComponent<SpriteRenderer>(texture, Color{1, 1, 1, 0.5f});
+        }
+        renderer.Render(world);
+        return renderer.Stats();
+    }
+
+    std::unique_ptr<Window> window;
+};
+
+TEST_F(RenderCostTest, ProgramBindsAndUniformsDoNotGrowWithDraws) {
+    const RenderStats few = FrameWith(10);
+    const RenderStats many = FrameWith(100);
+    EXPECT_EQ(few.drawCalls, 10 + 1);  // a draw per material, the sprites in one
+    EXPECT_EQ(many.drawCalls, 100 + 1);
+    EXPECT_EQ(many.programBinds, few.programBinds);
+    EXPECT_LE(many.programBinds, 2);
+    EXPECT_EQ(many.uniformSets, few.uniformSets);              // camera, lighting and fog once per program
+    EXPECT_EQ(many.bufferUploads - 2, few.bufferUploads - 2);  // one instance upload; the box mesh once
+}
+
+TEST_F(RenderCostTest, BatchedSpritesKeepTheirOwnColours) {
+    World world(WorldOptions{.seed = 1, .headless = false});
+    RenderSystem& renderer = world.AddSystem<RenderSystem>();
+    renderer.SetOffscreenSize(WIDTH, HEIGHT);
+    Camera& camera = AddCamera(world);
+    auto white = std::make_shared<Texture>(2, 2);
+    const Vector3 left{-1.5f, 0.0f, 10.0f};
+    const Vector3 right{1.5f, 0.0f, 10.5f};
+    for (auto [at, color] : {std::pair{left, Colors::Red}, std::pair{right, Colors::Blue}}) {
+        SceneObject& object = world.CreateObject("Sprite");
+        object.GetTransform().SetPosition(at);
+        object.AddComponent<SpriteRenderer>(white, color).SetSize(Vector2{2.0f});
+    }
+    renderer.Render(world);
+    ASSERT_TRUE(renderer.IsReady());
+    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    const std::vector<uint8_t> pixels = renderer.ReadPixels();
+    auto at = [&](const Vector3& world) {
+        const Vector3 screen = camera.WorldToScreenPoint(world);
+        const int x = static_cast<int>(screen.x);
+        const int y = HEIGHT - 1 - static_cast<int>(screen.y);  // rows come top first
+        const size_t i = (static_cast<size_t>(y) * WIDTH + x) * 4;
+        return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
+    };
+    const std::array<int, 3> red = at(left);
+    const std::array<int, 3> blue = at(right);
+    EXPECT_GT(red[0], 240);
+    EXPECT_LT(red[2], 16);
+    EXPECT_GT(blue[2], 240);
+    EXPECT_LT(blue[0], 16);
+}
+
+}  // namespace
