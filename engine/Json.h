@@ -1,16 +1,28 @@
 #pragma once
 // JSON for plain records over nlohmann::ordered_json, so files keep the members in
-// declaration order. Reading never throws into callers: bad text or a member of the
-// wrong type gives false and a message that names the member.
+// declaration order. Reading never throws into callers: bad text, a member of the
+// wrong type or a number its member cannot hold gives false and a message that names
+// the member.
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace engine {
 
 using OrderedJson = nlohmann::ordered_json;
+
+// Far deeper than any file of ours nests. The decoders and writers recurse once per
+// level, so a crafted file nested deeper is refused before it is decoded.
+inline constexpr int MAX_JSON_DEPTH = 128;
 
 // Thrown inside from_json only, and caught by the functions below; `path` names the
 // member ("outer.inner") whose value could not be read.
@@ -30,16 +42,86 @@ namespace json_detail {
 // nlohmann's messages start with "[json.exception.type_error.302] "; drop that.
 std::string CleanReason(const char* what);
 [[noreturn]] void ThrowNotAnObject(const char* typeName);
+// Both refuse nesting deeper than MAX_JSON_DEPTH before building anything; the binary
+// form also refuses strings that are not UTF-8, which the text writer could not write.
 bool ParseText(const std::string& text, OrderedJson& out, std::string* error);
+bool ParseCbor(const uint8_t* data, size_t size, OrderedJson& out, std::string* error);
 std::string DumpText(const OrderedJson& value, bool compact);
 void LogFileError(const std::string& path, const std::string& problem);
 std::optional<std::string> ReadFileText(const std::string& path);
 bool WriteFileText(const std::string& path, const std::string& text);
 
+template <class T>
+struct SequenceElement {
+    using type = void;
+};
+template <class T, class Allocator>
+struct SequenceElement<std::vector<T, Allocator>> {
+    using type = T;
+};
+template <class T, size_t N>
+struct SequenceElement<std::array<T, N>> {
+    using type = T;
+};
+
+template <class Target>
+std::string NumberTypeName() {
+    if constexpr (std::is_floating_point_v<Target>) {
+        return sizeof(Target) == sizeof(float) ? "a float" : "a double";
+    } else {
+        return std::string("a ") + std::to_string(sizeof(Target) * 8) + "-bit " +
+               (std::is_signed_v<Target> ? "" : "unsigned ") + "integer";
+    }
+}
+
+// nlohmann converts numbers with a plain cast, which is undefined for a value the
+// target cannot hold (1e300 into an int). Says why `json` does not fit a `Target`,
+// looking through arrays; nullopt when it fits or is not a number at all (the
+// conversion itself then reports the wrong type).
+template <class Target, class Json>
+std::optional<std::string> NumberDoesNotFit(const Json& json) {
+    if constexpr (std::is_same_v<Target, bool>) {
+        return std::nullopt;
+    } else if constexpr (std::is_enum_v<Target>) {
+        return NumberDoesNotFit<std::underlying_type_t<Target>>(json);
+    } else if constexpr (std::is_arithmetic_v<Target>) {
+        if (!json.is_number()) return std::nullopt;
+        using Limits = std::numeric_limits<Target>;
+        bool fits = true;
+        if (json.is_number_float()) {
+            const double value = json.template get<double>();
+            if constexpr (std::is_floating_point_v<Target>) {
+                fits = std::isfinite(value) && std::fabs(value) <= static_cast<double>(Limits::max());
+            } else {
+                // The cast truncates, so anything strictly between min - 1 and max + 1 fits.
+                fits = std::isfinite(value) && value > static_cast<double>(Limits::min()) - 1.0 &&
+                       value < static_cast<double>(Limits::max()) + 1.0;
+            }
+        } else if constexpr (std::is_integral_v<Target>) {
+            fits = json.is_number_unsigned() ? std::in_range<Target>(json.template get<uint64_t>())
+                                             : std::in_range<Target>(json.template get<int64_t>());
+        }
+        if (fits) return std::nullopt;
+        return json.dump() + " does not fit in " + NumberTypeName<Target>();
+    } else if constexpr (!std::is_void_v<typename SequenceElement<Target>::type>) {
+        if (!json.is_array()) return std::nullopt;
+        for (size_t index = 0; index < json.size(); ++index) {
+            std::optional<std::string> problem =
+                NumberDoesNotFit<typename SequenceElement<Target>::type>(json[index]);
+            if (problem) return "item " + std::to_string(index) + ": " + *problem;
+        }
+        return std::nullopt;
+    } else {
+        return std::nullopt;  // records check their own members
+    }
+}
+
 template <class Json, class Member>
 void ReadMember(const Json& json, const char* name, Member& member) {
     const auto found = json.find(name);
     if (found == json.end()) return;  // missing members keep their defaults
+    if (std::optional<std::string> problem = NumberDoesNotFit<Member>(*found))
+        throw JsonMemberError(name, *problem);
     try {
         found->get_to(member);
     } catch (const JsonMemberError& nested) {
@@ -51,11 +133,10 @@ void ReadMember(const Json& json, const char* name, Member& member) {
 
 }  // namespace json_detail
 
-// Reads `text` into `out`; on failure `out` is left unchanged and `error` says why.
+// Reads an already parsed value into `out`; on failure `out` is left unchanged and
+// `error` says why.
 template <class T>
-bool FromJsonText(const std::string& text, T& out, std::string* error = nullptr) {
-    OrderedJson json;
-    if (!json_detail::ParseText(text, json, error)) return false;
+bool FromJson(const OrderedJson& json, T& out, std::string* error = nullptr) {
     try {
         T parsed = out;
         json.get_to(parsed);
@@ -70,6 +151,14 @@ bool FromJsonText(const std::string& text, T& out, std::string* error = nullptr)
         if (error != nullptr) *error = json_detail::CleanReason(failure.what());
     }
     return false;
+}
+
+// Reads `text` into `out`; on failure `out` is left unchanged and `error` says why.
+template <class T>
+bool FromJsonText(const std::string& text, T& out, std::string* error = nullptr) {
+    OrderedJson json;
+    if (!json_detail::ParseText(text, json, error)) return false;
+    return FromJson(json, out, error);
 }
 
 template <class T>

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "LogCapture.h"
@@ -87,6 +89,112 @@ TEST(JsonTest, BadInputIsReportedWithoutThrowingAndLeavesTheTargetAlone) {
         EXPECT_NE(error.find(c.expectedInError), std::string::npos) << error;
         EXPECT_EQ(read.zeta, "untouched");
     }
+}
+
+struct Counters {
+    int coins = 0;
+    uint8_t lives = 3;
+    float speed = 1.0f;
+    std::vector<int16_t> stars;
+};
+ENGINE_JSON_RECORD(Counters, coins, lives, speed, stars)
+
+TEST(JsonTest, NumbersTheirMemberCannotHoldAreRefusedNamingTheMember) {
+    const struct {
+        const char* text;
+        const char* member;
+    } refused[] = {
+        {R"({"coins": 1e300})", "coins"},
+        {R"({"coins": -1e300})", "coins"},
+        {R"({"coins": 2147483648})", "coins"},
+        {R"({"coins": -2147483649})", "coins"},
+        {R"({"coins": 18446744073709551615})", "coins"},
+        {R"({"coins": 2147483648.0})", "coins"},
+        {R"({"lives": -1})", "lives"},
+        {R"({"lives": 256})", "lives"},
+        {R"({"speed": 1e39})", "speed"},
+        {R"({"stars": [1, 2, 40000]})", "stars"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        Counters read;
+        read.coins = 5;
+        std::string error;
+        EXPECT_FALSE(engine::FromJsonText(c.text, read, &error));
+        EXPECT_NE(error.find("member '" + std::string(c.member) + "'"), std::string::npos) << error;
+        EXPECT_NE(error.find("does not fit"), std::string::npos) << error;
+        EXPECT_EQ(read.coins, 5);
+    }
+
+    // The edges themselves still read, and a whole-valued float reads into an integer.
+    Counters read;
+    ASSERT_TRUE(engine::FromJsonText(
+        R"({"coins": -2147483648, "lives": 255, "speed": -3.4e38, "stars": [-32768, 32767]})", read,
+        nullptr));
+    EXPECT_EQ(read.coins, std::numeric_limits<int>::min());
+    EXPECT_EQ(read.lives, 255);
+    EXPECT_EQ(read.stars, (std::vector<int16_t>{-32768, 32767}));
+    ASSERT_TRUE(engine::FromJsonText(R"({"coins": 2147483647.0})", read, nullptr));
+    EXPECT_EQ(read.coins, std::numeric_limits<int>::max());
+}
+
+// Text nested this deep is refused before anything is built, even where the deep part
+// sits in a member the record does not read.
+TEST(JsonTest, NestingDeeperThanTheLimitIsRefused) {
+    const auto nested = [](int depth) {
+        return R"({"coins": 1, "extra": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    };
+    Counters read;
+    std::string error;
+    EXPECT_TRUE(engine::FromJsonText(nested(engine::MAX_JSON_DEPTH - 1), read, &error)) << error;
+    for (int depth : {engine::MAX_JSON_DEPTH, 100000}) {
+        read.coins = 7;
+        EXPECT_FALSE(engine::FromJsonText(nested(depth), read, &error));
+        EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+        EXPECT_EQ(read.coins, 7);
+    }
+}
+
+TEST(JsonTest, BinaryFormRefusesBadUtf8AndDeepNesting) {
+    // {"a": <text>} in CBOR, with the text's bytes as given.
+    const auto mapWithText = [](std::vector<uint8_t> text) {
+        std::vector<uint8_t> bytes = {0xA1, 0x61, 'a', static_cast<uint8_t>(0x60 + text.size())};
+        for (uint8_t byte : text) bytes.push_back(byte);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* expected;
+    } cases[] = {
+        {"stray continuation byte", mapWithText({0x80}), "UTF-8"},
+        {"overlong slash", mapWithText({0xC0, 0xAF}), "UTF-8"},
+        {"surrogate", mapWithText({0xED, 0xA0, 0x80}), "UTF-8"},
+        {"above U+10FFFF", mapWithText({0xF4, 0x90, 0x80, 0x80}), "UTF-8"},
+        {"cut sequence", mapWithText({'x', 0xE2, 0x82}), "UTF-8"},
+        {"bad key", {0xA1, 0x61, 0xFF, 0xF6}, "UTF-8"},
+        {"deep arrays",
+         [] {
+             std::vector<uint8_t> deep(50000, 0x81);
+             deep.push_back(0xF6);
+             return deep;
+         }(),
+         "nested deeper than"},
+        {"truncated", {0xA1, 0x61}, "damaged payload"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::OrderedJson json;
+        std::string error;
+        EXPECT_FALSE(engine::json_detail::ParseCbor(c.bytes.data(), c.bytes.size(), json, &error));
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+
+    engine::OrderedJson json;
+    const std::vector<uint8_t> good =
+        mapWithText({'n', 0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80});
+    ASSERT_TRUE(engine::json_detail::ParseCbor(good.data(), good.size(), json, nullptr));
+    EXPECT_EQ(json["a"], "n\u00e9\u20ac\U0001F600");
 }
 
 TEST(JsonTest, FilesSaveAndLoadAndBadFilesGiveOneErrorNamingThem) {
