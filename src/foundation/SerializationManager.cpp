@@ -74,8 +74,9 @@ bool SerializationManager::ResolvePathConflict(const std::string& filePath, Exis
                 target = NextIncrementCandidate(target, filePath);
                 if (!Exists(target)) return true;
             }
+            // Every numbered name is taken: saving anyway would overwrite one of them.
             engine::Log::Info("count OUT, more than 1000 file with same user name");
-            return true;
+            return false;
         }
     }
     return false;
@@ -120,10 +121,11 @@ std::optional<engine::OrderedJson> SerializationManager::DecodeBinary(const std:
                                          length, bytes.size() - BINARY_HEADER_SIZE));
         return std::nullopt;
     }
-    engine::OrderedJson json =
-        engine::OrderedJson::from_cbor(bytes.begin() + BINARY_HEADER_SIZE, bytes.end(), true, false);
-    if (json.is_discarded()) {
-        LogProblem(filePath, "damaged payload");
+    engine::OrderedJson json;
+    std::string problem;
+    const auto* payload = reinterpret_cast<const uint8_t*>(bytes.data()) + BINARY_HEADER_SIZE;
+    if (!engine::json_detail::ParseCbor(payload, bytes.size() - BINARY_HEADER_SIZE, json, &problem)) {
+        LogProblem(filePath, problem);
         return std::nullopt;
     }
     return json;

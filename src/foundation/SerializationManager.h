@@ -34,7 +34,7 @@ public:
             return false;
         }
         const std::optional<std::string> text = ReadWholeFile(filePath);
-        if (!text || !ReadJson(*text, data, filePath)) return FailToLoad(filePath);
+        if (!text || !ReadJsonText(*text, data, filePath)) return FailToLoad(filePath);
         return true;
     }
 
@@ -46,7 +46,7 @@ public:
         }
         auto loaded = std::make_unique<T>();
         const std::optional<std::string> text = ReadWholeFile(filePath);
-        if (!text || !ReadJson(*text, *loaded, filePath)) {
+        if (!text || !ReadJsonText(*text, *loaded, filePath)) {
             FailToLoad(filePath);
             return nullptr;
         }
@@ -65,23 +65,43 @@ public:
             return nullptr;
         }
         const std::optional<std::string> bytes = ReadWholeFile(filePath);
-        std::optional<engine::OrderedJson> json;
-        if (bytes) json = DecodeBinary(*bytes, filePath);
         auto loaded = std::make_unique<T>();
-        if (!json || !ReadJson(json->dump(), *loaded, filePath)) {
+        if (!bytes || !ReadBinary(*bytes, *loaded, filePath)) {
             FailToLoad(filePath);
             return nullptr;
         }
         return loaded;
     }
 
+    // The readers behind the loads above, for text or bytes already in memory: false
+    // (with a warning naming `source` and the problem) leaves `data` unchanged.
+    template <class T>
+    static bool ReadJsonText(const std::string& text, T& data, const std::string& source) {
+        std::string error;
+        if (engine::FromJsonText(text, data, &error)) return true;
+        LogProblem(source, error);
+        return false;
+    }
+
+    template <class T>
+    static bool ReadBinary(const std::string& bytes, T& data, const std::string& source) {
+        const std::optional<engine::OrderedJson> json = DecodeBinary(bytes, source);
+        if (!json) return false;
+        std::string error;
+        if (engine::FromJson(*json, data, &error)) return true;
+        LogProblem(source, error);
+        return false;
+    }
+
     // Creates the file's folder, then decides where a save to `filePath` goes.
-    // False when the save must not go ahead (Ignore, or a folder that cannot be made).
+    // False when the save must not go ahead (Ignore, Increment with every numbered name
+    // taken, or a folder that cannot be made).
     static bool ResolvePathConflict(const std::string& filePath, ExistingFileResolveMode mode,
                                     std::string& target);
 
     static std::string EncodeBinary(const engine::OrderedJson& json);
-    // The object, or nullopt with a warning naming the problem (bad magic, version, length).
+    // The object, or nullopt with a warning naming the problem (bad magic, version, length,
+    // a damaged or too deeply nested payload, a string that is not UTF-8).
     static std::optional<engine::OrderedJson> DecodeBinary(const std::string& bytes,
                                                            const std::string& filePath);
 
@@ -91,14 +111,6 @@ private:
     static std::optional<std::string> ReadWholeFile(const std::string& filePath);
     static bool FailToLoad(const std::string& filePath);
     static void LogProblem(const std::string& filePath, const std::string& problem);
-
-    template <class T>
-    static bool ReadJson(const std::string& text, T& data, const std::string& filePath) {
-        std::string error;
-        if (engine::FromJsonText(text, data, &error)) return true;
-        LogProblem(filePath, error);
-        return false;
-    }
 };
 
 }  // namespace VelmoraTools

@@ -1,7 +1,9 @@
 // Writing and reading save files: conflict modes, the JSON layout, damaged files and
 // the binary envelope's checks.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -145,4 +147,45 @@ TEST(SerializationManagerTest, BinaryRoundTripAndEnvelopeChecks) {
     EXPECT_EQ(SerializationManager::LoadFromBinary<Sample>(data.File("none.bin")), nullptr);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], "[Save] Error, can not load from path " + data.File("none.bin"));
+}
+
+// Payloads a player could hand-craft: a text that is not UTF-8 (the JSON writer cannot
+// write it back) and nesting deep enough to exhaust the decoder's stack. Both are
+// ordinary failed loads.
+TEST(SerializationManagerTest, CraftedBinaryPayloadsFailToLoad) {
+    TestDataDir data;
+    const std::string path = data.File("crafted.bin");
+    const auto envelope = [](const std::string& payload) {
+        std::string bytes(SerializationManager::BINARY_MAGIC, 4);
+        bytes += std::string{1, 0};
+        const uint32_t size = static_cast<uint32_t>(payload.size());
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((size >> (8 * i)) & 0xFF));
+        return bytes + payload;
+    };
+    // {"level": 1, "name": "\xFF"}
+    const std::string badText = "\xA2\x65level\x01\x64name\x61\xFF";
+    const std::string deep = std::string(50000, '\x81') + "\xF6";
+    for (const std::string& payload : {badText, deep}) {
+        LogCapture log;
+        ASSERT_TRUE(engine::FileSystem::AtomicWriteText(path, envelope(payload)));
+        EXPECT_EQ(SerializationManager::LoadFromBinary<Sample>(path), nullptr);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_EQ(log.Errors()[0], "[Save] Error, fail to load file at " + path);
+    }
+}
+
+TEST(SerializationManagerTest, IncrementRefusesOnceEveryNumberedNameIsTaken) {
+    TestDataDir data;
+    const std::string path = data.File("full.save");
+    std::ofstream(path) << "plain";
+    for (int n = 1; n <= SerializationManager::MAX_INCREMENT_CANDIDATES; ++n)
+        std::ofstream(data.File(fmt::format("full_{0:04d}.save", n))) << "slot " << n;
+    LogCapture log;
+    EXPECT_FALSE(
+        SerializationManager::SaveToJson(Sample{1, "new"}, path, ExistingFileResolveMode::Increment));
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_EQ(log.Errors()[0], "[Save] Error, can not solve conflict with file path name " + path);
+    EXPECT_EQ(Read(path), "plain");
+    EXPECT_EQ(Read(data.File("full_1000.save")), "slot 1000");
+    EXPECT_FALSE(Exists(data.File("full_1001.save")));
 }
