@@ -31,7 +31,18 @@ std::string FileConfiguration::fileDirectory() const {
 }
 
 std::string FileConfiguration::GetFilePath() const {
-    return (std::filesystem::path(fileDirectory()) / (fileName + "." + fileExtension)).string();
+    // No extension means no dot: ".hidden" must name ".hidden", not ".hidden.".
+    const std::string name = fileExtension.empty() ? fileName : fileName + "." + fileExtension;
+    return (std::filesystem::path(fileDirectory()) / name).string();
+}
+
+bool FileConfiguration::LeavesPersistentDataFolder() const {
+    if (directoryMode == DirectoryMode::FullPath) return false;
+    if (directory.find('\0') != std::string::npos) return true;
+    const std::filesystem::path folder(directory);
+    if (folder.has_root_path()) return true;
+    const std::filesystem::path normal = folder.lexically_normal();
+    return !normal.empty() && *normal.begin() == "..";
 }
 
 std::string FileConfiguration::GetFileIterationName(const std::string& fileName, int iteration) {

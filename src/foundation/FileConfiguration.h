@@ -20,7 +20,12 @@ struct FileConfiguration {
     explicit FileConfiguration(const std::string& fullpath);
 
     std::string fileDirectory() const;
+    // `fileName` + "." + `fileExtension` in `fileDirectory`; without the dot when the
+    // extension is empty.
     std::string GetFilePath() const;
+    // True for a folder below the persistent data folder that climbs out of it
+    // (absolute, or with more ".." than folders). Saves refuse such a configuration.
+    bool LeavesPersistentDataFolder() const;
 
     // `fileName` for iterations 0 and 1, else `fileName` + "_0002" style suffix.
     static std::string GetFileIterationName(const std::string& fileName, int iteration);

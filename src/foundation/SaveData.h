@@ -55,8 +55,8 @@ public:
 
     bool Save() {
         OnBeforeSave();
-        const bool saved =
-            SaveManager<T>::Save(Self(), saveFileConfig.GetFilePath(), ExistingFileResolveMode::Replace);
+        const bool saved = CheckFolder() && SaveManager<T>::Save(Self(), saveFileConfig.GetFilePath(),
+                                                                 ExistingFileResolveMode::Replace);
         OnAfterSave();
         return saved;
     }
@@ -64,13 +64,15 @@ public:
     // False when there was nothing readable; the data is then reset to its defaults.
     bool Load() {
         OnBeforeLoad();
-        const bool ok = SaveManager<T>::LoadTo(Self(), saveFileConfig.GetFilePath());
+        const bool ok = CheckFolder() && SaveManager<T>::LoadTo(Self(), saveFileConfig.GetFilePath());
         if (!ok) ResetData();
         OnAfterLoad();
         return ok;
     }
 
-    void DeleteFile() { SaveManager<T>::DeleteSaveFile(saveFileConfig.GetFilePath()); }
+    void DeleteFile() {
+        if (CheckFolder()) SaveManager<T>::DeleteSaveFile(saveFileConfig.GetFilePath());
+    }
 
 protected:
     SaveData() = default;
@@ -79,6 +81,15 @@ protected:
 
 private:
     T& Self() { return static_cast<T&>(*this); }
+
+    // A folder meant to lie below the data folder that climbs out of it would let a
+    // save replace any file the game can write; refuse it.
+    bool CheckFolder() const {
+        if (!saveFileConfig.LeavesPersistentDataFolder()) return true;
+        engine::Log::Error("[Save] Refused the folder '{0}': it leaves the persistent data folder",
+                           saveFileConfig.directory);
+        return false;
+    }
 };
 
 }  // namespace VelmoraTools

@@ -24,6 +24,20 @@ public:
     void DeleteFileInEditor();
 };
 
-ENGINE_JSON_RECORD(ScriptableSaveData, saveConfig, score)
+// The file records the configuration it was written with, but a load never takes it
+// back: where the next save goes is up to the authored saveConfig alone, never to the
+// contents of a file that anyone can edit.
+template <class BasicJsonType>
+void to_json(BasicJsonType& json, const ScriptableSaveData& value) {
+    json = BasicJsonType::object();
+    json["saveConfig"] = value.saveConfig;
+    json["score"] = value.score;
+}
+
+template <class BasicJsonType>
+void from_json(const BasicJsonType& json, ScriptableSaveData& value) {
+    if (!json.is_object()) ::engine::json_detail::ThrowNotAnObject(json.type_name());
+    ::engine::json_detail::ReadMember(json, "score", value.score);
+}
 
 }  // namespace VelmoraTools

@@ -36,7 +36,35 @@ TEST(FileConfigurationTest, AFullPathGivesTheSamePathBack) {
     EXPECT_EQ(config.directory, "/tmp/saves_dir");
     EXPECT_EQ(config.fileName, "slot.one");
     EXPECT_EQ(config.fileExtension, "save");
-    EXPECT_EQ(config.GetFilePath(), "/tmp/saves_dir/slot.one.save");
+    // Names without an extension, also one whose only dot starts it, come back unchanged.
+    for (const char* path : {"/tmp/saves_dir/slot.one.save", "/tmp/saves_dir/.hidden", "/tmp/saves_dir/noext",
+                             "/tmp/saves_dir/.hidden.save"}) {
+        EXPECT_EQ(FileConfiguration(path).GetFilePath(), path);
+    }
+    EXPECT_EQ(FileConfiguration("/tmp/saves_dir/.hidden").fileName, ".hidden");
+    EXPECT_EQ(FileConfiguration("/tmp/saves_dir/.hidden").fileExtension, "");
+}
+
+TEST(FileConfigurationTest, FoldersThatClimbOutOfTheDataFolderAreFlagged) {
+    const struct {
+        DirectoryMode mode;
+        const char* folder;
+        bool leaves;
+    } cases[] = {
+        {DirectoryMode::RelativeToPersistentDataPath, "", false},
+        {DirectoryMode::RelativeToPersistentDataPath, "slots/a", false},
+        {DirectoryMode::RelativeToPersistentDataPath, "slots/../b", false},
+        {DirectoryMode::RelativeToPersistentDataPath, "a..b", false},
+        {DirectoryMode::RelativeToPersistentDataPath, "..", true},
+        {DirectoryMode::RelativeToPersistentDataPath, "../elsewhere", true},
+        {DirectoryMode::RelativeToPersistentDataPath, "a/../../b", true},
+        {DirectoryMode::RelativeToPersistentDataPath, "/etc", true},
+        {DirectoryMode::FullPath, "/tmp/authored", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FileConfiguration(c.mode, c.folder, "f", "save").LeavesPersistentDataFolder(), c.leaves)
+            << c.folder;
+    }
 }
 
 TEST(FileConfigurationTest, TheFirstFreeIterationSkipsThePlainFile) {
