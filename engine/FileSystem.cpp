@@ -4,18 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "engine/Log.h"
 
 namespace engine {
 namespace {
+
+// Anything written before this moment was written by another (earlier) process.
+const std::filesystem::file_time_type PROCESS_START = std::filesystem::file_time_type::clock::now();
+
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";
 
 std::string ErrnoText(int error) {
     return std::generic_category().message(error);
@@ -24,6 +33,28 @@ std::string ErrnoText(int error) {
 std::string ParentFolder(const std::string& path) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     return parent.empty() ? std::string(".") : parent.string();
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && text.size() <= 10 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when `name` is one of our temporaries ("<file>.tmp-<pid>-<n>").
+std::optional<long> TemporaryWriter(const std::string& name) {
+    const size_t mark = name.rfind(TEMPORARY_MARK);
+    if (mark == std::string::npos || mark == 0) return std::nullopt;
+    const std::string_view rest = std::string_view(name).substr(mark + TEMPORARY_MARK.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string_view::npos || !AllDigits(rest.substr(0, dash)) ||
+        !AllDigits(rest.substr(dash + 1)))
+        return std::nullopt;
+    return std::stol(std::string(rest.substr(0, dash)));
+}
+
+bool ProcessIsRunning(long pid) {
+    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 std::string TemporaryPathFor(const std::string& path) {
@@ -133,6 +164,30 @@ std::optional<std::string> FileSystem::ReadText(const std::string& path, std::st
         return std::nullopt;
     }
     return std::move(contents).str();
+}
+
+int FileSystem::RemoveStaleTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code error;
+    fs::recursive_directory_iterator entries(folder, fs::directory_options::skip_permission_denied, error);
+    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
+        const fs::directory_entry& entry = *entries;
+        std::error_code status;
+        if (!entry.is_regular_file(status) || entry.is_symlink(status)) continue;
+        const std::optional<long> writer = TemporaryWriter(entry.path().filename().string());
+        if (!writer || *writer == static_cast<long>(::getpid()) || ProcessIsRunning(*writer)) continue;
+        const fs::file_time_type written = entry.last_write_time(status);
+        if (status || written >= PROCESS_START) continue;
+        if (fs::remove(entry.path(), status)) {
+            ++removed;
+        } else if (status) {
+            Log::Warning("FileSystem: could not remove the stale temporary '{}': {}", entry.path().string(),
+                         status.message());
+        }
+    }
+    if (removed > 0) Log::Info("FileSystem: removed {} stale temporary file(s) under '{}'", removed, folder);
+    return removed;
 }
 
 bool FileSystem::EnsureDirectory(const std::string& path) {

@@ -25,6 +25,12 @@ public:
 
     // Creates the folder and its parents; logs and returns false on failure.
     static bool EnsureDirectory(const std::string& path);
+
+    // A write killed half-way leaves its temporary ("<file>.tmp-<pid>-<n>") behind.
+    // Removes those under `folder` and its subfolders that are older than this process
+    // and whose writing process is gone; any other file is left alone. Meant to run once
+    // at start-up on the persistent data folder. Returns how many were removed.
+    static int RemoveStaleTemporaries(const std::string& folder);
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 
 #include "LogCapture.h"
 #include "TestDataDir.h"
@@ -104,6 +107,52 @@ TEST(FileSystemTest, AtomicCreateNeverReplacesAndSetsExactPermissions) {
     ASSERT_EQ(::stat(path.c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
     EXPECT_EQ(FolderEntries(dataDir.Path()), std::vector<std::string>{"secret"});
+}
+
+// A process id that no process holds any more.
+pid_t FinishedProcessId() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+TEST(FileSystemTest, StaleTemporariesOfKilledWritesAreRemovedAndNothingElse) {
+    TestDataDir dataDir;
+    namespace fs = std::filesystem;
+    const std::string dead = std::to_string(FinishedProcessId());
+    const std::string own = std::to_string(::getpid());
+    const std::string live = std::to_string(::getppid());
+    const auto before = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    const auto later = fs::file_time_type::clock::now() + std::chrono::hours(1);
+    const struct {
+        std::string name;
+        fs::file_time_type written;
+        bool removed;
+    } files[] = {
+        {"progress.save.tmp-" + dead + "-0", before, true},
+        {"InputRecords/Record.ir.tmp-" + dead + "-12", before, true},
+        {"progress.save.tmp-" + dead + "-1", later, false},   // newer than this process
+        {"progress.save.tmp-" + own + "-2", before, false},   // this process is writing it
+        {"progress.save.tmp-" + live + "-3", before, false},  // its writer still runs
+        {"progress.save", before, false},
+        {"settings.db-wal", before, false},
+        {"notes.tmp-" + dead, before, false},
+        {"notes.tmp-" + dead + "-x", before, false},
+        {".tmp-" + dead + "-0", before, false},
+    };
+    fs::create_directories(dataDir.File("InputRecords"));
+    for (const auto& file : files) {
+        std::ofstream(dataDir.File(file.name)) << "partial";
+        fs::last_write_time(dataDir.File(file.name), file.written);
+    }
+    fs::create_directories(dataDir.File("folder.tmp-" + dead + "-4"));
+
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dataDir.Path()), 2);
+    for (const auto& file : files) EXPECT_EQ(fs::exists(dataDir.File(file.name)), !file.removed) << file.name;
+    EXPECT_TRUE(fs::is_directory(dataDir.File("folder.tmp-" + dead + "-4")));
+    EXPECT_EQ(FileSystem::RemoveStaleTemporaries(dataDir.File("missing")), 0);
 }
 
 }  // namespace
