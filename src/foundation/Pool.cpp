@@ -27,8 +27,13 @@ std::string_view TemplateNameOf(std::string_view copyName) {
 }  // namespace
 
 Pool::PoolData* Pool::FindPoolData(const engine::SceneObject& original) {
-    const auto found = _pools.find(original.InstanceId());
-    return found != _pools.end() ? &found->second : nullptr;
+    const uint64_t id = original.InstanceId();
+    if (_lastPool != nullptr && _lastTemplateId == id) return _lastPool;
+    const auto found = _pools.find(id);
+    if (found == _pools.end()) return nullptr;
+    _lastTemplateId = id;
+    _lastPool = &found->second;
+    return _lastPool;
 }
 
 const Pool::PoolData* Pool::FindPool(const engine::SceneObject& original) const {
@@ -59,18 +64,49 @@ Pool::PoolData& Pool::CreatePool(engine::SceneObject& original) {
     PoolData& created = _pools.emplace(original.InstanceId(), std::move(data)).first->second;
 
     // Copies are found again by the name they carry, which is the pool's name.
-    auto named = _templatesByName.find(created.Name);
-    if (named == _templatesByName.end()) {
-        _templatesByName.emplace(created.Name, engine::Ref<engine::SceneObject>(original));
-    } else if (!named->second) {
-        named->second = original;
-    } else if (named->second.Get() != &original) {
+    auto named = _poolsByName.find(created.Name);
+    if (named == _poolsByName.end()) {
+        _poolsByName.emplace(created.Name, &created);
+        created.ownsName = true;
+    } else if (!named->second->Template) {
+        named->second->ownsName = false;
+        named->second = &created;
+        created.ownsName = true;
+    } else {
         engine::Log::Warning(
             "[Pool] Two templates are named '{0}': copies of the later one go back only with Remove(copy, "
             "template)",
             created.Name);
     }
     return created;
+}
+
+Pool::CopyRecord* Pool::FindRecord(const engine::SceneObject& copy) {
+    const uint32_t index = _recordByCopy.Find(copy.InstanceId());
+    return index != VelmoraTools::InstanceIdTable::NOT_FOUND ? &_copyRecords[index] : nullptr;
+}
+
+const Pool::CopyRecord* Pool::FindRecord(const engine::SceneObject& copy) const {
+    const uint32_t index = _recordByCopy.Find(copy.InstanceId());
+    return index != VelmoraTools::InstanceIdTable::NOT_FOUND ? &_copyRecords[index] : nullptr;
+}
+
+Pool::CopyRecord& Pool::RecordOf(const engine::SceneObject& copy) {
+    if (CopyRecord* existing = FindRecord(copy)) return *existing;
+    _recordByCopy.Set(copy.InstanceId(), static_cast<uint32_t>(_copyRecords.size()));
+    return _copyRecords.emplace_back();
+}
+
+bool Pool::HasPendingRemoval(const engine::SceneObject& copy) const {
+    const CopyRecord* record = FindRecord(copy);
+    if (record == nullptr) return false;
+    return std::any_of(record->pendingRemovals.begin(), record->pendingRemovals.end(),
+                       [](const PendingRemoval& pending) { return pending.task.IsRunning(); });
+}
+
+void Pool::CancelPendingRemovals(CopyRecord& record) {
+    for (PendingRemoval& pending : record.pendingRemovals) StopTask(pending.task);
+    record.pendingRemovals.clear();
 }
 
 engine::SceneObject* Pool::MakeCopy(PoolData& pool, engine::SceneObject& original,
@@ -87,18 +123,46 @@ engine::SceneObject* Pool::MakeCopy(PoolData& pool, engine::SceneObject& origina
     return copy;
 }
 
+Pool::CopyRecord* Pool::TakeQueued(PoolData& pool) {
+    while (pool.CanRecycle()) {
+        engine::Ref<engine::SceneObject> queued = pool.Destroyed.PopFront();
+        engine::SceneObject* copy = queued.Get();
+        if (copy == nullptr) continue;  // destroyed by other code meanwhile
+        CopyRecord& record = RecordOf(*copy);
+        record.queued = false;
+        record.pool = &pool;
+        record.aliveSlot = static_cast<uint32_t>(pool.Alive.size());
+        pool.Alive.push_back(std::move(queued));
+        pool.aliveRecords.push_back(static_cast<uint32_t>(&record - _copyRecords.data()));
+        return &record;
+    }
+    return nullptr;
+}
+
+// Books a new copy as handed out.
+void Pool::HandOut(PoolData& pool, engine::SceneObject& copy, engine::Ref<engine::SceneObject> ref) {
+    CopyRecord& record = RecordOf(copy);
+    record.queued = false;
+    record.pool = &pool;
+    record.aliveSlot = static_cast<uint32_t>(pool.Alive.size());
+    pool.Alive.push_back(std::move(ref));
+    pool.aliveRecords.push_back(static_cast<uint32_t>(&record - _copyRecords.data()));
+}
+
 engine::SceneObject* Pool::Create(engine::SceneObject& original) {
     PoolData& pool = PoolFor(original);
     engine::SceneObject* copy = nullptr;
-    while (copy == nullptr && pool.CanRecycle()) copy = pool.Destroyed.PopFront().Get();
-    if (copy != nullptr) {
+    if (CopyRecord* record = TakeQueued(pool)) {
+        copy = pool.Alive.back().Get();
+        // A delayed return asked for by the copy's previous user is not this user's.
+        if (!record->pendingRemovals.empty()) CancelPendingRemovals(*record);
         copy->SetActive(true);
     } else {
         copy = MakeCopy(pool, original, *pool.Parent, pool.Name);
         if (copy == nullptr) return nullptr;
+        HandOut(pool, *copy, copy);
         copy->SetActive(true);
     }
-    pool.Alive.push_back(copy);
     return copy;
 }
 
@@ -113,44 +177,97 @@ engine::SceneObject* Pool::Create(engine::SceneObject& original, engine::SceneOb
     if (parent == nullptr) return Create(original);
     PoolData& pool = PoolFor(original);
     engine::SceneObject* copy = nullptr;
-    while (copy == nullptr && pool.CanRecycle()) copy = pool.Destroyed.PopFront().Get();
-    if (copy != nullptr) {
+    if (CopyRecord* record = TakeQueued(pool)) {
+        copy = pool.Alive.back().Get();
+        if (!record->pendingRemovals.empty()) CancelPendingRemovals(*record);
         copy->SetParent(parent, true);
         copy->SetActive(true);
     } else {
         copy = MakeCopy(pool, original, *parent, pool.Name);
         if (copy == nullptr) return nullptr;
+        HandOut(pool, *copy, copy);
         copy->SetActive(true);
     }
-    pool.Alive.push_back(copy);
     return copy;
 }
 
 void Pool::Remove(engine::SceneObject& copy, engine::SceneObject& original) {
     PoolData* pool = FindPoolData(original);
     if (pool == nullptr) return;
-    auto alive =
-        std::find_if(pool->Alive.begin(), pool->Alive.end(),
-                     [&copy](const engine::Ref<engine::SceneObject>& each) { return each.Get() == &copy; });
-    if (alive != pool->Alive.end()) pool->Alive.erase(alive);
+    Return(copy, RecordOf(copy), *pool);
+}
+
+void Pool::Return(engine::SceneObject& copy, CopyRecord& record, PoolData& pool) {
+    if (record.queued) {
+        engine::Log::Warning("[Pool] {0} is already back in its pool; the second return is ignored",
+                             copy.Name());
+        return;
+    }
+    if (!record.pendingRemovals.empty()) CancelPendingRemovals(record);
+
+    // Out of the list it was handed out from (its own pool's, whichever template it is
+    // returned under), by moving the last entry into its slot.
+    engine::Ref<engine::SceneObject> ref;
+    if (record.aliveSlot != NOT_ALIVE) {
+        PoolData& from = *record.pool;
+        const uint32_t slot = record.aliveSlot;
+        ref = std::move(from.Alive[slot]);
+        if (slot + 1 != from.Alive.size()) {
+            from.Alive[slot] = std::move(from.Alive.back());
+            from.aliveRecords[slot] = from.aliveRecords.back();
+            _copyRecords[from.aliveRecords[slot]].aliveSlot = slot;
+        }
+        from.Alive.pop_back();
+        from.aliveRecords.pop_back();
+        record.aliveSlot = NOT_ALIVE;
+    } else {
+        ref = copy;  // not made by this pool, or never handed out: queued all the same
+    }
+    // Marked before the switch-off, so a return from the copy's own OnDisable is a second one.
+    record.queued = true;
+    record.pool = &pool;
     copy.SetActive(false);
-    pool->Destroyed.PushBack(&copy);
+    pool.Destroyed.PushBack(std::move(ref));
 }
 
 void Pool::Remove(engine::SceneObject& copy) {
-    const auto named = _templatesByName.find(TemplateNameOf(copy.Name()));
-    if (named == _templatesByName.end() || !named->second) return;
-    Remove(copy, *named->second);
+    const std::string& copyName = copy.Name();
+    // Fast path: the copy carries its own pool's name ("<Name> |<n>") and that pool is
+    // the one the name finds. Pool names hold no bar, so the bar after them is the first.
+    if (CopyRecord* record = FindRecord(copy); record != nullptr && record->pool != nullptr) {
+        PoolData& own = *record->pool;
+        const size_t length = own.Name.size();
+        if (own.ownsName && own.Template && copyName.size() > length + 1 && copyName[length + 1] == '|' &&
+            copyName[length] != '|' && copyName.compare(0, length, own.Name) == 0) {
+            Return(copy, *record, own);
+            return;
+        }
+    }
+    const auto named = _poolsByName.find(TemplateNameOf(copyName));
+    if (named == _poolsByName.end() || !named->second->Template) return;
+    Return(copy, RecordOf(copy), *named->second);
 }
 
 void Pool::RemoveIn(engine::SceneObject& copy, float seconds) {
-    StartTask(RemovingIn(engine::Ref<engine::SceneObject>(copy), seconds));
+    const uint64_t ticket = _nextRemovalTicket++;
+    engine::TaskHandle task = StartTask(RemovingIn(engine::Ref<engine::SceneObject>(copy), ticket, seconds));
+    if (!task.IsRunning()) return;  // already done (no wait), or the pool's object is inactive
+    CopyRecord& record = RecordOf(copy);
+    std::erase_if(record.pendingRemovals,
+                  [](const PendingRemoval& pending) { return !pending.task.IsRunning(); });
+    record.pendingRemovals.push_back({ticket, task});
 }
 
-engine::Task Pool::RemovingIn(engine::Ref<engine::SceneObject> copy, float seconds) {
+engine::Task Pool::RemovingIn(engine::Ref<engine::SceneObject> copy, uint64_t ticket, float seconds) {
     co_await engine::Wait(seconds);
     // The copy may have been destroyed by other code meanwhile.
-    if (VelmoraTools::IsAlive(copy.Get())) Remove(*copy);
+    engine::SceneObject* target = copy.Get();
+    if (!VelmoraTools::IsAlive(target)) co_return;
+    // Off the list first, so that the return does not stop the task that is making it.
+    if (CopyRecord* record = FindRecord(*target))
+        std::erase_if(record->pendingRemovals,
+                      [ticket](const PendingRemoval& pending) { return pending.ticket == ticket; });
+    Remove(*target);
 }
 
 void Pool::PrewarmPool(engine::SceneObject& original, int count) {
@@ -158,6 +275,9 @@ void Pool::PrewarmPool(engine::SceneObject& original, int count) {
     while (pool.NextIndex() < count) {
         engine::SceneObject* copy = MakeCopy(pool, original, *pool.Parent, pool.Name);
         if (copy == nullptr) return;
+        CopyRecord& record = RecordOf(*copy);
+        record.pool = &pool;
+        record.queued = true;
         pool.Destroyed.PushBack(copy);
         copy->SetActive(false);
     }

@@ -4,6 +4,11 @@
 // made on demand, first in first out, never shrinking. Every copy is named
 // "<pool name> |<number>" so that it can be handed back by its name alone.
 // The scene's pool is Pool::Instance() (the last one created).
+//
+// A copy is with at most one user at a time: handing back a copy that already waits
+// in a queue is logged and ignored, and handing a copy back (or out again) cancels
+// the delayed returns still pending for it, so a late RemoveIn never switches off a
+// copy that someone else now holds.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -16,6 +21,7 @@
 #include "engine/SceneObject.h"
 #include "engine/Task.h"
 #include "foundation/FifoQueue.h"
+#include "foundation/InstanceIdTable.h"
 #include "foundation/SceneSingleton.h"
 
 namespace freefall {
@@ -28,6 +34,10 @@ public:
         VelmoraTools::FifoQueue<engine::Ref<engine::SceneObject>> Destroyed;  // inactive, ready for reuse
         std::vector<engine::Ref<engine::SceneObject>> Alive;                  // handed out
         engine::Ref<engine::SceneObject> Parent;                              // holder of new copies
+        // Parallel to Alive: each copy's record, so a return finds its slot at once.
+        std::vector<uint32_t> aliveRecords;
+        // This pool is the one its Name finds (two templates may share a name).
+        bool ownsName = false;
 
         bool CanRecycle() const { return !Destroyed.Empty(); }
         int NextIndex() const { return static_cast<int>(Destroyed.Count() + Alive.size()); }
@@ -56,6 +66,8 @@ public:
 
     // Null when the template has no pool.
     const PoolData* FindPool(const engine::SceneObject& original) const;
+    // Whether a delayed return of the copy is still waiting.
+    bool HasPendingRemoval(const engine::SceneObject& copy) const;
 
     // Authored: the templates prepared on the pool's first frame, in order.
     std::vector<PrewarmPoolData> _prewarmPoolDatas;
@@ -64,14 +76,42 @@ protected:
     void OnStart() override;
 
 private:
+    static constexpr uint32_t NOT_ALIVE = VelmoraTools::InstanceIdTable::NOT_FOUND;
+
+    struct PendingRemoval {
+        uint64_t ticket = 0;
+        engine::TaskHandle task;
+    };
+    // What the pool knows of one copy (or of a foreign object handed to it).
+    struct CopyRecord {
+        PoolData* pool = nullptr;        // the pool it is queued or handed out in
+        uint32_t aliveSlot = NOT_ALIVE;  // its index in pool->Alive while handed out
+        bool queued = false;             // waits in pool->Destroyed
+        std::vector<PendingRemoval> pendingRemovals;
+    };
+
     PoolData* FindPoolData(const engine::SceneObject& original);
     PoolData& PoolFor(engine::SceneObject& original);
     engine::SceneObject* MakeCopy(PoolData& pool, engine::SceneObject& original, engine::SceneObject& parent,
                                   std::string_view baseName);
-    engine::Task RemovingIn(engine::Ref<engine::SceneObject> copy, float seconds);
+    // The oldest queued copy still alive, booked as handed out; its record, or null.
+    CopyRecord* TakeQueued(PoolData& pool);
+    void HandOut(PoolData& pool, engine::SceneObject& copy, engine::Ref<engine::SceneObject> ref);
+    CopyRecord& RecordOf(const engine::SceneObject& copy);
+    CopyRecord* FindRecord(const engine::SceneObject& copy);
+    const CopyRecord* FindRecord(const engine::SceneObject& copy) const;
+    void CancelPendingRemovals(CopyRecord& record);
+    void Return(engine::SceneObject& copy, CopyRecord& record, PoolData& pool);
+    engine::Task RemovingIn(engine::Ref<engine::SceneObject> copy, uint64_t ticket, float seconds);
 
-    std::unordered_map<uint64_t, PoolData> _pools;  // by the template's instance id
-    std::map<std::string, engine::Ref<engine::SceneObject>, std::less<>> _templatesByName;
+    std::unordered_map<uint64_t, PoolData> _pools;  // by the template's instance id; nodes never move
+    std::map<std::string, PoolData*, std::less<>> _poolsByName;
+    // The last pool looked up: spawners ask for the same template many times running.
+    uint64_t _lastTemplateId = 0;
+    PoolData* _lastPool = nullptr;
+    std::vector<CopyRecord> _copyRecords;
+    VelmoraTools::InstanceIdTable _recordByCopy;
+    uint64_t _nextRemovalTicket = 1;
 };
 
 }  // namespace freefall

@@ -1,11 +1,13 @@
 // The object pool: copy names, prewarming, first-in-first-out reuse, return by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/World.h"
 #include "foundation/Pool.h"
+#include "tests/LogCapture.h"
 
 using namespace engine;
 using freefall::Pool;
@@ -196,6 +198,100 @@ TEST(PoolTest, ADelayedRemovalOfADestroyedCopyIsDropped) {
     f.world.StepSeconds(1.0);
     EXPECT_EQ(f.pool.FindPool(f.enemy)->Destroyed.Count(), 0u);
     EXPECT_NE(f.pool.Create(f.enemy), nullptr) << "a destroyed copy is never handed out";
+}
+
+// One copy, one user: however a copy comes back twice, the pool never hands it to two
+// callers, and a delayed return left over from an earlier life never switches it off.
+TEST(PoolTest, ACopyIsNeverHandedToTwoUsers) {
+    using Step = void (*)(Fixture&, SceneObject&);
+    const Step byName = [](Fixture& f, SceneObject& copy) { f.pool.Remove(copy); };
+    const Step byTemplate = [](Fixture& f, SceneObject& copy) { f.pool.Remove(copy, f.enemy); };
+    const Step delayed = [](Fixture& f, SceneObject& copy) {
+        f.pool.RemoveIn(copy, 0.5f);
+        f.world.StepSeconds(0.6);
+    };
+    const struct {
+        const char* name;
+        Step first, second;
+    } cases[] = {{"name, name", byName, byName},         {"template, name", byTemplate, byName},
+                 {"name, template", byName, byTemplate}, {"delayed, name", delayed, byName},
+                 {"name, delayed", byName, delayed},     {"delayed, delayed", delayed, delayed}};
+    for (const auto& c : cases) {
+        Fixture f;
+        SceneObject* copy = f.pool.Create(f.enemy);
+        c.first(f, *copy);
+        LogCapture log;
+        c.second(f, *copy);
+        EXPECT_EQ(log.Warnings(),
+                  std::vector<std::string>{
+                      "[Pool] Enemy |0 is already back in its pool; the second return is ignored"})
+            << c.name;
+        EXPECT_EQ(f.pool.FindPool(f.enemy)->Destroyed.Count(), 1u) << c.name;
+        SceneObject* a = f.pool.Create(f.enemy);
+        SceneObject* b = f.pool.Create(f.enemy);
+        EXPECT_NE(a, b) << c.name;
+        EXPECT_EQ(a, copy) << c.name;
+    }
+}
+
+TEST(PoolTest, AReturnCancelsThePendingDelayedOne) {
+    // Each scenario leaves the copy with a new user while an older RemoveIn is pending.
+    using Scenario = void (*)(Fixture&, SceneObject&);
+    const struct {
+        const char* name;
+        Scenario beforeRetake;
+    } cases[] = {
+        {"returned by name",
+         [](Fixture& f, SceneObject& copy) {
+             f.pool.RemoveIn(copy, 1.0f);
+             f.pool.Remove(copy);
+         }},
+        {"returned by template",
+         [](Fixture& f, SceneObject& copy) {
+             f.pool.RemoveIn(copy, 1.0f);
+             f.pool.Remove(copy, f.enemy);
+         }},
+        {"the earlier of two delayed returns",
+         [](Fixture& f, SceneObject& copy) {
+             f.pool.RemoveIn(copy, 0.25f);
+             f.pool.RemoveIn(copy, 1.0f);
+             f.world.StepSeconds(0.3);
+             EXPECT_FALSE(copy.ActiveSelf());
+         }},
+        {"asked for while already back",
+         [](Fixture& f, SceneObject& copy) {
+             f.pool.Remove(copy);
+             f.pool.RemoveIn(copy, 1.0f);
+         }},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        SceneObject* copy = f.pool.Create(f.enemy);
+        c.beforeRetake(f, *copy);
+        ASSERT_EQ(f.pool.Create(f.enemy), copy) << c.name;
+        EXPECT_FALSE(f.pool.HasPendingRemoval(*copy)) << c.name;
+        f.world.StepSeconds(1.5);
+        EXPECT_TRUE(copy->ActiveSelf()) << c.name << ": the new user's copy stays on";
+        EXPECT_EQ(f.pool.FindPool(f.enemy)->Destroyed.Count(), 0u) << c.name;
+        EXPECT_EQ(f.pool.FindPool(f.enemy)->Alive.size(), 1u) << c.name;
+    }
+}
+
+TEST(PoolTest, ReturnsInAnyOrderKeepTheHandedOutListExact) {
+    Fixture f;
+    std::vector<SceneObject*> copies;
+    for (int i = 0; i < 6; ++i) copies.push_back(f.pool.Create(f.enemy));
+    for (int i : {3, 0, 5, 1}) f.pool.Remove(*copies[i]);
+    const Pool::PoolData& data = *f.pool.FindPool(f.enemy);
+    ASSERT_EQ(data.Alive.size(), 2u);
+    std::vector<SceneObject*> alive = {data.Alive[0].Get(), data.Alive[1].Get()};
+    std::sort(alive.begin(), alive.end());
+    std::vector<SceneObject*> expected = {copies[2], copies[4]};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(alive, expected);
+    for (int i : {4, 2}) f.pool.Remove(*copies[i]);
+    EXPECT_TRUE(data.Alive.empty());
+    for (int i : {3, 0, 5, 1, 4, 2}) EXPECT_EQ(f.pool.Create(f.enemy), copies[i]) << "first in, first out";
 }
 
 }  // namespace
