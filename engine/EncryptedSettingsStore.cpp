@@ -1,22 +1,27 @@
 #include "engine/EncryptedSettingsStore.h"
 
 #include <sodium.h>
+#include <sqlite3.h>
 
-#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/SettingsDatabase.h"
+#include "engine/SettingsWriter.h"
 
 namespace engine {
 namespace {
 
 constexpr size_t NONCE_BYTES = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
 constexpr size_t TAG_BYTES = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+using Key = std::array<unsigned char, 32>;
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
 
 std::unique_ptr<EncryptedSettingsStore>& SharedSlot() {
@@ -24,13 +29,114 @@ std::unique_ptr<EncryptedSettingsStore>& SharedSlot() {
     return shared;
 }
 
-// The key name and the kind are authenticated with the value, so a ciphertext
-// copied to another key or relabelled as another kind fails to open.
-std::string AssociatedData(const std::string& key, int kind) {
+void AppendUint(std::string& out, uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+bool ReadUint(const std::string& in, size_t& at, int bytes, uint64_t& value) {
+    if (in.size() - at < static_cast<size_t>(bytes) || at > in.size()) return false;
+    value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value |= static_cast<uint64_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    at += static_cast<size_t>(bytes);
+    return true;
+}
+
+// Values written before the index existed: the key name and the kind are bound in.
+std::string UnindexedAssociatedData(const std::string& key, int kind) {
     std::string data = key;
     data.push_back('\0');
     data.push_back(static_cast<char>('0' + kind));
     return data;
+}
+
+// The key name, the kind and the write counter are authenticated with the value, so
+// a ciphertext copied to another key, relabelled, or put back from an older write
+// fails to open.
+std::string AssociatedData(const std::string& key, int kind, uint64_t counter) {
+    std::string data = "\x02";
+    data += key;
+    data.push_back('\0');
+    data.push_back(static_cast<char>('0' + kind));
+    data.push_back('\0');
+    AppendUint(data, counter, 8);
+    return data;
+}
+
+std::string IndexAssociatedData(const std::string& table) {
+    return std::string("\x02index\0", 7) + table;
+}
+
+std::string Seal(const Key& key, const std::string& plaintext, const std::string& associated) {
+    // A fresh random nonce per write; 24 bytes make collisions a non-issue.
+    std::string sealed(NONCE_BYTES + plaintext.size() + TAG_BYTES, '\0');
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(nonce, NONCE_BYTES);
+    unsigned long long sealedSize = 0;
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + NONCE_BYTES, &sealedSize, reinterpret_cast<const unsigned char*>(plaintext.data()),
+        plaintext.size(), reinterpret_cast<const unsigned char*>(associated.data()), associated.size(),
+        nullptr, nonce, key.data());
+    sealed.resize(NONCE_BYTES + static_cast<size_t>(sealedSize));
+    return sealed;
+}
+
+std::optional<std::string> OpenSealed(const Key& key, const std::string& sealed,
+                                      const std::string& associated) {
+    if (sealed.size() < NONCE_BYTES + TAG_BYTES) return std::nullopt;
+    std::string plaintext(sealed.size() - NONCE_BYTES - TAG_BYTES, '\0');
+    unsigned long long plaintextSize = 0;
+    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
+    if (crypto_aead_xchacha20poly1305_ietf_decrypt(
+            reinterpret_cast<unsigned char*>(plaintext.data()), &plaintextSize, nullptr, nonce + NONCE_BYTES,
+            sealed.size() - NONCE_BYTES, reinterpret_cast<const unsigned char*>(associated.data()),
+            associated.size(), nonce, key.data()) != 0) {
+        return std::nullopt;
+    }
+    plaintext.resize(static_cast<size_t>(plaintextSize));
+    return plaintext;
+}
+
+std::string EncodeIndex(const std::map<std::string, uint64_t>& counters, uint64_t lastCounter) {
+    std::string out;
+    AppendUint(out, lastCounter, 8);
+    AppendUint(out, counters.size(), 4);
+    for (const auto& [key, counter] : counters) {
+        AppendUint(out, key.size(), 4);
+        out += key;
+        AppendUint(out, counter, 8);
+    }
+    return out;
+}
+
+bool DecodeIndex(const std::string& in, std::map<std::string, uint64_t>& counters, uint64_t& lastCounter) {
+    size_t at = 0;
+    uint64_t count = 0;
+    if (!ReadUint(in, at, 8, lastCounter) || !ReadUint(in, at, 4, count)) return false;
+    for (uint64_t i = 0; i < count; ++i) {
+        uint64_t size = 0;
+        uint64_t counter = 0;
+        if (!ReadUint(in, at, 4, size) || size > in.size() - at) return false;
+        std::string key = in.substr(at, size);
+        at += size;
+        if (!ReadUint(in, at, 8, counter)) return false;
+        counters[std::move(key)] = counter;
+    }
+    return at == in.size();
+}
+
+std::string ColumnBytes(sqlite3_stmt* statement, int column) {
+    const void* data = sqlite3_column_blob(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
+                           : std::string();
+}
+
+void BindBytes(sqlite3_stmt* statement, int index, const std::string& bytes, bool asBlob) {
+    if (asBlob)
+        sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    else
+        sqlite3_bind_text(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
 }
 
 std::string TrimWhitespace(const std::string& text) {
@@ -40,11 +146,139 @@ std::string TrimWhitespace(const std::string& text) {
     return text.substr(first, last - first + 1);
 }
 
+// Seals on the writer thread; keeps every key's counter and writes the index with
+// each commit.
+class EncryptedTableWriter : public SettingsTableWriter {
+public:
+    EncryptedTableWriter(std::string table, const Key& key,
+                         std::map<std::string, std::pair<int, std::string>> rows,
+                         std::map<std::string, uint64_t> counters, uint64_t lastCounter)
+        : m_table(std::move(table)),
+          m_key(key),
+          m_rows(std::move(rows)),
+          m_counters(std::move(counters)),
+          m_lastCounter(lastCounter) {}
+    ~EncryptedTableWriter() override {
+        Detach();
+        sodium_memzero(m_key.data(), m_key.size());
+        for (auto& [key, row] : m_rows) sodium_memzero(row.second.data(), row.second.size());
+    }
+
+    void Remember(const SettingsChange& change) override {
+        switch (change.op) {
+            case SettingsChange::Op::Set:
+                m_rows[change.key] = {change.kind, change.value};
+                m_counters[change.key] = ++m_lastCounter;
+                break;
+            case SettingsChange::Op::Delete:
+                m_rows.erase(change.key);
+                m_counters.erase(change.key);
+                break;
+            case SettingsChange::Op::DeleteAll:
+                m_rows.clear();
+                m_counters.clear();
+                break;
+        }
+    }
+
+    int Write(sqlite3* database, const SettingsChange& change) override {
+        int result = PrepareOn(database);
+        if (result != SQLITE_OK) return result;
+        switch (change.op) {
+            case SettingsChange::Op::Set: {
+                // Later changes of the same batch were already remembered; the row
+                // gets whatever the last of them left.
+                const auto row = m_rows.find(change.key);
+                if (row == m_rows.end()) return SQLITE_OK;
+                return Upsert(row->first, row->second.first, row->second.second);
+            }
+            case SettingsChange::Op::Delete:
+                BindBytes(m_delete, 1, change.key, false);
+                return SettingsDatabase::StepToEnd(m_delete);
+            case SettingsChange::Op::DeleteAll:
+                return SettingsDatabase::StepToEnd(m_deleteAll);
+        }
+        return SQLITE_MISUSE;
+    }
+
+    int Finish(sqlite3* database) override {
+        int result = PrepareOn(database);
+        if (result != SQLITE_OK) return result;
+        const std::string index = EncodeIndex(m_counters, m_lastCounter);
+        BindBytes(m_writeIndex, 1, Seal(m_key, index, IndexAssociatedData(m_table)), true);
+        return SettingsDatabase::StepToEnd(m_writeIndex);
+    }
+
+    int RewriteAll(sqlite3* database) override {
+        int result = PrepareOn(database);
+        if (result == SQLITE_OK) result = SettingsDatabase::StepToEnd(m_deleteAll);
+        std::map<std::string, uint64_t> counters;
+        for (const auto& [key, row] : m_rows) {
+            const auto known = m_counters.find(key);
+            counters[key] = known != m_counters.end() ? known->second : ++m_lastCounter;
+        }
+        m_counters = std::move(counters);
+        for (const auto& [key, row] : m_rows) {
+            if (result != SQLITE_OK) break;
+            result = Upsert(key, row.first, row.second);
+        }
+        if (result == SQLITE_OK) result = Finish(database);
+        return result;
+    }
+
+    void Detach() override {
+        for (sqlite3_stmt** statement : {&m_upsert, &m_delete, &m_deleteAll, &m_writeIndex}) {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+    }
+
+private:
+    int PrepareOn(sqlite3* database) {
+        if (m_upsert != nullptr) return SQLITE_OK;
+        int result = SettingsDatabase::Prepare(
+            database,
+            "INSERT INTO " + m_table +
+                " (key, kind, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+            m_upsert);
+        if (result == SQLITE_OK)
+            result =
+                SettingsDatabase::Prepare(database, "DELETE FROM " + m_table + " WHERE key = ?1", m_delete);
+        if (result == SQLITE_OK)
+            result = SettingsDatabase::Prepare(database, "DELETE FROM " + m_table, m_deleteAll);
+        if (result == SQLITE_OK)
+            result = SettingsDatabase::Prepare(database,
+                                               "INSERT INTO " + m_table +
+                                                   "_index (id, value) VALUES (1, ?1)"
+                                                   " ON CONFLICT(id) DO UPDATE SET value = excluded.value",
+                                               m_writeIndex);
+        if (result != SQLITE_OK) Detach();
+        return result;
+    }
+
+    int Upsert(const std::string& key, int kind, const std::string& plaintext) {
+        BindBytes(m_upsert, 1, key, false);
+        sqlite3_bind_int(m_upsert, 2, kind);
+        BindBytes(m_upsert, 3, Seal(m_key, plaintext, AssociatedData(key, kind, m_counters[key])), true);
+        return SettingsDatabase::StepToEnd(m_upsert);
+    }
+
+    std::string m_table;
+    Key m_key;
+    std::map<std::string, std::pair<int, std::string>> m_rows;
+    std::map<std::string, uint64_t> m_counters;
+    uint64_t m_lastCounter = 0;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_deleteAll = nullptr;
+    sqlite3_stmt* m_writeIndex = nullptr;
+};
+
 }  // namespace
 
 EncryptedSettingsStore::EncryptedSettingsStore(std::string databasePath, std::string keyHex)
-    : SettingsStore(std::move(databasePath), "encrypted_settings", true),
-      m_keyHexArgument(std::move(keyHex)) {}
+    : SettingsStore(std::move(databasePath), "encrypted_settings"), m_keyHexArgument(std::move(keyHex)) {}
 
 EncryptedSettingsStore::~EncryptedSettingsStore() {
     sodium_memzero(m_key.data(), m_key.size());
@@ -68,87 +302,134 @@ std::string EncryptedSettingsStore::KeyFilePath() const {
     return (std::filesystem::path(DatabasePath()).parent_path() / "settings.key").string();
 }
 
-int EncryptedSettingsStore::GetInt(const std::string& key, int defaultValue) {
-    const std::optional<StoredValue> stored = Unseal(key);
-    if (!stored) return defaultValue;
-    if (stored->kind != ValueKind::Int) {
-        Log::Warning("{}: '{}' holds {}, not an integer; using the default", StoreName(), key,
-                     KindName(stored->kind));
-        return defaultValue;
+std::vector<std::string> EncryptedSettingsStore::Schema() const {
+    std::vector<std::string> schema = SettingsStore::Schema();
+    schema.push_back("CREATE TABLE IF NOT EXISTS " + IndexTable() +
+                     " (id INTEGER PRIMARY KEY CHECK (id = 1), value BLOB NOT NULL)");
+    return schema;
+}
+
+int EncryptedSettingsStore::Load(sqlite3* database, ValueMap& values) {
+    struct Row {
+        int kind;
+        std::string sealed;
+    };
+    std::map<std::string, Row> rows;
+    std::optional<std::string> sealedIndex;
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(database, ("SELECT key, kind, value FROM " + Table()).c_str(), -1,
+                                    &statement, nullptr);
+    if (result == SQLITE_OK) {
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+            const auto* key = sqlite3_column_text(statement, 0);
+            const int keySize = sqlite3_column_bytes(statement, 0);
+            rows[std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(keySize))] =
+                Row{sqlite3_column_int(statement, 1), ColumnBytes(statement, 2)};
+        }
     }
-    int value = 0;
-    const char* end = stored->bytes.data() + stored->bytes.size();
-    const auto [last, error] = std::from_chars(stored->bytes.data(), end, value);
-    if (error != std::errc() || last != end) {
-        Log::Error("{}: the value of '{}' is damaged; using the default", StoreName(), key);
-        return defaultValue;
+    sqlite3_finalize(statement);
+    if (result != SQLITE_DONE) return result;
+    // A file from before the index, opened read-only, has no index table.
+    statement = nullptr;
+    if (sqlite3_prepare_v2(database, ("SELECT value FROM " + IndexTable() + " WHERE id = 1").c_str(), -1,
+                           &statement, nullptr) == SQLITE_OK) {
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) sealedIndex = ColumnBytes(statement, 0);
+        if (result != SQLITE_DONE) {
+            sqlite3_finalize(statement);
+            return result;
+        }
     }
-    return value;
-}
+    sqlite3_finalize(statement);
 
-void EncryptedSettingsStore::SetInt(const std::string& key, int value) {
-    Seal(key, ValueKind::Int, std::to_string(value));
-}
+    m_counters.clear();
+    m_lastCounter = 0;
+    m_unindexed = !sealedIndex && !rows.empty();
+    m_indexUnusable = false;
+    if (rows.empty() && !sealedIndex) return SQLITE_OK;
 
-std::string EncryptedSettingsStore::GetString(const std::string& key, std::string defaultValue) {
-    std::optional<StoredValue> stored = Unseal(key);
-    if (!stored) return defaultValue;
-    if (stored->kind != ValueKind::String) {
-        Log::Warning("{}: '{}' holds {}, not a string; using the default", StoreName(), key,
-                     KindName(stored->kind));
-        return defaultValue;
-    }
-    return std::move(stored->bytes);
-}
-
-void EncryptedSettingsStore::SetString(const std::string& key, const std::string& value) {
-    Seal(key, ValueKind::String, value);
-}
-
-std::optional<SettingsStore::StoredValue> EncryptedSettingsStore::Unseal(const std::string& key) {
-    std::optional<StoredValue> stored = ReadValue(key);
-    if (!stored || !EnsureKey()) return std::nullopt;
-
-    const std::string& sealed = stored->bytes;
-    const std::string associated = AssociatedData(key, static_cast<int>(stored->kind));
-    std::string plaintext(
-        sealed.size() >= NONCE_BYTES + TAG_BYTES ? sealed.size() - NONCE_BYTES - TAG_BYTES : 0, '\0');
-    unsigned long long plaintextSize = 0;
-    const auto* nonce = reinterpret_cast<const unsigned char*>(sealed.data());
-    const bool opened =
-        sealed.size() >= NONCE_BYTES + TAG_BYTES &&
-        crypto_aead_xchacha20poly1305_ietf_decrypt(
-            reinterpret_cast<unsigned char*>(plaintext.data()), &plaintextSize, nullptr, nonce + NONCE_BYTES,
-            sealed.size() - NONCE_BYTES, reinterpret_cast<const unsigned char*>(associated.data()),
-            associated.size(), nonce, m_key.data()) == 0;
-    if (!opened) {
-        Log::Error(
-            "{}: the value of '{}' could not be opened (it was altered or sealed with another key); "
-            "using the default",
+    const auto tampered = [this](const std::string& key) {
+        return fmt::format(
+            "{}: the value of '{}' could not be opened (it was altered, put back from an older copy or "
+            "sealed "
+            "with another key); using the default",
             StoreName(), key);
-        return std::nullopt;
+    };
+    if (!EnsureKey()) {
+        for (const auto& [key, row] : rows)
+            values[key] = Unreadable(fmt::format(
+                "{}: the value of '{}' cannot be read: no usable encryption key", StoreName(), key));
+        return SQLITE_OK;
     }
-    plaintext.resize(static_cast<size_t>(plaintextSize));
-    return StoredValue{stored->kind, std::move(plaintext)};
+
+    std::map<std::string, uint64_t> counters;
+    if (sealedIndex) {
+        std::optional<std::string> index = OpenSealed(m_key, *sealedIndex, IndexAssociatedData(Table()));
+        if (!index || !DecodeIndex(*index, counters, m_lastCounter)) {
+            m_indexUnusable = true;
+            for (const auto& [key, row] : rows) values[key] = Unreadable(tampered(key));
+            return SQLITE_OK;
+        }
+    }
+
+    size_t opened = 0;
+    for (const auto& [key, row] : rows) {
+        std::optional<std::string> plaintext;
+        const bool knownKind =
+            row.kind == static_cast<int>(ValueKind::Int) || row.kind == static_cast<int>(ValueKind::String);
+        if (!sealedIndex) {
+            plaintext = OpenSealed(m_key, row.sealed, UnindexedAssociatedData(key, row.kind));
+        } else if (const auto counter = counters.find(key); counter != counters.end()) {
+            plaintext = OpenSealed(m_key, row.sealed, AssociatedData(key, row.kind, counter->second));
+        }
+        CachedValue value;
+        value.kind = static_cast<ValueKind>(row.kind);
+        if (!plaintext || !knownKind) {
+            value = Unreadable(tampered(key));
+        } else if (value.kind == ValueKind::Int && !ParseInt(*plaintext, value.number)) {
+            value = Unreadable(
+                fmt::format("{}: the value of '{}' is damaged; using the default", StoreName(), key));
+        } else {
+            value.text = std::move(*plaintext);
+            ++opened;
+        }
+        values[key] = std::move(value);
+    }
+    for (const auto& [key, counter] : counters) {
+        if (rows.count(key) != 0) continue;
+        values[key] = Unreadable(
+            fmt::format("{}: the value of '{}' was deleted behind the store's back; using the default",
+                        StoreName(), key));
+    }
+    // Not one old value opens: most likely another key, and a first write that
+    // re-seals everything would throw them all away.
+    if (m_unindexed && opened == 0) m_indexUnusable = true;
+    m_counters = std::move(counters);
+    return SQLITE_OK;
 }
 
-void EncryptedSettingsStore::Seal(const std::string& key, ValueKind kind, const std::string& plaintext) {
+bool EncryptedSettingsStore::ReadyToWrite(const std::string& key, bool replacesAll) {
     if (!EnsureKey()) {
         Log::Error("{}: could not save '{}': no usable encryption key", StoreName(), key);
-        return;
+        return false;
     }
-    // A fresh random nonce per write; 24 bytes make collisions a non-issue.
-    std::string sealed(NONCE_BYTES + plaintext.size() + TAG_BYTES, '\0');
-    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
-    randombytes_buf(nonce, NONCE_BYTES);
-    const std::string associated = AssociatedData(key, static_cast<int>(kind));
-    unsigned long long sealedSize = 0;
-    crypto_aead_xchacha20poly1305_ietf_encrypt(
-        nonce + NONCE_BYTES, &sealedSize, reinterpret_cast<const unsigned char*>(plaintext.data()),
-        plaintext.size(), reinterpret_cast<const unsigned char*>(associated.data()), associated.size(),
-        nullptr, nonce, m_key.data());
-    sealed.resize(NONCE_BYTES + static_cast<size_t>(sealedSize));
-    WriteValue(key, kind, sealed);
+    if (m_indexUnusable && !replacesAll) {
+        Log::Error(
+            "{}: could not save '{}': the stored encrypted values cannot be opened with this key; they are "
+            "kept "
+            "(DeleteAll starts afresh)",
+            StoreName(), key);
+        return false;
+    }
+    m_indexUnusable = false;
+    return true;
+}
+
+std::unique_ptr<SettingsTableWriter> EncryptedSettingsStore::MakeTableWriter() {
+    std::map<std::string, std::pair<int, std::string>> rows;
+    for (const auto& [key, value] : Values()) {
+        if (value.readable) rows[key] = {static_cast<int>(value.kind), value.text};
+    }
+    return std::make_unique<EncryptedTableWriter>(Table(), m_key, std::move(rows), m_counters, m_lastCounter);
 }
 
 bool EncryptedSettingsStore::EnsureKey() {
@@ -219,7 +500,7 @@ bool EncryptedSettingsStore::LoadKeyFile() {
             continue;
         }
 
-        std::array<unsigned char, 32> fresh{};
+        Key fresh{};
         randombytes_buf(fresh.data(), fresh.size());
         std::string hex(fresh.size() * 2 + 1, '\0');
         sodium_bin2hex(hex.data(), hex.size(), fresh.data(), fresh.size());
@@ -242,7 +523,7 @@ bool EncryptedSettingsStore::ParseKey(const std::string& hex) {
     if (hex.size() != m_key.size() * 2) return false;
     size_t length = 0;
     const char* end = nullptr;
-    std::array<unsigned char, 32> parsed{};
+    Key parsed{};
     const bool ok =
         sodium_hex2bin(parsed.data(), parsed.size(), hex.data(), hex.size(), nullptr, &length, &end) == 0 &&
         length == parsed.size() && end == hex.data() + hex.size();

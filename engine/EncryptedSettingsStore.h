@@ -1,8 +1,15 @@
 #pragma once
-// The settings store for values players should not edit: each value is sealed
-// with XChaCha20-Poly1305 under a per-install key, with the key name bound in, so a
-// value that was edited or moved to another key reads as the default.
+// The settings store for values players should not edit. Each value is sealed with
+// XChaCha20-Poly1305 under a per-install key, with its key name, kind and write
+// counter bound in; a sealed index lists every key with its counter. A value that
+// was edited, moved to another key, put back from an older copy, or deleted behind
+// the store's back reads as tampered: logged once, then the default.
+//
+// Putting back an older copy of the whole table (index included), as restoring the
+// data folder from a backup does, is not detected.
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "engine/SettingsStore.h"
@@ -13,8 +20,9 @@ namespace engine {
 // never usable where a plain one is expected.
 class EncryptedSettingsStore : private SettingsStore {
 public:
-    // The key is, in order: `keyHex` (64 hex digits), env FREEFALL_SETTINGS_KEY, or the
-    // key file "settings.key" beside the database (created with mode 0600 when missing).
+    // The key is, in order: `keyHex` (64 hex digits), env FREEFALL_SETTINGS_KEY, the
+    // desktop's secret service when one is running, or the key file "settings.key"
+    // beside the database (created with mode 0600 when missing).
     explicit EncryptedSettingsStore(std::string databasePath, std::string keyHex = "");
     ~EncryptedSettingsStore() override;
 
@@ -22,31 +30,49 @@ public:
     static EncryptedSettingsStore& Shared();
     static void ResetShared();
 
-    int GetInt(const std::string& key, int defaultValue = 0);
-    void SetInt(const std::string& key, int value);
-    std::string GetString(const std::string& key, std::string defaultValue = "");
-    void SetString(const std::string& key, const std::string& value);
+    using SettingsStore::Access;
+    using SettingsStore::ValueStatus;
+
+    using SettingsStore::CanWrite;
+    using SettingsStore::CurrentAccess;
     using SettingsStore::DatabasePath;
     using SettingsStore::DeleteAll;
     using SettingsStore::DeleteKey;
+    using SettingsStore::FailedWrites;
+    using SettingsStore::Flush;
+    using SettingsStore::GetInt;
+    using SettingsStore::GetString;
     using SettingsStore::HasKey;
+    using SettingsStore::SetInt;
+    using SettingsStore::SetString;
+    using SettingsStore::Status;
 
     std::string KeyFilePath() const;
 
 protected:
     const char* StoreName() const override { return "EncryptedSettingsStore"; }
+    std::vector<std::string> Schema() const override;
+    int Load(sqlite3* database, ValueMap& values) override;
+    std::unique_ptr<SettingsTableWriter> MakeTableWriter() override;
+    bool RewriteOnFirstCommit() const override { return m_unindexed; }
+    bool ReadyToWrite(const std::string& key, bool replacesAll) override;
 
 private:
     bool EnsureKey();
     bool LoadKeyFile();
     bool ParseKey(const std::string& hex);
-    std::optional<StoredValue> Unseal(const std::string& key);
-    void Seal(const std::string& key, ValueKind kind, const std::string& plaintext);
+    std::string IndexTable() const { return Table() + "_index"; }
 
     std::string m_keyHexArgument;
     std::array<unsigned char, 32> m_key{};
     bool m_keyReady = false;
     bool m_keyUnusable = false;
+
+    // What the file's index said when it was loaded; the writer carries on from it.
+    std::map<std::string, uint64_t> m_counters;
+    uint64_t m_lastCounter = 0;
+    bool m_unindexed = false;      // values written before the index existed: re-sealed on the first write
+    bool m_indexUnusable = false;  // sealed with another key or altered: writes would lose the values
 };
 
 }  // namespace engine

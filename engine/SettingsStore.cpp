@@ -1,72 +1,147 @@
 #include "engine/SettingsStore.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <charconv>
-#include <ctime>
 #include <filesystem>
-#include <functional>
+#include <map>
 #include <system_error>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/SettingsDatabase.h"
+#include "engine/SettingsWriter.h"
 
 namespace engine {
 namespace {
-
-using Binder = std::function<void(sqlite3_stmt*)>;
-using RowReader = std::function<void(sqlite3_stmt*)>;
-
-// Prepares, binds and steps one statement; SQLITE_DONE means success.
-int RunStatement(sqlite3* database, const std::string& sql, const Binder& bind, const RowReader& readRow) {
-    sqlite3_stmt* statement = nullptr;
-    int result = sqlite3_prepare_v2(database, sql.c_str(), static_cast<int>(sql.size()), &statement, nullptr);
-    if (result != SQLITE_OK) {
-        sqlite3_finalize(statement);
-        return result;
-    }
-    if (bind) bind(statement);
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (readRow) readRow(statement);
-    }
-    sqlite3_finalize(statement);
-    return result;
-}
-
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
-    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-}
-
-std::string ColumnBytes(sqlite3_stmt* statement, int column, bool binary) {
-    const void* data = binary ? sqlite3_column_blob(statement, column)
-                              : static_cast<const void*>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    return data != nullptr ? std::string(static_cast<const char*>(data), static_cast<size_t>(size))
-                           : std::string();
-}
-
-bool ParseInt(const std::string& text, int& out) {
-    const char* end = text.data() + text.size();
-    const auto [last, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && last == end;
-}
 
 std::unique_ptr<SettingsStore>& SharedSlot() {
     static std::unique_ptr<SettingsStore> shared;
     return shared;
 }
 
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+    sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = sqlite3_column_text(statement, column);
+    const int size = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(reinterpret_cast<const char*>(text), static_cast<size_t>(size))
+                           : std::string();
+}
+
+// The plain table: integers stored as SQL integers, strings as text.
+class PlainTableWriter : public SettingsTableWriter {
+public:
+    PlainTableWriter(std::string table, std::map<std::string, std::pair<int, std::string>> rows)
+        : m_table(std::move(table)), m_rows(std::move(rows)) {}
+    ~PlainTableWriter() override { Detach(); }
+
+    void Remember(const SettingsChange& change) override {
+        switch (change.op) {
+            case SettingsChange::Op::Set:
+                m_rows[change.key] = {change.kind, change.value};
+                break;
+            case SettingsChange::Op::Delete:
+                m_rows.erase(change.key);
+                break;
+            case SettingsChange::Op::DeleteAll:
+                m_rows.clear();
+                break;
+        }
+    }
+
+    int Write(sqlite3* database, const SettingsChange& change) override {
+        int result = PrepareOn(database);
+        if (result != SQLITE_OK) return result;
+        switch (change.op) {
+            case SettingsChange::Op::Set:
+                return Upsert(change.key, change.kind, change.value);
+            case SettingsChange::Op::Delete:
+                BindText(m_delete, 1, change.key);
+                return SettingsDatabase::StepToEnd(m_delete);
+            case SettingsChange::Op::DeleteAll:
+                return SettingsDatabase::StepToEnd(m_deleteAll);
+        }
+        return SQLITE_MISUSE;
+    }
+
+    int RewriteAll(sqlite3* database) override {
+        int result = PrepareOn(database);
+        if (result == SQLITE_OK) result = SettingsDatabase::StepToEnd(m_deleteAll);
+        for (const auto& [key, row] : m_rows) {
+            if (result != SQLITE_OK) break;
+            result = Upsert(key, row.first, row.second);
+        }
+        return result;
+    }
+
+    void Detach() override {
+        for (sqlite3_stmt** statement : {&m_upsert, &m_delete, &m_deleteAll}) {
+            sqlite3_finalize(*statement);
+            *statement = nullptr;
+        }
+    }
+
+private:
+    int PrepareOn(sqlite3* database) {
+        if (m_upsert != nullptr) return SQLITE_OK;
+        int result = SettingsDatabase::Prepare(
+            database,
+            "INSERT INTO " + m_table +
+                " (key, kind, value) VALUES (?1, ?2, ?3)"
+                " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+            m_upsert);
+        if (result == SQLITE_OK)
+            result =
+                SettingsDatabase::Prepare(database, "DELETE FROM " + m_table + " WHERE key = ?1", m_delete);
+        if (result == SQLITE_OK)
+            result = SettingsDatabase::Prepare(database, "DELETE FROM " + m_table, m_deleteAll);
+        if (result != SQLITE_OK) Detach();
+        return result;
+    }
+
+    int Upsert(const std::string& key, int kind, const std::string& value) {
+        BindText(m_upsert, 1, key);
+        sqlite3_bind_int(m_upsert, 2, kind);
+        int number = 0;
+        if (kind == 1 && std::from_chars(value.data(), value.data() + value.size(), number).ec == std::errc())
+            sqlite3_bind_int(m_upsert, 3, number);
+        else
+            BindText(m_upsert, 3, value);
+        return SettingsDatabase::StepToEnd(m_upsert);
+    }
+
+    std::string m_table;
+    std::map<std::string, std::pair<int, std::string>> m_rows;
+    sqlite3_stmt* m_upsert = nullptr;
+    sqlite3_stmt* m_delete = nullptr;
+    sqlite3_stmt* m_deleteAll = nullptr;
+};
+
+bool TableExists(sqlite3* database, const std::string& table) {
+    sqlite3_stmt* statement = nullptr;
+    bool exists = false;
+    if (sqlite3_prepare_v2(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", -1,
+                           &statement, nullptr) == SQLITE_OK) {
+        BindText(statement, 1, table);
+        exists = sqlite3_step(statement) == SQLITE_ROW;
+    }
+    sqlite3_finalize(statement);
+    return exists;
+}
+
 }  // namespace
 
-SettingsStore::SettingsStore(std::string databasePath)
-    : SettingsStore(std::move(databasePath), "settings", false) {}
+SettingsStore::SettingsStore(std::string databasePath) : SettingsStore(std::move(databasePath), "settings") {}
 
-SettingsStore::SettingsStore(std::string databasePath, std::string table, bool binaryValues)
-    : m_databasePath(std::move(databasePath)), m_table(std::move(table)), m_binaryValues(binaryValues) {}
+SettingsStore::SettingsStore(std::string databasePath, std::string table)
+    : m_databasePath(std::move(databasePath)), m_table(std::move(table)) {}
 
 SettingsStore::~SettingsStore() {
-    Close();
+    m_writer.reset();
+    if (m_database != nullptr) sqlite3_close_v2(m_database);
 }
 
 SettingsStore& SettingsStore::Shared() {
@@ -83,262 +158,243 @@ void SettingsStore::ResetShared() {
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {
-    const std::optional<StoredValue> stored = ReadValue(key);
-    if (!stored) return defaultValue;
-    if (stored->kind != ValueKind::Int) {
+    const CachedValue* value = Find(key);
+    if (value == nullptr) return defaultValue;
+    if (value->kind != ValueKind::Int) {
         Log::Warning("{}: '{}' holds {}, not an integer; using the default", StoreName(), key,
-                     KindName(stored->kind));
+                     KindName(value->kind));
         return defaultValue;
     }
-    int value = 0;
-    if (!ParseInt(stored->bytes, value)) {
-        Log::Error("{}: the value of '{}' in '{}' is damaged; using the default", StoreName(), key,
-                   m_databasePath);
-        return defaultValue;
-    }
-    return value;
-}
-
-void SettingsStore::SetInt(const std::string& key, int value) {
-    WriteValue(key, ValueKind::Int, std::to_string(value));
+    return value->number;
 }
 
 std::string SettingsStore::GetString(const std::string& key, std::string defaultValue) {
-    std::optional<StoredValue> stored = ReadValue(key);
-    if (!stored) return defaultValue;
-    if (stored->kind != ValueKind::String) {
+    const CachedValue* value = Find(key);
+    if (value == nullptr) return defaultValue;
+    if (value->kind != ValueKind::String) {
         Log::Warning("{}: '{}' holds {}, not a string; using the default", StoreName(), key,
-                     KindName(stored->kind));
+                     KindName(value->kind));
         return defaultValue;
     }
-    return std::move(stored->bytes);
-}
-
-void SettingsStore::SetString(const std::string& key, const std::string& value) {
-    WriteValue(key, ValueKind::String, value);
+    return value->text;
 }
 
 bool SettingsStore::HasKey(const std::string& key) {
-    if (!EnsureOpen()) return false;
-    bool found = false;
-    const int result = RunStatement(
-        m_database, "SELECT 1 FROM " + m_table + " WHERE key = ?1",
-        [&](sqlite3_stmt* statement) { BindText(statement, 1, key); }, [&](sqlite3_stmt*) { found = true; });
-    if (result != SQLITE_DONE) {
-        const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result))
-            MoveDamagedFileAside(reason);
-        else
-            Log::Error("{}: could not look up '{}' in '{}': {}", StoreName(), key, m_databasePath, reason);
+    const ValueStatus status = Status(key);
+    return status == ValueStatus::Int || status == ValueStatus::String;
+}
+
+SettingsStore::ValueStatus SettingsStore::Status(const std::string& key) {
+    EnsureOpen();
+    if (m_access == Access::Unavailable) return ValueStatus::Unreadable;
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return ValueStatus::Missing;
+    if (!found->second.readable) return ValueStatus::Unreadable;
+    return found->second.kind == ValueKind::Int ? ValueStatus::Int : ValueStatus::String;
+}
+
+// Null for a missing or unreadable value; an unreadable one is logged on its first read.
+const SettingsStore::CachedValue* SettingsStore::Find(const std::string& key) {
+    EnsureOpen();
+    const auto found = m_values.find(key);
+    if (found == m_values.end()) return nullptr;
+    CachedValue& value = found->second;
+    if (value.readable) return &value;
+    if (!value.reported) {
+        Log::Error("{}", value.problem);
+        value.reported = true;
+    }
+    return nullptr;
+}
+
+bool SettingsStore::SetInt(const std::string& key, int value) {
+    return QueueChange(static_cast<int>(SettingsChange::Op::Set), key, ValueKind::Int, std::to_string(value));
+}
+
+bool SettingsStore::SetString(const std::string& key, const std::string& value) {
+    return QueueChange(static_cast<int>(SettingsChange::Op::Set), key, ValueKind::String, value);
+}
+
+bool SettingsStore::DeleteKey(const std::string& key) {
+    return QueueChange(static_cast<int>(SettingsChange::Op::Delete), key, ValueKind::Int, {});
+}
+
+bool SettingsStore::DeleteAll() {
+    return QueueChange(static_cast<int>(SettingsChange::Op::DeleteAll), {}, ValueKind::Int, {});
+}
+
+bool SettingsStore::Flush() {
+    return m_writer == nullptr || m_writer->Flush();
+}
+
+uint64_t SettingsStore::FailedWrites() const {
+    return m_writer != nullptr ? m_writer->FailedChanges() : 0;
+}
+
+SettingsStore::Access SettingsStore::CurrentAccess() {
+    EnsureOpen();
+    return m_access;
+}
+
+bool SettingsStore::QueueChange(int op, const std::string& key, ValueKind kind, std::string value) {
+    EnsureOpen();
+    if (m_access == Access::Unavailable) Open();  // the folder may have become usable
+    if (m_access != Access::ReadWrite) {
+        // Logged once: a game may keep writing every frame into a read-only folder.
+        if (!m_refusalLogged) {
+            Log::Error("{}: could not save '{}': the database '{}' cannot be written{}", StoreName(), key,
+                       m_databasePath, " (further refused writes are not logged)");
+            m_refusalLogged = true;
+        }
         return false;
     }
-    return found;
+    const auto change = static_cast<SettingsChange::Op>(op);
+    if (!ReadyToWrite(key, change == SettingsChange::Op::DeleteAll)) return false;
+    if (!EnsureWriter()) return false;
+
+    if (change == SettingsChange::Op::Set) {
+        CachedValue cached;
+        cached.kind = kind;
+        cached.text = value;
+        if (kind == ValueKind::Int) ParseInt(value, cached.number);
+        m_values[key] = std::move(cached);
+    } else if (change == SettingsChange::Op::Delete) {
+        m_values.erase(key);
+    } else {
+        m_values.clear();
+    }
+    m_writer->Queue(SettingsChange{change, key, static_cast<int>(kind), std::move(value)});
+    return true;
 }
 
-void SettingsStore::DeleteKey(const std::string& key) {
-    if (!EnsureOpen()) {
-        Log::Error("{}: could not delete '{}': the database '{}' cannot be opened", StoreName(), key,
-                   m_databasePath);
-        return;
-    }
-    const int result = RunStatement(
-        m_database, "DELETE FROM " + m_table + " WHERE key = ?1",
-        [&](sqlite3_stmt* statement) { BindText(statement, 1, key); }, nullptr);
-    if (result != SQLITE_DONE) {
-        const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result))
-            MoveDamagedFileAside(reason);  // the fresh file has no such key either
-        else
-            Log::Error("{}: could not delete '{}' from '{}': {}", StoreName(), key, m_databasePath, reason);
-    }
-}
-
-void SettingsStore::DeleteAll() {
-    if (!EnsureOpen()) {
-        Log::Error("{}: could not delete all keys: the database '{}' cannot be opened", StoreName(),
-                   m_databasePath);
-        return;
-    }
-    const int result = RunStatement(m_database, "DELETE FROM " + m_table, nullptr, nullptr);
-    if (result != SQLITE_DONE) {
-        const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result))
-            MoveDamagedFileAside(reason);
-        else
-            Log::Error("{}: could not delete all keys from '{}': {}", StoreName(), m_databasePath, reason);
-    }
-}
-
-std::optional<SettingsStore::StoredValue> SettingsStore::ReadValue(const std::string& key) {
-    if (!EnsureOpen()) return std::nullopt;
-    std::optional<StoredValue> stored;
-    bool unknownKind = false;
-    const int result = RunStatement(
-        m_database, "SELECT kind, value FROM " + m_table + " WHERE key = ?1",
-        [&](sqlite3_stmt* statement) { BindText(statement, 1, key); },
-        [&](sqlite3_stmt* statement) {
-            const int kind = sqlite3_column_int(statement, 0);
-            if (kind != static_cast<int>(ValueKind::Int) && kind != static_cast<int>(ValueKind::String)) {
-                unknownKind = true;
-                return;
-            }
-            stored = StoredValue{static_cast<ValueKind>(kind), ColumnBytes(statement, 1, m_binaryValues)};
-        });
-    if (result != SQLITE_DONE) {
-        const std::string reason = sqlite3_errmsg(m_database);
-        if (IsDamage(result))
-            MoveDamagedFileAside(reason);
-        else
-            Log::Error("{}: could not read '{}' from '{}': {}", StoreName(), key, m_databasePath, reason);
-        return std::nullopt;
-    }
-    if (unknownKind) {
-        Log::Error("{}: the value of '{}' in '{}' is damaged; using the default", StoreName(), key,
-                   m_databasePath);
-    }
-    return stored;
-}
-
-bool SettingsStore::WriteValue(const std::string& key, ValueKind kind, const std::string& bytes) {
-    const std::string sql = "INSERT INTO " + m_table +
-                            " (key, kind, value) VALUES (?1, ?2, ?3)"
-                            " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-    const Binder bind = [&](sqlite3_stmt* statement) {
-        BindText(statement, 1, key);
-        sqlite3_bind_int(statement, 2, static_cast<int>(kind));
-        int number = 0;
-        if (m_binaryValues) {
-            sqlite3_bind_blob(statement, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
-        } else if (kind == ValueKind::Int && ParseInt(bytes, number)) {
-            sqlite3_bind_int(statement, 3, number);
-        } else {
-            BindText(statement, 3, bytes);
-        }
-    };
-    // One retry: a damaged file is moved aside and the value goes into the fresh one.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        if (!EnsureOpen()) break;
-        // Autocommit: each write is its own committed transaction.
-        const int result = RunStatement(m_database, sql, bind, nullptr);
-        if (result == SQLITE_DONE) return true;
-        const std::string reason = sqlite3_errmsg(m_database);
-        if (attempt == 0 && IsDamage(result)) {
-            MoveDamagedFileAside(reason);
-            continue;
-        }
-        Log::Error("{}: could not save '{}' to '{}': {}", StoreName(), key, m_databasePath, reason);
-        return false;
-    }
-    Log::Error("{}: could not save '{}': the database '{}' cannot be opened", StoreName(), key,
-               m_databasePath);
-    return false;
-}
-
-bool SettingsStore::EnsureOpen() {
-    if (m_database != nullptr && !FileWasReplaced()) return true;
-    Close();
-    return Open();
-}
-
-bool SettingsStore::Open() {
-    std::string failure;
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const std::filesystem::path folder = std::filesystem::path(m_databasePath).parent_path();
-        std::error_code folderError;
-        if (!folder.empty()) std::filesystem::create_directories(folder, folderError);
-
-        int result = sqlite3_open_v2(m_databasePath.c_str(), &m_database,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (result == SQLITE_OK) {
-            sqlite3_extended_result_codes(m_database, 0);
-            sqlite3_busy_timeout(m_database, 2000);
-            // WAL with synchronous=FULL: every write is a piece of the player's progress
-            // and writes are rare, so we pay an fsync per commit to survive power loss.
-            std::string integrity;
-            const char* setup[] = {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
-                                   "PRAGMA quick_check"};
-            for (const char* sql : setup) {
-                result = RunStatement(m_database, sql, nullptr, [&](sqlite3_stmt* statement) {
-                    if (std::string_view(sql) == "PRAGMA quick_check")
-                        integrity += ColumnBytes(statement, 0, false);
-                });
-                if (result != SQLITE_DONE) break;
-            }
-            if (result == SQLITE_DONE && integrity != "ok") result = SQLITE_CORRUPT;
-            if (result == SQLITE_DONE) {
-                const std::string schema = "CREATE TABLE IF NOT EXISTS " + m_table +
-                                           " (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
-                result = RunStatement(m_database, schema, nullptr, nullptr);
-            }
-        }
-        if (result == SQLITE_DONE) {
-            struct stat status {};
-            if (::stat(m_databasePath.c_str(), &status) == 0) {
-                m_fileDevice = status.st_dev;
-                m_fileInode = status.st_ino;
-            }
-            m_openFailureLogged = false;
-            return true;
-        }
-        failure = m_database != nullptr ? sqlite3_errmsg(m_database) : sqlite3_errstr(result);
-        if (result == SQLITE_CORRUPT && failure == "not an error") failure = "the integrity check failed";
-        if (attempt == 0 && IsDamage(result)) {
-            MoveDamagedFileAside(failure);
-            if (std::filesystem::exists(m_databasePath)) break;  // could not be moved; never overwrite it
-            continue;
-        }
-        break;
-    }
-    Close();
-    // A folder that cannot be written is logged once, not on every read.
-    if (!m_openFailureLogged) {
-        Log::Error("{}: could not open the database '{}': {}", StoreName(), m_databasePath, failure);
-        m_openFailureLogged = true;
-    }
-    return false;
-}
-
-void SettingsStore::Close() {
-    if (m_database != nullptr) sqlite3_close_v2(m_database);
+bool SettingsStore::EnsureWriter() {
+    if (m_writer != nullptr) return true;
+    m_writer = std::make_unique<SettingsWriter>(m_databasePath, StoreName(), Schema(), m_database,
+                                                MakeTableWriter(), RewriteOnFirstCommit());
     m_database = nullptr;
+    return true;
 }
 
-bool SettingsStore::IsDamage(int resultCode) const {
-    const int primary = resultCode & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+void SettingsStore::EnsureOpen() {
+    if (m_access == Access::NotOpened) Open();
 }
 
-void SettingsStore::MoveDamagedFileAside(const std::string& reason) {
-    Close();
-    std::string aside =
-        fmt::format("{}.corrupt-{}", m_databasePath, static_cast<long long>(std::time(nullptr)));
-    for (int suffix = 1; std::filesystem::exists(aside); ++suffix) {
-        aside = fmt::format("{}.corrupt-{}-{}", m_databasePath, static_cast<long long>(std::time(nullptr)),
-                            suffix);
+void SettingsStore::Open() {
+    m_values.clear();
+    std::string failure;
+    sqlite3* database = nullptr;
+    int result = SettingsDatabase::OpenForWriting(m_databasePath, Schema(), database, failure);
+    if (SettingsDatabase::IsDamage(result)) {
+        bool moved = false;
+        Log::Error("{}", SettingsDatabase::MoveAside(m_databasePath, StoreName(), failure, moved));
+        if (!moved) {
+            m_access = Access::Unavailable;  // never overwrite a file that could not be set aside
+            return;
+        }
+        result = SettingsDatabase::OpenForWriting(m_databasePath, Schema(), database, failure);
     }
-    std::error_code error;
-    std::filesystem::rename(m_databasePath, aside, error);
-    if (error) {
-        Log::Error("{}: the database '{}' is damaged ({}) and could not be moved aside: {}", StoreName(),
-                   m_databasePath, reason, error.message());
+    if (result == SQLITE_OK) {
+        if (LoadFrom(database, failure)) {
+            m_database = database;
+            m_access = Access::ReadWrite;
+            m_refusalLogged = false;
+            return;
+        }
+        sqlite3_close_v2(database);
+        database = nullptr;
+    }
+
+    // Writing is impossible: serve what is stored rather than defaults that a game
+    // could write back over real progress.
+    const std::string writeFailure = failure;
+    std::error_code existsError;
+    const bool exists = std::filesystem::exists(m_databasePath, existsError);
+    if (!existsError && !exists) {
+        m_access = Access::ReadOnly;
+        Log::Warning(
+            "{}: the database '{}' cannot be created ({}); nothing is stored and changes will not be saved",
+            StoreName(), m_databasePath, writeFailure);
         return;
     }
-    // The journal belongs to the damaged file; keep it with it.
-    std::error_code ignored;
-    if (std::filesystem::exists(m_databasePath + "-wal", ignored)) {
-        std::filesystem::rename(m_databasePath + "-wal", aside + "-wal", ignored);
+    failure.clear();
+    if (!existsError && SettingsDatabase::OpenForReading(m_databasePath, database, failure) == SQLITE_OK &&
+        LoadFrom(database, failure)) {
+        sqlite3_close_v2(database);
+        m_access = Access::ReadOnly;
+        Log::Warning(
+            "{}: the database '{}' cannot be written ({}); reading the stored values, changes will not "
+            "be saved",
+            StoreName(), m_databasePath, writeFailure);
+        return;
     }
-    std::filesystem::remove(m_databasePath + "-shm", ignored);
-    Log::Error("{}: the database '{}' is damaged ({}); moved it to '{}' and started a fresh one", StoreName(),
-               m_databasePath, reason, aside);
+    if (database != nullptr) sqlite3_close_v2(database);
+    m_values.clear();
+    if (m_access != Access::Unavailable) {  // a folder that stays unusable is logged once
+        Log::Error("{}: could not open the database '{}': {}", StoreName(), m_databasePath,
+                   failure.empty() ? writeFailure : failure);
+    }
+    m_access = Access::Unavailable;
 }
 
-// Another store on the same file may have moved a damaged file aside; follow it to
-// the fresh file rather than writing into the old one.
-bool SettingsStore::FileWasReplaced() const {
-    struct stat status {};
-    if (::stat(m_databasePath.c_str(), &status) != 0) return true;
-    return status.st_dev != m_fileDevice || status.st_ino != m_fileInode;
+bool SettingsStore::LoadFrom(sqlite3* database, std::string& failure) {
+    ValueMap values;
+    const int result = TableExists(database, m_table) ? Load(database, values) : SQLITE_OK;
+    if (result != SQLITE_OK) {
+        failure = SettingsDatabase::ErrorText(database, result);
+        return false;
+    }
+    m_values = std::move(values);
+    return true;
+}
+
+std::vector<std::string> SettingsStore::Schema() const {
+    return {"CREATE TABLE IF NOT EXISTS " + m_table +
+            " (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)"};
+}
+
+int SettingsStore::Load(sqlite3* database, ValueMap& values) {
+    sqlite3_stmt* statement = nullptr;
+    int result = sqlite3_prepare_v2(database, ("SELECT key, kind, value FROM " + m_table).c_str(), -1,
+                                    &statement, nullptr);
+    if (result == SQLITE_OK) {
+        while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+            const std::string key = ColumnText(statement, 0);
+            const int kind = sqlite3_column_int(statement, 1);
+            CachedValue value;
+            value.text = ColumnText(statement, 2);
+            const bool knownKind =
+                kind == static_cast<int>(ValueKind::Int) || kind == static_cast<int>(ValueKind::String);
+            value.kind = static_cast<ValueKind>(kind);
+            if (!knownKind || (value.kind == ValueKind::Int && !ParseInt(value.text, value.number))) {
+                value = Unreadable(fmt::format("{}: the value of '{}' in '{}' is damaged; using the default",
+                                               StoreName(), key, m_databasePath));
+            }
+            values[key] = std::move(value);
+        }
+    }
+    sqlite3_finalize(statement);
+    return result == SQLITE_DONE ? SQLITE_OK : result;
+}
+
+std::unique_ptr<SettingsTableWriter> SettingsStore::MakeTableWriter() {
+    std::map<std::string, std::pair<int, std::string>> rows;
+    for (const auto& [key, value] : m_values) {
+        if (value.readable) rows[key] = {static_cast<int>(value.kind), value.text};
+    }
+    return std::make_unique<PlainTableWriter>(m_table, std::move(rows));
+}
+
+bool SettingsStore::ParseInt(const std::string& text, int& out) {
+    const char* end = text.data() + text.size();
+    const auto [last, error] = std::from_chars(text.data(), end, out);
+    return error == std::errc() && last == end;
+}
+
+SettingsStore::CachedValue SettingsStore::Unreadable(std::string problem) {
+    CachedValue value;
+    value.readable = false;
+    value.problem = std::move(problem);
+    return value;
 }
 
 }  // namespace engine

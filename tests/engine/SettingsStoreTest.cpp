@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 
 #include "LogCapture.h"
@@ -189,40 +190,222 @@ TEST(SettingsStoreTest, DamageFoundByOneStoreIsFollowedByTheOther) {
     SettingsStore plain(databasePath);
     EncryptedSettingsStore encrypted(databasePath);
     plain.SetInt("Level", 1);
+    plain.SetString("Name", "ace");
     encrypted.SetInt("Level", 2);
+    ASSERT_TRUE(plain.Flush() && encrypted.Flush());
     ASSERT_TRUE(engine::FileSystem::AtomicWriteText(databasePath, std::string(4096, '\x01')));
     std::filesystem::remove(databasePath + "-wal");
 
     LogCapture log;
     encrypted.SetInt("Level", 3);
+    EXPECT_TRUE(encrypted.Flush());
     plain.SetInt("Level", 4);
-    EXPECT_EQ(SettingsStore(databasePath).GetInt("Level"), 4);
+    EXPECT_TRUE(plain.Flush());
+    SettingsStore reopened(databasePath);
+    EXPECT_EQ(reopened.GetInt("Level"), 4);
+    EXPECT_EQ(reopened.GetString("Name"), "ace");  // what the store held goes into the fresh file too
     EXPECT_EQ(EncryptedSettingsStore(databasePath).GetInt("Level"), 3);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
 
-// A file-size limit stands in for a full disk (it binds root too).
-TEST(SettingsStoreTest, FailedWriteKeepsThePreviousValue) {
+// A file-size limit stands in for a full disk (it binds root too). The commit fails
+// and says so; the file keeps its previous value, the store keeps what the game
+// wrote, and the next commit that succeeds brings the file up to date.
+TEST(SettingsStoreTest, FailedCommitIsReportedAndCaughtUpByTheNextOne) {
     TestDataDir dataDir;
-    SettingsStore store(dataDir.File("settings.db"));
+    const std::string databasePath = dataDir.File("settings.db");
+    SettingsStore store(databasePath);
     store.SetString("AppVersion", "1.0.0");
+    ASSERT_TRUE(store.Flush());
 
     LogCapture log;
+    const std::string large(1024 * 1024, 'v');
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit previousLimit{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
     rlimit small = previousLimit;
     small.rlim_cur = 256 * 1024;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    store.SetString("AppVersion", std::string(1024 * 1024, 'v'));
+    EXPECT_TRUE(store.SetString("AppVersion", large));  // queued
+    const bool committed = store.Flush();
     ::setrlimit(RLIMIT_FSIZE, &previousLimit);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_EQ(store.GetString("AppVersion"), "1.0.0");
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(store.FailedWrites(), 1u);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find("'AppVersion'"), std::string::npos);
-    store.SetString("AppVersion", "1.0.1");
-    EXPECT_EQ(SettingsStore(dataDir.File("settings.db")).GetString("AppVersion"), "1.0.1");
+    EXPECT_EQ(SettingsStore(databasePath).GetString("AppVersion"), "1.0.0");
+    EXPECT_EQ(store.GetString("AppVersion"), large);
+
+    store.SetInt("Coins", 5);
+    EXPECT_TRUE(store.Flush());
+    SettingsStore reopened(databasePath);
+    EXPECT_EQ(reopened.GetString("AppVersion"), large);
+    EXPECT_EQ(reopened.GetInt("Coins"), 5);
+}
+
+// HasKey and Status agree with what a read returns, for every way a row can be.
+TEST(SettingsStoreTest, StatusTellsMissingFromUnreadable) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    {
+        SettingsStore store(databasePath);
+        for (const char* key : {"Level", "BadKind", "TextInt", "BlobInt"}) store.SetInt(key, 1);
+        store.SetString("Name", "ace");
+    }
+    RunSql(databasePath,
+           "UPDATE settings SET kind = 7 WHERE key = 'BadKind';"
+           "UPDATE settings SET value = 'abc' WHERE key = 'TextInt';"
+           "UPDATE settings SET value = x'00ff' WHERE key = 'BlobInt';");
+
+    using Status = SettingsStore::ValueStatus;
+    struct Case {
+        const char* key;
+        Status status;
+        int intRead;  // with a default of -1
+    };
+    const std::vector<Case> cases = {
+        {"Level", Status::Int, 1},           {"Name", Status::String, -1},
+        {"Missing", Status::Missing, -1},    {"BadKind", Status::Unreadable, -1},
+        {"TextInt", Status::Unreadable, -1}, {"BlobInt", Status::Unreadable, -1},
+    };
+    SettingsStore store(databasePath);
+    LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.Status(c.key), c.status);
+        EXPECT_EQ(store.HasKey(c.key), c.status == Status::Int || c.status == Status::String);
+        EXPECT_EQ(store.GetInt(c.key, -1), c.intRead);
+        store.GetInt(c.key, -1);
+    }
+    // Each unreadable value is logged once, however often it is read; the wrong kind warns.
+    EXPECT_EQ(log.Errors().size(), 3u);
+    EXPECT_EQ(log.Warnings().size(), 2u);
+}
+
+// Writes are queued and committed by another thread: they keep their order, and
+// after a Flush another connection already sees them.
+TEST(SettingsStoreTest, FlushedWritesAreInTheFileInOrder) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    SettingsStore store(databasePath);
+    for (int i = 1; i <= 500; ++i) {
+        store.SetInt("Counter", i);
+        if (i % 7 == 0) store.DeleteKey("Counter");
+        store.SetString("Last", std::to_string(i));
+    }
+    store.DeleteKey("Last");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("Counter"), 500);
+
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(databasePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "SELECT key, value FROM settings", -1, &statement, nullptr),
+              SQLITE_OK);
+    std::vector<std::pair<std::string, int>> rows;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                          sqlite3_column_int(statement, 1));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    EXPECT_EQ(rows, (std::vector<std::pair<std::string, int>>{{"Counter", 500}}));
+}
+
+// Makes files and folders immutable for the life of the guard: a read-only folder
+// that binds root too.
+class ImmutableGuard {
+public:
+    explicit ImmutableGuard(std::vector<std::string> paths) : m_paths(std::move(paths)) {
+        for (const std::string& path : m_paths) {
+            if (Chattr("+i", path) != 0) return;
+            ++m_applied;
+        }
+        m_ok = true;
+    }
+    ~ImmutableGuard() {
+        for (size_t i = 0; i < m_applied; ++i) Chattr("-i", m_paths[i]);
+    }
+    bool Ok() const { return m_ok; }
+
+private:
+    static int Chattr(const char* flag, const std::string& path) {
+        const std::string command = std::string("chattr ") + flag + " '" + path + "' 2>/dev/null";
+        return std::system(command.c_str());
+    }
+    std::vector<std::string> m_paths;
+    size_t m_applied = 0;
+    bool m_ok = false;
+};
+
+TEST(SettingsStoreTest, ReadOnlyFolderServesTheStoredValuesAndRefusesWrites) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    {
+        SettingsStore plain(databasePath);
+        plain.SetInt("Level", 12);
+        EncryptedSettingsStore encrypted(databasePath);
+        encrypted.SetInt("Coins", 340);
+    }
+    ImmutableGuard readOnly({databasePath, dataDir.File("settings.key"), dataDir.Path()});
+    if (!readOnly.Ok()) GTEST_SKIP() << "this file system has no immutable attribute";
+
+    LogCapture log;
+    SettingsStore plain(databasePath);
+    EncryptedSettingsStore encrypted(databasePath);
+    EXPECT_EQ(plain.CurrentAccess(), SettingsStore::Access::ReadOnly);
+    EXPECT_EQ(plain.GetInt("Level"), 12);
+    EXPECT_EQ(plain.Status("Level"), SettingsStore::ValueStatus::Int);
+    EXPECT_EQ(plain.Status("Unknown"), SettingsStore::ValueStatus::Missing);
+    EXPECT_EQ(encrypted.GetInt("Coins"), 340);
+    EXPECT_EQ(log.Warnings().size(), 2u);  // one per store: read-only, and why
+
+    EXPECT_FALSE(plain.SetInt("Level", 13));
+    EXPECT_FALSE(plain.SetInt("Level", 14));
+    EXPECT_FALSE(encrypted.SetInt("Coins", 0));
+    EXPECT_EQ(plain.GetInt("Level"), 12);
+    EXPECT_EQ(encrypted.GetInt("Coins"), 340);
+    EXPECT_TRUE(plain.Flush());
+    EXPECT_EQ(log.Errors().size(), 2u);  // refusals are logged once per store
+}
+
+// Runs in a child process: opens the store over a file-size limit of zero bytes.
+[[noreturn]] void OpenOverTheFileSizeLimit(const std::string& databasePath) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none{};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+    SettingsStore store(databasePath);
+    const bool served =
+        store.GetInt("Level") == 21 && store.Status("Level") == SettingsStore::ValueStatus::Int;
+    const bool refused = !store.SetInt("Level", 22) || !store.Flush();
+    std::_Exit(served && refused ? 0 : 1);
+}
+
+// Over the file-size limit at start-up (in a child process, so the limit stays there).
+TEST(SettingsStoreTest, FileSizeLimitAtOpenStillServesTheStoredValues) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    SettingsStore(databasePath).SetInt("Level", 21);
+    EXPECT_EXIT(OpenOverTheFileSizeLimit(databasePath), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(SettingsStore(databasePath).GetInt("Level"), 21);
+}
+
+// A database that cannot be opened at all: nothing is known, so nothing reads as missing.
+TEST(SettingsStoreTest, UnopenableDatabaseReadsEveryKeyAsUnreadable) {
+    TestDataDir dataDir;
+    std::filesystem::create_directory(dataDir.File("settings.db"));
+    LogCapture log;
+    SettingsStore store(dataDir.File("settings.db"));
+    EXPECT_EQ(store.CurrentAccess(), SettingsStore::Access::Unavailable);
+    EXPECT_EQ(store.Status("Level"), SettingsStore::ValueStatus::Unreadable);
+    EXPECT_FALSE(store.HasKey("Level"));
+    EXPECT_EQ(store.GetInt("Level", 7), 7);
+    EXPECT_FALSE(store.SetInt("Level", 8));
+    EXPECT_FALSE(store.SetInt("Level", 9));
+    EXPECT_EQ(store.GetInt("Level", 7), 7);
+    EXPECT_EQ(log.Errors().size(), 2u);  // the open once, the refused write once
 }
 
 }  // namespace
