@@ -1,28 +1,47 @@
-# Every target installs and configures what it needs first.
+# Every target installs and configures what it needs first; a bare `make` builds.
+# CMAKE_FLAGS (for example CMAKE_FLAGS=-DFREEFALL_PCH=OFF) reconfigures an existing build folder.
 JOBS ?= $(shell nproc)
 BUILD_DIR ?= build
 ASAN_DIR ?= build-asan
+RELEASE_DIR ?= build-release
 BENCH_DIR ?= build-bench
 CMAKE_FLAGS ?=
+ARGS ?=
 
-.PHONY: deps build test test-asan bench play clean format format-check
+.DEFAULT_GOAL := build
+.PHONY: help deps build test test-asan release bench play clean format format-check
+
+help:
+	@echo "make              build the game and the tests (same as make build) in $(BUILD_DIR)/"
+	@echo "make test         build, then run every test"
+	@echo "make test-asan    the tests under AddressSanitizer and UBSan, in $(ASAN_DIR)/"
+	@echo "make release      an optimised build with warnings as errors, in $(RELEASE_DIR)/"
+	@echo "make bench        build and run the benchmarks, in $(BENCH_DIR)/"
+	@echo "make play         build and start the game (ARGS=\"--help\" passes flags)"
+	@echo "make format       format every C++ file in place with clang-format"
+	@echo "make format-check fail when a file is not formatted (CI runs it)"
+	@echo "make deps         install the missing Debian packages (root or sudo)"
+	@echo "make clean        remove the build folders"
+	@echo "Variables: JOBS=$(JOBS) BUILD_DIR=$(BUILD_DIR) CMAKE_FLAGS=\"...\" ARGS=\"...\""
 
 deps:
 	@bash scripts/install-deps.sh
 
-$(BUILD_DIR)/build.ninja: | deps
-	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
+# $(1): build folder, $(2): preset. Configures a new folder, or an existing one when CMAKE_FLAGS is given.
+define configure
+	@if [ ! -f $(1)/build.ninja ] || [ -n "$(strip $(CMAKE_FLAGS))" ]; then \
+	  cmake --preset $(2) -B $(1) $(CMAKE_FLAGS); fi
+endef
 
-build: deps $(BUILD_DIR)/build.ninja
+build: deps
+	$(call configure,$(BUILD_DIR),dev)
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 test: build
 	cd $(BUILD_DIR) && ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
 
-$(ASAN_DIR)/build.ninja: | deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFREEFALL_ASAN=ON $(CMAKE_FLAGS)
-
-test-asan: deps $(ASAN_DIR)/build.ninja
+test-asan: deps
+	$(call configure,$(ASAN_DIR),asan)
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target freefall_tests
 	cd $(ASAN_DIR) && ALSOFT_DRIVERS=null \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
@@ -30,19 +49,20 @@ test-asan: deps $(ASAN_DIR)/build.ninja
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-$(BENCH_DIR)/build.ninja: | deps
-	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DFREEFALL_BENCH=ON $(CMAKE_FLAGS)
+release: deps
+	$(call configure,$(RELEASE_DIR),release)
+	cmake --build $(RELEASE_DIR) -j $(JOBS)
 
-bench: deps $(BENCH_DIR)/build.ninja
+bench: deps
+	$(call configure,$(BENCH_DIR),bench)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target freefall_bench
 	ALSOFT_DRIVERS=null $(BENCH_DIR)/freefall_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 play: build
-	@if [ -x $(BUILD_DIR)/freefall ]; then $(BUILD_DIR)/freefall $(ARGS); \
-	else echo "freefall: the game is not playable yet (no app built)"; fi
+	$(BUILD_DIR)/freefall $(ARGS)
 
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(RELEASE_DIR) $(BENCH_DIR)
 
 FORMAT_FILES = git ls-files '*.cpp' '*.h'
 

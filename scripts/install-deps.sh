@@ -9,7 +9,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb
+  clang-format fonts-dejavu-core xvfb
 )
 
 missing=()

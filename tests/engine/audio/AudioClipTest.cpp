@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "LogCapture.h"
@@ -58,8 +59,9 @@ TEST(AudioClipTest, FadeSilencesTheEnds) {
 
 TEST(AudioClipTest, OggFileDecodesToItsLengthAndRate) {
     // A quarter second of a 440 Hz tone at 22050 Hz, encoded with oggenc.
-    auto clip =
-        AudioClip::LoadOgg(std::string(FREEFALL_SOURCE_DIR) + "/tests/data/tone-440hz-quarter-second.ogg");
+    const std::filesystem::path file =
+        std::filesystem::path(FREEFALL_SOURCE_DIR) / "tests/data/tone-440hz-quarter-second.ogg";
+    auto clip = AudioClip::LoadOgg(file.string());
     ASSERT_NE(clip, nullptr);
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->SampleRate(), 22050);
