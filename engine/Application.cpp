@@ -13,6 +13,10 @@
 #ifndef FREEFALL_VERSION
 #define FREEFALL_VERSION "0.0.0"
 #endif
+// Last resort for running from a build folder without an install.
+#ifndef FREEFALL_SOURCE_DIR
+#define FREEFALL_SOURCE_DIR "."
+#endif
 
 namespace engine {
 namespace {
@@ -35,6 +39,7 @@ struct CallbackList {
 struct ApplicationState {
     std::string version = FREEFALL_VERSION;
     std::string dataDirOverride;
+    std::string contentDirOverride;
     std::string lastFailedDataPath;
     CallbackList<bool> focusListeners;
     CallbackList<bool> pauseListeners;
@@ -77,6 +82,13 @@ std::string ChooseDataPath() {
     return (std::filesystem::path(HomeFolder()) / ".local" / "share" / "freefall").string();
 }
 
+std::string InstalledContentFolder() {
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return (executable.parent_path().parent_path() / "share" / "freefall" / "content").string();
+}
+
 }  // namespace
 
 const std::string& Application::Version() {
@@ -107,6 +119,27 @@ void Application::SetDataDirOverride(std::string path) {
 }
 const std::string& Application::DataDirOverride() {
     return State().dataDirOverride;
+}
+
+bool Application::IsContentRoot(const std::string& folder) {
+    std::error_code error;
+    return !folder.empty() && std::filesystem::is_directory(std::filesystem::path(folder) / "data", error);
+}
+
+std::string Application::ContentRoot() {
+    const ApplicationState& state = State();
+    if (!state.contentDirOverride.empty()) return state.contentDirOverride;
+    if (std::string path = EnvironmentValue("FREEFALL_CONTENT_DIR"); !path.empty()) return path;
+    if (std::string installed = InstalledContentFolder(); IsContentRoot(installed)) return installed;
+    return (std::filesystem::path(FREEFALL_SOURCE_DIR) / "content").string();
+}
+
+std::string Application::ContentPath(const std::string& relative) {
+    return (std::filesystem::path(ContentRoot()) / relative).string();
+}
+
+void Application::SetContentDirOverride(std::string path) {
+    State().contentDirOverride = std::move(path);
 }
 
 Application::ListenerToken Application::OnFocusChanged(std::function<void(bool)> listener) {

@@ -20,6 +20,17 @@ public:
     static void SetDataDirOverride(std::string path);  // empty clears it
     static const std::string& DataDirOverride();
 
+    // The folder holding the game's shipped content (data/, transitions, ...). The first
+    // usable one wins: SetContentDirOverride (--content-dir), FREEFALL_CONTENT_DIR, the
+    // installed share/freefall/content beside the executable's bin/, the source tree.
+    // A usable folder has a data/ folder inside.
+    static std::string ContentRoot();
+    // ContentRoot() joined with a relative path such as "data/BuildSetting.json".
+    static std::string ContentPath(const std::string& relative);
+    static void SetContentDirOverride(std::string path);  // empty clears it
+    // True when `folder` looks like a content root.
+    static bool IsContentRoot(const std::string& folder);
+
     // Listeners are told only about changes; one token type for all three lists.
     static ListenerToken OnFocusChanged(std::function<void(bool focused)> listener);
     static ListenerToken OnPauseChanged(std::function<void(bool paused)> listener);

@@ -1,13 +1,11 @@
 #include "foundation/BuildSetting.h"
 
+#include "engine/Application.h"
+
 namespace VelmoraTools {
 
-#ifndef FREEFALL_SOURCE_DIR
-#define FREEFALL_SOURCE_DIR "."
-#endif
-
 std::string BuildSetting::ShippedAssetPath() {
-    return std::string(FREEFALL_SOURCE_DIR) + "/content/data/BuildSetting.json";
+    return engine::Application::ContentPath("data/BuildSetting.json");
 }
 
 bool BuildSetting::LoadFromFile(const std::string& path, BuildSetting& out) {

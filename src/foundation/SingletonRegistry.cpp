@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/Application.h"
+
 namespace VelmoraTools::Core::DesignPatterns {
 
 namespace {
-
-#ifndef FREEFALL_SOURCE_DIR
-#define FREEFALL_SOURCE_DIR "."
-#endif
 
 struct AutoInitializeEntry {
     std::type_index type;
@@ -27,7 +25,7 @@ struct RegistryState {
     std::vector<AutoInitializeEntry> autoInitialize;
     std::vector<AssetEntry> assets;
     std::vector<std::unique_ptr<SingletonAsset<>>> loaded;
-    std::string resourcesFolder = std::string(FREEFALL_SOURCE_DIR) + "/content/data";
+    std::string resourcesFolder;  // empty: the content root's data/ folder
 };
 
 RegistryState& State() {
@@ -53,7 +51,7 @@ void SingletonRegistry::RunStartup(engine::World& world) {
     RegistryState& state = State();
     for (const AutoInitializeEntry& entry : state.autoInitialize) entry.creator(world);
     for (const AssetEntry& entry : state.assets) {
-        const std::string path = state.resourcesFolder + "/" + entry.filename + ".json";
+        const std::string path = ResourcesFolder() + "/" + entry.filename + ".json";
         std::error_code error;
         if (!std::filesystem::is_regular_file(path, error)) continue;
         std::unique_ptr<SingletonAsset<>> asset = entry.loader(path);
@@ -67,8 +65,9 @@ void SingletonRegistry::SetResourcesFolder(std::string folder) {
     State().resourcesFolder = std::move(folder);
 }
 
-const std::string& SingletonRegistry::ResourcesFolder() {
-    return State().resourcesFolder;
+std::string SingletonRegistry::ResourcesFolder() {
+    const std::string& chosen = State().resourcesFolder;
+    return chosen.empty() ? engine::Application::ContentPath("data") : chosen;
 }
 
 void SingletonRegistry::Clear() {

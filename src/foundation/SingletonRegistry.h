@@ -61,9 +61,10 @@ public:
     // Creates the start-up components in `world` and loads the assets.
     static void RunStartup(engine::World& world);
 
-    // Folder the asset filenames are relative to (default: the source tree's content/data).
+    // Folder the asset filenames are relative to (default, or after setting it empty:
+    // the content root's data/ folder, see engine::Application::ContentRoot).
     static void SetResourcesFolder(std::string folder);
-    static const std::string& ResourcesFolder();
+    static std::string ResourcesFolder();
 
     // Forgets every registration and frees the loaded assets.
     static void Clear();

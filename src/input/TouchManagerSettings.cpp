@@ -1,9 +1,11 @@
 #include "input/TouchManagerSettings.h"
 
+#include "engine/Application.h"
+
 namespace VelmoraTools::TouchInput {
 
 std::string TouchManagerSettings::ShippedAssetPath() {
-    return std::string(FREEFALL_SOURCE_DIR) + "/content/data/TouchManagerSettings.json";
+    return engine::Application::ContentPath("data/TouchManagerSettings.json");
 }
 
 bool TouchManagerSettings::Load(const std::string& path, TouchManagerSettings& out) {

@@ -73,6 +73,38 @@ TEST(ApplicationTest, PersistentDataPathFollowsItsRulesInOrder) {
     Application::SetDataDirOverride(root);
 }
 
+TEST(ApplicationTest, ContentRootFollowsItsRulesInOrder) {
+    TestDataDir sandbox;
+    const std::filesystem::path root = sandbox.Path();
+    std::filesystem::create_directories(root / "cli" / "data");
+    std::filesystem::create_directories(root / "env" / "data");
+    const std::string sourceTree = (std::filesystem::path(FREEFALL_SOURCE_DIR) / "content").string();
+    struct Case {
+        const char* name;
+        std::string overridePath;
+        std::optional<std::string> environment;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"override wins", (root / "cli").string(), (root / "env").string(), (root / "cli").string()},
+        {"environment next", "", (root / "env").string(), (root / "env").string()},
+        {"empty environment is unset", "", std::string(), sourceTree},
+        // The test program is not installed, so the source tree is the last resort.
+        {"source tree last", "", std::nullopt, sourceTree},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedEnvironment environment("FREEFALL_CONTENT_DIR", c.environment);
+        Application::SetContentDirOverride(c.overridePath);
+        EXPECT_EQ(Application::ContentRoot(), c.expected);
+    }
+    Application::SetContentDirOverride("");
+    EXPECT_EQ(Application::ContentPath("data/BuildSetting.json"), sourceTree + "/data/BuildSetting.json");
+    EXPECT_TRUE(Application::IsContentRoot(sourceTree));
+    EXPECT_FALSE(Application::IsContentRoot((root / "missing").string()));
+    EXPECT_FALSE(Application::IsContentRoot(""));
+}
+
 TEST(ApplicationTest, LifecycleListenersHearChangesOnly) {
     Application::Reset();
     std::vector<std::string> heard;
