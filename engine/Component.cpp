@@ -47,6 +47,13 @@ TaskHandle Component::StartTask(Task task) {
                    m_owner != nullptr ? m_owner->Name() : std::string("(no object)"));
         return {};
     }
+    // Another component's coroutine would keep using that component after it is gone.
+    if (const Component* owner = task.Owner(); owner != nullptr && owner != this) {
+        Log::Error("StartTask: '{0}' was given a coroutine of a component on '{1}'; the task was not started",
+                   m_owner->Name(),
+                   owner->m_owner != nullptr ? owner->m_owner->Name() : std::string("(no object)"));
+        return {};
+    }
     return GetWorld().Tasks().Start(*this, std::move(task), m_tasks);
 }
 

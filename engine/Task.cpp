@@ -17,7 +17,11 @@ std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle finishing) noex
     return std::noop_coroutine();
 }
 
-void Task::promise_type::unhandled_exception() const noexcept {
+void Task::promise_type::unhandled_exception() noexcept {
+    if (continuation) {
+        failure = std::current_exception();
+        return;
+    }
     try {
         throw;
     } catch (const std::exception& error) {

@@ -5,6 +5,8 @@
 // their parent and end with it.
 #include <coroutine>
 #include <cstdint>
+#include <exception>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,13 +45,33 @@ struct TaskRecord {
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
+    bool conditionFailed = false;
 };
 
 // Identifies a started task; stays safe to use after the task has ended.
 class TaskHandle {
 public:
+    // While alive, handles copied on this thread start empty: a component copied from a
+    // running one must not take over (or try to stop) the original's tasks.
+    class ComponentCopyScope {
+    public:
+        ComponentCopyScope() noexcept { ++s_componentCopies; }
+        ~ComponentCopyScope() { --s_componentCopies; }
+        ComponentCopyScope(const ComponentCopyScope&) = delete;
+        ComponentCopyScope& operator=(const ComponentCopyScope&) = delete;
+    };
+
     TaskHandle() = default;
     TaskHandle(TaskRecord* record, uint64_t id) : m_record(record), m_id(id) {}
+    TaskHandle(const TaskHandle& other) noexcept {
+        if (s_componentCopies == 0) {
+            m_record = other.m_record;
+            m_id = other.m_id;
+        }
+    }
+    TaskHandle(TaskHandle&&) noexcept = default;
+    TaskHandle& operator=(const TaskHandle&) noexcept = default;
+    TaskHandle& operator=(TaskHandle&&) noexcept = default;
     // True while the task has not finished or been stopped.
     bool IsRunning() const { return m_record != nullptr && m_record->id == m_id && m_record->root; }
     explicit operator bool() const { return IsRunning(); }
@@ -61,6 +83,7 @@ public:
     uint64_t Id() const { return m_id; }
 
 private:
+    static inline thread_local int s_componentCopies = 0;
     TaskRecord* m_record = nullptr;
     uint64_t m_id = 0;
 };
@@ -79,20 +102,33 @@ public:
     struct promise_type {
         TaskRecord* record = nullptr;
         std::coroutine_handle<> continuation;
+        // A nested task's exception, thrown again in the task that awaits it.
+        std::exception_ptr failure;
+        // The component whose member coroutine this is, if any.
+        const Component* owner = nullptr;
+
+        promise_type() noexcept = default;
+        // A member coroutine receives its object first; a component's belongs to it.
+        template <class Self, class... Args>
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+        explicit promise_type(Self& self, Args&...) noexcept : owner(&self) {}
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
-        void unhandled_exception() const noexcept;
+        void unhandled_exception() noexcept;
     };
 
-    // Runs a nested task inside the awaiting one; the parent resumes when it returns.
+    // Runs a nested task inside the awaiting one; the parent resumes when it returns,
+    // and an exception that ended the nested task is thrown again in the parent.
     struct NestedAwaiter {
         Handle child;
         bool await_ready() const noexcept { return !child || child.done(); }
         std::coroutine_handle<> await_suspend(Handle parent) noexcept;
-        void await_resume() const noexcept {}
+        void await_resume() const {
+            if (child && child.promise().failure) std::rethrow_exception(child.promise().failure);
+        }
     };
 
     Task() = default;
@@ -113,6 +149,8 @@ public:
 
     NestedAwaiter operator co_await() && noexcept { return NestedAwaiter{m_handle}; }
     bool Valid() const { return static_cast<bool>(m_handle); }
+    // The component the coroutine is a member of (null for other coroutines).
+    const Component* Owner() const { return m_handle ? m_handle.promise().owner : nullptr; }
     Handle Release() { return std::exchange(m_handle, {}); }
 
 private:

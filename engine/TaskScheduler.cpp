@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
 #include "engine/Time.h"
 
 namespace engine {
@@ -65,7 +67,7 @@ void TaskScheduler::Arm(TaskRecord& record, WaitKind kind, double seconds) {
     if (kind == WaitKind::RealSeconds) record.until = m_time.RealTime() + seconds;
 }
 
-bool TaskScheduler::IsReady(const TaskRecord& record, Pass pass) const {
+bool TaskScheduler::IsReady(TaskRecord& record, Pass pass) {
     const bool laterFrame = m_time.FrameCount() > record.armedFrame;
     switch (pass) {
         case Pass::Physics:
@@ -81,7 +83,7 @@ bool TaskScheduler::IsReady(const TaskRecord& record, Pass pass) const {
                 case WaitKind::NextFrame:
                     return laterFrame;
                 case WaitKind::Condition:
-                    return laterFrame && record.condition(record.conditionContext);
+                    return laterFrame && CheckCondition(record);
                 case WaitKind::OtherTask:
                     return record.awaited == nullptr || record.awaited->id != record.awaitedId ||
                            !record.awaited->root;
@@ -92,17 +94,55 @@ bool TaskScheduler::IsReady(const TaskRecord& record, Pass pass) const {
     return false;
 }
 
+bool TaskScheduler::CheckCondition(TaskRecord& record) {
+    // A failing predicate is reported like a failing hook and ends only its task.
+    try {
+        return record.condition(record.conditionContext);
+    } catch (const std::exception& error) {
+        Log::Error("WaitUntil of a task on '{0}' failed: {1}", OwnerName(record), error.what());
+        record.conditionFailed = true;
+        return false;
+    } catch (...) {
+        Log::Error("WaitUntil of a task on '{0}' failed: {1}", OwnerName(record), "unknown error");
+        record.conditionFailed = true;
+        return false;
+    }
+}
+
+std::string TaskScheduler::OwnerName(const TaskRecord& record) {
+    // Only a component on an object can start a task.
+    return record.owner != nullptr ? record.owner->Owner().Name() : std::string("(no object)");
+}
+
+namespace {
+// Keeps the pass depth right even if something throws out of a pass.
+class PassDepth {
+public:
+    explicit PassDepth(int& depth) : m_depth(depth) { ++m_depth; }
+    ~PassDepth() { --m_depth; }
+    PassDepth(const PassDepth&) = delete;
+    PassDepth& operator=(const PassDepth&) = delete;
+
+private:
+    int& m_depth;
+};
+}  // namespace
+
 void TaskScheduler::RunPass(Pass pass) {
     const uint64_t serial = ++m_passSerial;
-    ++m_passDepth;
-    // Indexing (not iterators): tasks started during the pass are appended.
-    for (size_t i = 0; i < m_active.size(); ++i) {
-        TaskRecord* record = m_active[i];
-        if (!record->root || record->running || record->armedPass >= serial) continue;
-        if (!IsReady(*record, pass)) continue;
-        Resume(*record);
+    {
+        const PassDepth depth(m_passDepth);
+        // Indexing (not iterators): tasks started during the pass are appended.
+        for (size_t i = 0; i < m_active.size(); ++i) {
+            TaskRecord* record = m_active[i];
+            if (!record->root || record->running || record->armedPass >= serial) continue;
+            if (!IsReady(*record, pass)) {
+                if (record->conditionFailed) Stop(*record);
+                continue;
+            }
+            Resume(*record);
+        }
     }
-    --m_passDepth;
     if (m_passDepth == 0 && m_deadCount > 0) Compact();
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/Task.h"
@@ -37,7 +38,9 @@ public:
 private:
     enum class Pass { Physics, Frame, EndOfFrame };
     void RunPass(Pass pass);
-    bool IsReady(const TaskRecord& record, Pass pass) const;
+    bool IsReady(TaskRecord& record, Pass pass);
+    bool CheckCondition(TaskRecord& record);
+    static std::string OwnerName(const TaskRecord& record);
     void Resume(TaskRecord& record);
     void Finish(TaskRecord& record);
     void Compact();

@@ -166,7 +166,11 @@ std::unique_ptr<SceneObject> World::CloneTree(const SceneObject& source, RefRema
     copy->m_transform.CopyLocalFrom(source.m_transform);
     remap.Map(&source, copy.get());
     for (const auto& component : source.m_components) {
-        std::unique_ptr<Component> cloned = component->m_cloner ? component->m_cloner(*component) : nullptr;
+        std::unique_ptr<Component> cloned;
+        if (component->m_cloner) {
+            const TaskHandle::ComponentCopyScope copyingComponent;
+            cloned = component->m_cloner(*component);
+        }
         if (!cloned) {
             Log::Error("Instantiate: a component of '{0}' cannot be copied; the copy goes without it",
                        source.Name());

@@ -1,6 +1,7 @@
 // Resumable tasks: clocks, time scale, nesting, stopping and ending with the owner.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,72 @@ public:
         co_await NextFrame();
         throw std::runtime_error("boom");
     }
+    Task ThrowsAfterAFrame() {
+        events.push_back("inner-begin");
+        co_await NextFrame();
+        throw std::runtime_error("inner failed");
+    }
+    Task ThrowsAtOnce() {
+        events.push_back("inner-begin");
+        throw std::runtime_error("inner failed");
+        co_return;
+    }
+    Task Failing(bool atOnce) {
+        // Awaited from a named task, as a conditional around co_await trips the compiler.
+        if (atOnce) {
+            co_await ThrowsAtOnce();
+        } else {
+            co_await ThrowsAfterAFrame();
+        }
+    }
+    Task OuterOf(bool throwAtOnce, bool catches) {
+        events.push_back("outer-begin");
+        if (catches) {
+            try {
+                co_await Failing(throwAtOnce);
+            } catch (const std::runtime_error& error) {
+                events.push_back(std::string("caught ") + error.what());
+            }
+        } else {
+            co_await Failing(throwAtOnce);
+        }
+        events.push_back("outer-after");
+        co_await NextFrame();
+        events.push_back("outer-end");
+    }
+    Task UntilThrowingPredicate() {
+        co_await WaitUntil([this]() -> bool {
+            if (flag) throw std::runtime_error("predicate failed");
+            return false;
+        });
+        events.push_back("never");
+    }
     TaskHandle m_self;
 };
+
+// Keeps the handle of a task it runs on itself, as game components do.
+class HandleKeeper : public Component {
+public:
+    TaskHandle running;
+    int ticks = 0;
+    Task Ticking() {
+        for (;;) {
+            ++ticks;
+            co_await NextFrame();
+        }
+    }
+    void Restart() {
+        StopTask(running);
+        running = StartTask(Ticking());
+    }
+};
+
+Task CountingFrames(int& frames) {
+    for (;;) {
+        ++frames;
+        co_await NextFrame();
+    }
+}
 
 struct Fixture {
     World world;
@@ -203,4 +268,104 @@ TEST(TaskTest, AnExceptionEndsOnlyThatTask) {
     f.world.StepFixed(3);
     EXPECT_EQ(f.waiter.RunningTaskCount(), 1u);
     EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+TEST(TaskTest, AThrowingConditionEndsOnlyItsTaskAndStaysInsideTheStep) {
+    LogCapture log;
+    Fixture f;
+    TaskHandle failing = f.waiter.StartTask(f.waiter.UntilThrowingPredicate());
+    f.waiter.StartTask(f.waiter.Counting());
+    f.world.StepFixed(2);
+    f.waiter.flag = true;
+    for (int frame = 0; frame < 3; ++frame) EXPECT_NO_THROW(f.world.StepFixed(1));
+    EXPECT_FALSE(failing.IsRunning());
+    EXPECT_EQ(f.waiter.RunningTaskCount(), 1u);
+    EXPECT_EQ(f.waiter.counter, 6);  // the other task kept its pace
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("WaitUntil"), std::string::npos);
+    EXPECT_NE(log.Errors()[0].find("waiter"), std::string::npos);
+    EXPECT_NE(log.Errors()[0].find("predicate failed"), std::string::npos);
+    EXPECT_TRUE(f.waiter.events.empty());
+
+    // Tasks that end afterwards are still cleared away at once.
+    TaskHandle later = f.waiter.StartTask(f.waiter.Inner("x"));
+    f.world.StepFixed(1);
+    EXPECT_FALSE(later.IsRunning());
+    EXPECT_EQ(f.world.Tasks().RunningCount(), 1u);
+}
+
+TEST(TaskTest, AnExceptionInANestedTaskReachesTheAwaitingTask) {
+    struct Case {
+        bool throwAtOnce;
+        bool catches;
+        std::vector<std::string> events;  // after three frames
+        size_t errors;
+    };
+    const Case cases[] = {
+        {false, false, {"outer-begin", "inner-begin"}, 1},
+        {true, false, {"outer-begin", "inner-begin"}, 1},
+        {false, true, {"outer-begin", "inner-begin", "caught inner failed", "outer-after", "outer-end"}, 0},
+        {true, true, {"outer-begin", "inner-begin", "caught inner failed", "outer-after", "outer-end"}, 0},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        Fixture f;
+        TaskHandle handle = f.waiter.StartTask(f.waiter.OuterOf(c.throwAtOnce, c.catches));
+        f.world.StepFixed(3);
+        EXPECT_EQ(f.waiter.events, c.events) << "at once " << c.throwAtOnce << ", caught " << c.catches;
+        EXPECT_FALSE(handle.IsRunning());
+        EXPECT_EQ(f.waiter.RunningTaskCount(), 0u);
+        EXPECT_EQ(log.Errors().size(), c.errors);
+        if (c.errors > 0) {
+            EXPECT_NE(log.Errors()[0].find("inner failed"), std::string::npos);
+        }
+    }
+}
+
+TEST(TaskTest, ACopiedComponentStartsWithEmptyTaskHandles) {
+    LogCapture log;
+    World world;
+    SceneObject& original = world.CreateObject("keeper");
+    HandleKeeper& keeper = original.AddComponent<HandleKeeper>();
+    keeper.Restart();
+    SceneObject* copyObject = world.Instantiate(original);
+    ASSERT_NE(copyObject, nullptr);
+    HandleKeeper* copy = copyObject->GetComponent<HandleKeeper>();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->running.IsRunning());
+    EXPECT_TRUE(keeper.running.IsRunning());
+
+    copy->Restart();
+    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(copy->RunningTaskCount(), 1u);
+    EXPECT_EQ(keeper.RunningTaskCount(), 1u);
+    copy->Restart();  // stopping its own task now works
+    EXPECT_EQ(copy->RunningTaskCount(), 1u);
+    EXPECT_EQ(world.Tasks().RunningCount(), 2u);
+    EXPECT_TRUE(log.Warnings().empty());
+
+    // Handles copied outside of a component copy still follow their task.
+    TaskHandle passed = keeper.running;
+    EXPECT_TRUE(passed.IsRunning());
+}
+
+TEST(TaskTest, StartingAnotherComponentsCoroutineIsRefused) {
+    LogCapture log;
+    Fixture f;
+    SceneObject& otherObject = f.world.CreateObject("other");
+    Waiter& other = otherObject.AddComponent<Waiter>();
+    TaskHandle handle = f.waiter.StartTask(other.Counting());
+    EXPECT_FALSE(handle.IsRunning());
+    EXPECT_EQ(other.counter, 0);  // its body never ran
+    EXPECT_EQ(f.waiter.RunningTaskCount(), 0u);
+    EXPECT_EQ(f.world.Tasks().RunningCount(), 0u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("other"), std::string::npos);
+
+    // Its own coroutines, and coroutines of no component, are accepted.
+    EXPECT_TRUE(other.StartTask(other.Counting()).IsRunning());
+    EXPECT_EQ(other.counter, 1);
+    int frames = 0;
+    EXPECT_TRUE(f.waiter.StartTask(CountingFrames(frames)).IsRunning());
+    EXPECT_EQ(frames, 1);
 }
