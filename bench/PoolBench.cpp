@@ -43,25 +43,29 @@ void PoolCreateRemove(benchmark::State& state) {
     }
     world.StepFixed(1);
 
-    uint64_t allocations = 0;
+    // Allocations are counted over the whole loop less the paused frame steps, so the
+    // counter itself stays out of the timed pairs.
+    uint64_t stepAllocations = 0;
     int pairs = 0;
+    const uint64_t before = bench::AllocationCounter::Count();
     for (auto _ : state) {
-        const uint64_t before = bench::AllocationCounter::Count();
         SceneObject* copy = pool.Create(enemy);
         if constexpr (ByName) {
             pool.Remove(*copy);
         } else {
             pool.Remove(*copy, enemy);
         }
-        allocations += bench::AllocationCounter::Count() - before;
         benchmark::DoNotOptimize(copy);
         if (++pairs == PAIRS_PER_FRAME) {
             pairs = 0;
             state.PauseTiming();
+            const uint64_t stepStart = bench::AllocationCounter::Count();
             world.StepFixed(1);
+            stepAllocations += bench::AllocationCounter::Count() - stepStart;
             state.ResumeTiming();
         }
     }
+    const uint64_t allocations = bench::AllocationCounter::Count() - before - stepAllocations;
     state.counters["allocs_per_pair"] =
         benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
 }

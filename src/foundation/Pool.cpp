@@ -126,14 +126,14 @@ engine::SceneObject* Pool::MakeCopy(PoolData& pool, engine::SceneObject& origina
 Pool::CopyRecord* Pool::TakeQueued(PoolData& pool) {
     while (pool.CanRecycle()) {
         engine::Ref<engine::SceneObject> queued = pool.Destroyed.PopFront();
-        engine::SceneObject* copy = queued.Get();
-        if (copy == nullptr) continue;  // destroyed by other code meanwhile
-        CopyRecord& record = RecordOf(*copy);
+        const uint32_t recordIndex = pool.destroyedRecords.PopFront();
+        if (!queued) continue;  // destroyed by other code meanwhile
+        CopyRecord& record = _copyRecords[recordIndex];
         record.queued = false;
         record.pool = &pool;
         record.aliveSlot = static_cast<uint32_t>(pool.Alive.size());
         pool.Alive.push_back(std::move(queued));
-        pool.aliveRecords.push_back(static_cast<uint32_t>(&record - _copyRecords.data()));
+        pool.aliveRecords.push_back(recordIndex);
         return &record;
     }
     return nullptr;
@@ -226,8 +226,10 @@ void Pool::Return(engine::SceneObject& copy, CopyRecord& record, PoolData& pool)
     // Marked before the switch-off, so a return from the copy's own OnDisable is a second one.
     record.queued = true;
     record.pool = &pool;
+    const uint32_t recordIndex = static_cast<uint32_t>(&record - _copyRecords.data());
     copy.SetActive(false);
     pool.Destroyed.PushBack(std::move(ref));
+    pool.destroyedRecords.PushBack(recordIndex);
 }
 
 void Pool::Remove(engine::SceneObject& copy) {
@@ -238,7 +240,7 @@ void Pool::Remove(engine::SceneObject& copy) {
         PoolData& own = *record->pool;
         const size_t length = own.Name.size();
         if (own.ownsName && own.Template && copyName.size() > length + 1 && copyName[length + 1] == '|' &&
-            copyName[length] != '|' && copyName.compare(0, length, own.Name) == 0) {
+            copyName[length] != '|' && std::equal(own.Name.begin(), own.Name.end(), copyName.begin())) {
             Return(copy, *record, own);
             return;
         }
@@ -279,6 +281,7 @@ void Pool::PrewarmPool(engine::SceneObject& original, int count) {
         record.pool = &pool;
         record.queued = true;
         pool.Destroyed.PushBack(copy);
+        pool.destroyedRecords.PushBack(static_cast<uint32_t>(&record - _copyRecords.data()));
         copy->SetActive(false);
     }
 }

@@ -34,7 +34,8 @@ public:
         VelmoraTools::FifoQueue<engine::Ref<engine::SceneObject>> Destroyed;  // inactive, ready for reuse
         std::vector<engine::Ref<engine::SceneObject>> Alive;                  // handed out
         engine::Ref<engine::SceneObject> Parent;                              // holder of new copies
-        // Parallel to Alive: each copy's record, so a return finds its slot at once.
+        // Parallel to Destroyed and Alive: each copy's record, found without a look-up.
+        VelmoraTools::FifoQueue<uint32_t> destroyedRecords;
         std::vector<uint32_t> aliveRecords;
         // This pool is the one its Name finds (two templates may share a name).
         bool ownsName = false;
