@@ -9,7 +9,7 @@ struct FingerTouch {
     engine::Vector2 current{0.0f};
     engine::Vector2 previous{0.0f};
     engine::Vector2 start{0.0f};
-    float holdDuration = 0.0f;
+    double holdDuration = 0.0;  // seconds, summed in the clock's own type
     bool isOverUI = false;
 
     // Movement since the previous processing.

@@ -23,6 +23,9 @@ bool IsFinished(engine::TouchPhase phase) {
     return phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Canceled;
 }
 
+// The sensitivity's own float rounding, in pixels, is far below this.
+constexpr double PIXEL_TOLERANCE = 1e-3;
+
 float Width() {
     return static_cast<float>(engine::Screen::Width());
 }
@@ -175,6 +178,7 @@ void InputManager::OnLateFrame() {
         }
         _lastTapDownTime = now;
         _swipeStartPosition = TapPosition();
+        _swipeStartPixels = PointerPixels();
         if (_useJoystick) {
             StopTask(_joystickGraviter);
             _joystickOrigin = TapPosition();
@@ -216,22 +220,30 @@ void InputManager::OnPhysicsStep() {
 }
 
 void InputManager::SwipeCheck() {
-    const Vector2 p = TapPosition();
-    const Vector2 d = p - _swipeStartPosition;
-    const float horizontalThreshold = _swipeSensitivity * Height() / Width();
-    const bool horizontal = std::fabs(d.x) >= horizontalThreshold;
-    const bool vertical = std::fabs(d.y) >= _swipeSensitivity;
+    // Thresholds are compared in pixels: differences of screen fractions round, so a drag
+    // of exactly the threshold would pass or fail depending on where it started.
+    const Vector2 pixels = PointerPixels();
+    const double moveX = static_cast<double>(pixels.x) - _swipeStartPixels.x;
+    const double moveY = static_cast<double>(pixels.y) - _swipeStartPixels.y;
+    const double dx = std::fabs(moveX);
+    const double dy = std::fabs(moveY);
+    // Both thresholds are _swipeSensitivity of the screen height, in pixels.
+    const double threshold = static_cast<double>(_swipeSensitivity) * Height() - PIXEL_TOLERANCE;
+    const bool horizontal = dx >= threshold;
+    const bool vertical = dy >= threshold;
     bool goesHorizontal = false;
     bool goesVertical = false;
     if (horizontal && vertical) {
-        goesHorizontal = std::fabs(d.x) > std::fabs(d.y);
+        // Longer in screen fractions (dx / width against dy / height), cross-multiplied
+        // so that equal fractions compare equal and go vertical.
+        goesHorizontal = dx * Height() > dy * Width();
         goesVertical = !goesHorizontal;
     } else {
         goesHorizontal = horizontal;
         goesVertical = vertical;
     }
     if (goesHorizontal) {
-        if (d.x < 0.0f) {
+        if (moveX < 0.0) {
             _swipeLeft = true;
             _onSwipeLeft.Invoke();
         } else {
@@ -239,7 +251,7 @@ void InputManager::SwipeCheck() {
             _onSwipeRight.Invoke();
         }
     } else if (goesVertical) {
-        if (d.y < 0.0f) {
+        if (moveY < 0.0) {
             _swipeDown = true;
             _onSwipeDown.Invoke();
         } else {
@@ -247,7 +259,10 @@ void InputManager::SwipeCheck() {
             _onSwipeUp.Invoke();
         }
     }
-    if (goesHorizontal || goesVertical) _swipeStartPosition = p;
+    if (goesHorizontal || goesVertical) {
+        _swipeStartPosition = TapPosition();
+        _swipeStartPixels = pixels;
+    }
 
     if (!_logs) return;
     if (SwipeRight()) {

@@ -160,6 +160,7 @@ private:
     engine::Task ReturningToZero(bool joystick);
 
     engine::Vector2 _swipeStartPosition{0.0f};
+    engine::Vector2 _swipeStartPixels{0.0f};  // the same point in pixels, for the thresholds
     bool _doubleTap = false;
     bool _swipeUp = false;
     bool _swipeDown = false;

@@ -1,6 +1,7 @@
 #include "input/InputTrack.h"
 
 #include "engine/Time.h"
+#include "foundation/TimeTolerance.h"
 
 namespace InputUtils {
 
@@ -41,12 +42,12 @@ void InputTrack::Clear() {
     _playLastIndex = 0;
 }
 
-InputPoint InputTrack::GetInputPoint(float time) {
+InputPoint InputTrack::GetInputPoint(double time) {
     const auto& points = GetTrack.InputPoints;
     if (points.empty()) return InputPoint{};
     auto index = static_cast<size_t>(_playLastIndex);
     if (index >= points.size()) index = points.size() - 1;
-    while (index + 1 < points.size() && points[index + 1].Time <= time) ++index;
+    while (index + 1 < points.size() && VelmoraTools::TimeReached(time, points[index + 1].Time)) ++index;
     _playLastIndex = static_cast<int>(index);
     return points[index];
 }
@@ -54,7 +55,7 @@ InputPoint InputTrack::GetInputPoint(float time) {
 InputPoint InputTrack::GetInput() {
     if (_isPlaying && !_isRecording) {
         const double elapsed = Now() - _startPlayAt;
-        if (elapsed <= static_cast<double>(Duration())) return GetInputPoint(static_cast<float>(elapsed));
+        if (VelmoraTools::WithinTime(elapsed, Duration())) return GetInputPoint(elapsed);
         _isPlaying = false;
         if (OnPlayEnd) OnPlayEnd();
     }

@@ -32,7 +32,9 @@ public:
     // A new empty track, flags off, start times 0.
     void Clear();
     // The point in force at `time` seconds of playback (empty for a track without points).
-    InputPoint GetInputPoint(float time);
+    // A point recorded on a frame is in force on the matching frame of playback, although
+    // its Time was rounded to float.
+    InputPoint GetInputPoint(double time);
     // The current point while playing (not recording), else an empty one.
     InputPoint GetInput();
 

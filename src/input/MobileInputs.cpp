@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/input/InputSystem.h"
+#include "foundation/TimeTolerance.h"
 
 namespace VelmoraTools::MobileInputs {
 
@@ -11,10 +12,10 @@ using engine::Vector2;
 void MobileInputs::Tick() {
     engine::World* world = engine::World::Current();
     if (world == nullptr) return;
-    Tick(engine::InputSystem::Of(*world).GetInput(), static_cast<float>(world->GetTime().DeltaTime()));
+    Tick(engine::InputSystem::Of(*world).GetInput(), world->GetTime().DeltaTime());
 }
 
-void MobileInputs::Tick(const engine::Input& input, float frameTime) {
+void MobileInputs::Tick(const engine::Input& input, double frameTime) {
     down = hold = up = false;
     position = direction = movement = Vector2(0.0f);
 
@@ -48,7 +49,7 @@ void MobileInputs::Tick(const engine::Input& input, float frameTime) {
 
     if (swipe.started) {
         swipeTimer -= frameTime;
-        if (swipeTimer <= 0.0f) {
+        if (swipeTimer <= VelmoraTools::FloatTimeTolerance(swipeMaxDuration)) {
             swipe.Cancel();
             if (log) engine::Log::Info("Swipe took too long, cancelled.");
         }
@@ -100,7 +101,7 @@ void MobileInputs::Reset() {
     onNextUp.Clear();
     position = direction = movement = downPosition = pFingerPosition = s_pointer = Vector2(0.0f);
     down = hold = up = false;
-    swipeTimer = 0.0f;
+    swipeTimer = 0.0;
 }
 
 }  // namespace VelmoraTools::MobileInputs

@@ -32,11 +32,11 @@ public:
     static inline bool hold = false;
     static inline bool up = false;
     static inline engine::Vector2 pFingerPosition{0.0f};
-    static inline float swipeTimer = 0.0f;
+    static inline double swipeTimer = 0.0;
 
     // On the current world's input and frame time.
     static void Tick();
-    static void Tick(const engine::Input& input, float frameTime);
+    static void Tick(const engine::Input& input, double frameTime);
     static engine::Vector2 GetMovement(engine::Vector2 pointerPosition);
     static engine::Vector2 GetCurrentMovement() { return position - pFingerPosition; }
 

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Screen.h"
+#include "foundation/TimeTolerance.h"
 #include "input/PinchDetector.h"
 #include "input/PointerOverInterface.h"
 
@@ -23,7 +24,7 @@ TouchManager::TouchManager(const TouchManagerSettings& assetSettings) : settings
 void TouchManager::UpdateTouch() {
     engine::World* world = engine::World::Current();
     if (world == nullptr) return;
-    UpdateTouch(engine::InputSystem::Of(*world).GetInput(), static_cast<float>(world->GetTime().DeltaTime()));
+    UpdateTouch(engine::InputSystem::Of(*world).GetInput(), world->GetTime().DeltaTime());
 }
 
 void TouchManager::SetRectZone(const Rect& zone) {
@@ -67,7 +68,7 @@ const FingerTouch* TouchManager::CurrentFinger(int fingerId) const {
     return &*currentFinger[static_cast<size_t>(fingerId)];
 }
 
-void TouchManager::UpdateTouch(const engine::Input& input, float frameTime) {
+void TouchManager::UpdateTouch(const engine::Input& input, double frameTime) {
     const size_t touchCount = input.TouchCount();
     if (_currentTouchState != TouchState::DOUBLE) {
         _currentTouchState = touchCount >= 2   ? TouchState::DOUBLE
@@ -75,7 +76,8 @@ void TouchManager::UpdateTouch(const engine::Input& input, float frameTime) {
                                                : TouchState::NONE;
     }
 
-    if (swipe.started && swipeTimer <= 0.0f) {
+    // A timer that ran out on a frame boundary reads zero there, give or take rounding.
+    if (swipe.started && swipeTimer <= VelmoraTools::FloatTimeTolerance(settings.swipeMaxDuration)) {
         swipe.Cancel();
     } else {
         swipeTimer -= frameTime;
@@ -100,7 +102,7 @@ void TouchManager::UpdateTouch(const engine::Input& input, float frameTime) {
                 FingerTouch finger;
                 finger.id = touch.fingerId;
                 finger.current = finger.start = finger.previous = touch.position;
-                finger.holdDuration = 0.0f;
+                finger.holdDuration = 0.0;
                 finger.isOverUI = world != nullptr && IsPointerOverInterface(*world, touch.position);
                 currentFinger[slot] = finger;
                 TouchDown(*currentFinger[slot]);
@@ -116,7 +118,7 @@ void TouchManager::UpdateTouch(const engine::Input& input, float frameTime) {
                 finger.previous = previousPos[slot];
                 finger.isOverUI = world != nullptr && IsPointerOverInterface(*world, touch.position);
                 finger.holdDuration += frameTime;
-                TouchHeld(finger, frameTime);
+                TouchHeld(finger, static_cast<float>(frameTime));
                 break;
             }
             case engine::TouchPhase::Ended:
@@ -182,7 +184,7 @@ void TouchManager::TouchReleased(const FingerTouch& finger) {
     } else {
         OnTouchUpNoDrag.Invoke(finger);
     }
-    if (finger.holdDuration <= settings.TapTreshold) OnTap.Invoke(finger);
+    if (VelmoraTools::WithinTime(finger.holdDuration, settings.TapTreshold)) OnTap.Invoke(finger);
     OnTouchUp.Invoke(finger);
     OnNextTap.Invoke(finger);
 

@@ -26,7 +26,7 @@ public:
 
     // Once per frame, on the current world's input and frame time.
     void UpdateTouch();
-    void UpdateTouch(const engine::Input& input, float frameTime);
+    void UpdateTouch(const engine::Input& input, double frameTime);
 
     // Stores `zone` (screen fractions) as the pixel rectangle InputRect.
     void SetRectZone(const Rect& zone);
@@ -45,7 +45,7 @@ public:
     TouchMoveType LastMoveType() const { return _lastMoveType; }
     engine::Vector2 MoveTypeTresholds() const { return _moveTypeTresholds; }
     const SwipeInfo& Swipe() const { return swipe; }
-    float SwipeTimer() const { return swipeTimer; }
+    double SwipeTimer() const { return swipeTimer; }
     // The finger followed in that slot, or null.
     const FingerTouch* CurrentFinger(int fingerId) const;
 
@@ -82,7 +82,7 @@ private:
     std::vector<engine::Vector2> previousPos;
     std::vector<std::optional<FingerTouch>> currentFinger;
     SwipeInfo swipe;
-    float swipeTimer = 0.0f;
+    double swipeTimer = 0.0;  // in the clock's own type, so counting down does not drift
 };
 
 }  // namespace VelmoraTools::TouchInput

@@ -1,14 +1,10 @@
 #include "menus/TimedPlayback.h"
 
 #include "engine/World.h"
+#include "foundation/TimeTolerance.h"
 #include "menus/Menu.h"
 
 namespace VelmoraTools::Menus {
-
-namespace {
-// Summed frame times round; a transition due now must not wait one more frame.
-constexpr double CLOCK_TOLERANCE = 1e-7;
-}  // namespace
 
 engine::Task TimedPlayback::Playing(engine::Ref<Menu> menu, std::shared_ptr<TimedPlayback> playback,
                                     Transition::Callback callback) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -324,4 +325,51 @@ TEST_F(InputManagerWorldTest, SelectionOrderOnPressesAndRelease) {
     EXPECT_EQ(calls, (std::vector<std::string>{"tap down", "B unselected"}));
     EXPECT_EQ(manager.CurrentSelection(), nullptr);
     EXPECT_FALSE(b.IsSelected());
+}
+
+// A drag of exactly the threshold (the sensitivity times the screen height, in pixels) is
+// a swipe and one a pixel shorter is not, wherever on the screen it starts.
+TEST_F(InputManagerTest, ADragOfExactlyTheThresholdIsASwipeWhereverItStarts) {
+    struct Screen {
+        int width, height;
+        float sensitivity;
+    };
+    std::vector<std::string> failures;
+    for (const Screen screen :
+         {Screen{1080, 1920, 0.1f}, Screen{946, 2048, 0.1f}, Screen{1920, 1080, 0.15f}}) {
+        engine::Screen::SetSize(screen.width, screen.height);
+        const float threshold = std::round(screen.sensitivity * static_cast<float>(screen.height));
+        engine::World world;
+        InputManager& manager = CreateManager(world);
+        manager._logs = false;
+        manager._swipeSensitivity = threshold / static_cast<float>(screen.height);
+        std::string seen;
+        manager.AddActionOnSwipeRight([&] { seen = "right"; });
+        manager.AddActionOnSwipeUp([&] { seen = "up"; });
+        for (int start = 0; start + threshold < static_cast<float>(screen.width) && start < 900; start += 7) {
+            for (const float shortBy : {0.0f, 1.0f}) {
+                const struct {
+                    Vector2 move;
+                    const char* name;
+                } moves[] = {{{threshold - shortBy, 0.0f}, "right"}, {{0.0f, threshold - shortBy}, "up"}};
+                for (const auto& move : moves) {
+                    const Vector2 from(static_cast<float>(start), static_cast<float>(start));
+                    seen.clear();
+                    Touches(world).BeginTouch(0, from);
+                    world.StepFixed(1);
+                    Touches(world).MoveTouch(0, from + move.move);
+                    world.StepFixed(1);
+                    Touches(world).EndTouch(0);
+                    world.StepFixed(1);
+                    const std::string expected = shortBy == 0.0f ? move.name : "";
+                    if (seen != expected)
+                        failures.push_back(std::to_string(screen.width) + "x" +
+                                           std::to_string(screen.height) + " from " + std::to_string(start) +
+                                           " " + move.name + " short by " + std::to_string(shortBy) + ": '" +
+                                           seen + "'");
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(failures.empty()) << failures.size() << " drags misjudged, first: " << failures.front();
 }

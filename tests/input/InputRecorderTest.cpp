@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -62,6 +63,49 @@ TEST(InputTrackTest, PointInForceIsTheLatestAtOrBeforeTheTime) {
     EXPECT_EQ(track.GetInputPoint(1.25f).Time, 1.25f);
     EXPECT_EQ(track.GetInputPoint(1.3f).Time, 1.25f);
     EXPECT_EQ(track.GetInputPoint(9.0f).Time, 1.5f);
+}
+
+// Each recorded frame is in force on the matching frame of playback, the last one
+// included, whatever the frame rate, the length of the recording and the time on the
+// clock when recording and playback start (point times and Duration are stored in float).
+TEST(InputTrackTest, PlaybackShowsEveryRecordedFrameUpToTheLast) {
+    std::vector<std::string> failures;
+    for (const double fps : {60.0, 50.0, 30.0}) {
+        const double dt = 1.0 / fps;
+        // One clock per rate, so every recording starts at another time; it starts late
+        // enough that the clock's magnitude counts.
+        engine::Time clock;
+        for (int i = 0; i < 10000; ++i) clock.BeginFrame(dt);
+        for (int frames = 2; frames <= 200; ++frames) {
+            InputTrack track(clock);
+            for (int k = 0; k < frames; ++k) {
+                InputPoint point;
+                point.JoystickH = static_cast<float>(k + 1);
+                track.RecordInput(point);
+                clock.BeginFrame(dt);
+            }
+            track.StopRecord();
+            for (int i = 0; i < frames % 7 + 1; ++i) clock.BeginFrame(dt);
+
+            int ends = 0;
+            track.OnPlayEnd = [&ends] { ++ends; };
+            track.Play();
+            int firstWrong = -1;
+            for (int k = 0; k < frames && firstWrong < 0; ++k) {
+                if (track.GetInput().JoystickH != static_cast<float>(k + 1)) firstWrong = k;
+                clock.BeginFrame(dt);
+            }
+            const bool stillPlaying = ends == 0;
+            const bool emptyAfterTheEnd = track.GetInput().JoystickH == 0.0f;
+            const bool endedAfterTheLast = stillPlaying && emptyAfterTheEnd && ends == 1;
+            if (firstWrong >= 0 || !endedAfterTheLast) {
+                failures.push_back(fmt::format("{0} fps, {1} frames: frame {2} wrong{3}", fps, frames,
+                                               firstWrong, endedAfterTheLast ? "" : ", end"));
+            }
+        }
+    }
+    EXPECT_TRUE(failures.empty()) << failures.size()
+                                  << " recordings replayed wrongly, first: " << failures.front();
 }
 
 TEST(InputRecorderTest, RecordSaveLoadReplayRoundTrip) {

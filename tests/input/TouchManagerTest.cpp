@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/UiSystem.h"
+#include "input/MobileInputs.h"
 #include "input/PinchDetector.h"
 #include "input/TouchManager.h"
 
@@ -302,4 +303,66 @@ TEST(TouchManagerSettingsTest, ShippedAssetLoads) {
     ASSERT_TRUE(TouchManagerSettings::Load(TouchManagerSettings::ShippedAssetPath(), settings));
     EXPECT_GE(settings.MaxSimultaneousTouch, 1);
     EXPECT_GT(settings.swipeMinLength, 0.0f);
+}
+
+// Time limits that fall on a frame boundary hold on that frame, at every frame rate: a
+// swipe released exactly swipeMaxDuration after touch-down counts and one a frame later
+// does not; a hold of exactly TapTreshold is a tap and one a frame longer is not.
+// MobileInputs counts its timer down on the touch-down frame too, so its last frame
+// within the limit comes one frame earlier.
+TEST(TouchTimingTest, LimitsOnAFrameBoundaryHoldAtEveryFrameRate) {
+    using VelmoraTools::MobileInputs::MobileInputs;
+    for (const int fps : {120, 60, 50, 40, 30, 25, 20, 10}) {
+        for (const int extra : {0, 1}) {
+            engine::Screen::Reset();
+            TouchInputHandler::ResetTouchManager();
+            MobileInputs::Reset();
+            engine::World world(
+                engine::WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / fps, .headless = true});
+            auto& handler = world.CreateObject("Touch").AddComponent<TouchInputHandler>();
+            handler.Initialise();
+            TouchManager& manager = TouchInputHandler::TOUCH_MANAGER();
+            int swipes = 0, taps = 0, mobileSwipes = 0;
+            manager.onSwipe.Add([&](const SwipeInfo&) { ++swipes; });
+            manager.OnTap.Add([&](const FingerTouch&) { ++taps; });
+            MobileInputs::onSwipe.Add([&](const MobileInputs::SwipeRecord&) { ++mobileSwipes; });
+            auto& touches = engine::InputSystem::Of(world).Injected();
+            auto frame = [&] {
+                world.StepFixed(1);
+                MobileInputs::Tick();
+            };
+            // A 600-pixel upward swipe released `frames` frames after touch-down.
+            auto swipe = [&](int frames) {
+                swipes = mobileSwipes = 0;
+                touches.BeginTouch(0, {300, 100});
+                frame();
+                for (int i = 1; i < frames; ++i) {
+                    touches.MoveTouch(0, {300, 700});
+                    frame();
+                }
+                touches.EndTouch(0, {300, 700});
+                frame();
+            };
+            const int expected = extra == 0 ? 1 : 0;
+
+            swipe(fps + extra);  // 1 s, the default swipeMaxDuration
+            EXPECT_EQ(swipes, expected) << fps << " fps, released after " << fps + extra << " frames";
+            swipe(fps - 1 + extra);
+            EXPECT_EQ(mobileSwipes, expected)
+                << "MobileInputs, " << fps << " fps, " << fps - 1 + extra << " frames";
+
+            // A touch held still for 0.1 s, the default TapTreshold (plus one frame).
+            const int heldFrames = fps / 10 + extra;
+            taps = 0;
+            touches.BeginTouch(0, {300, 300});
+            frame();
+            for (int i = 0; i < heldFrames; ++i) frame();
+            touches.EndTouch(0);
+            frame();
+            EXPECT_EQ(taps, expected) << fps << " fps, held " << heldFrames << " frames";
+        }
+    }
+    MobileInputs::Reset();
+    TouchInputHandler::ResetTouchManager();
+    engine::Screen::Reset();
 }
