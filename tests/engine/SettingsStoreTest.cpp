@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sodium.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -406,6 +407,155 @@ TEST(SettingsStoreTest, UnopenableDatabaseReadsEveryKeyAsUnreadable) {
     EXPECT_FALSE(store.SetInt("Level", 9));
     EXPECT_EQ(store.GetInt("Level", 7), 7);
     EXPECT_EQ(log.Errors().size(), 2u);  // the open once, the refused write once
+}
+
+TEST(SettingsStoreTest, RolledBackOrDeletedEncryptedValuesReadAsTampered) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    {
+        EncryptedSettingsStore store(databasePath);
+        store.SetInt("Coins", 10);
+        store.SetInt("Level", 3);
+        store.SetString("Name", "ace");
+    }
+    RunSql(databasePath, "CREATE TABLE stash AS SELECT * FROM encrypted_settings WHERE key = 'Coins'");
+    EncryptedSettingsStore(databasePath).SetInt("Coins", 2500);
+    RunSql(databasePath,
+           "UPDATE encrypted_settings SET value = (SELECT value FROM stash) WHERE key = 'Coins';"
+           "DELETE FROM encrypted_settings WHERE key = 'Level';");
+
+    {
+        EncryptedSettingsStore store(databasePath);
+        for (const char* key : {"Coins", "Level"}) {
+            SCOPED_TRACE(key);
+            LogCapture log;
+            EXPECT_EQ(store.GetInt(key, -1), -1);
+            EXPECT_FALSE(store.HasKey(key));
+            EXPECT_EQ(store.GetInt(key, -1), -1);
+            ASSERT_EQ(log.Errors().size(), 1u);  // once, not on every read
+            EXPECT_NE(log.Errors()[0].find("'" + std::string(key) + "'"), std::string::npos);
+        }
+        EXPECT_EQ(store.GetString("Name"), "ace");
+        // A fresh write of a tampered key is trusted again.
+        store.SetInt("Coins", 7);
+    }
+    EncryptedSettingsStore store(databasePath);
+    EXPECT_EQ(store.GetInt("Coins"), 7);
+    EXPECT_EQ(store.GetInt("Level", -1), -1);
+    EXPECT_EQ(store.GetString("Name"), "ace");
+}
+
+// Rows as the store wrote them before it kept an index: the key name and the kind
+// bound in, nothing else.
+void InsertUnindexedRow(const std::string& databasePath, const std::string& keyHex, const std::string& key,
+                        int kind, const std::string& plaintext) {
+    ASSERT_EQ(sodium_init() >= 0, true);
+    unsigned char secret[32];
+    ASSERT_EQ(sodium_hex2bin(secret, sizeof secret, keyHex.data(), keyHex.size(), nullptr, nullptr, nullptr),
+              0);
+    std::string associated = key;
+    associated.push_back('\0');
+    associated.push_back(static_cast<char>('0' + kind));
+    std::string sealed(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES + plaintext.size() +
+                           crypto_aead_xchacha20poly1305_ietf_ABYTES,
+                       '\0');
+    auto* nonce = reinterpret_cast<unsigned char*>(sealed.data());
+    randombytes_buf(nonce, crypto_aead_xchacha20poly1305_ietf_NPUBBYTES);
+    crypto_aead_xchacha20poly1305_ietf_encrypt(
+        nonce + crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, nullptr,
+        reinterpret_cast<const unsigned char*>(plaintext.data()), plaintext.size(),
+        reinterpret_cast<const unsigned char*>(associated.data()), associated.size(), nullptr, nonce, secret);
+
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(databasePath.c_str(), &database), SQLITE_OK);
+    sqlite3_exec(
+        database,
+        "CREATE TABLE IF NOT EXISTS encrypted_settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT "
+        "NULL, value)",
+        nullptr, nullptr, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database, "INSERT OR REPLACE INTO encrypted_settings VALUES (?1, ?2, ?3)",
+                                 -1, &statement, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(statement, 2, kind);
+    sqlite3_bind_blob(statement, 3, sealed.data(), static_cast<int>(sealed.size()), SQLITE_TRANSIENT);
+    EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+}
+
+int CountRows(const std::string& databasePath, const std::string& table) {
+    sqlite3* database = nullptr;
+    sqlite3_open_v2(databasePath.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* statement = nullptr;
+    int count = -1;
+    if (sqlite3_prepare_v2(database, ("SELECT count(*) FROM " + table).c_str(), -1, &statement, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        count = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    sqlite3_close(database);
+    return count;
+}
+
+TEST(SettingsStoreTest, ValuesSealedBeforeTheIndexAreKeptAndResealedOnTheFirstWrite) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    const std::string key(64, 'd');
+    InsertUnindexedRow(databasePath, key, "Level", 1, "5");
+    InsertUnindexedRow(databasePath, key, "Name", 2, "ace");
+    RunSql(databasePath, "CREATE TABLE stash AS SELECT * FROM encrypted_settings WHERE key = 'Level'");
+
+    {
+        EncryptedSettingsStore store(databasePath, key);
+        EXPECT_EQ(store.GetInt("Level"), 5);
+        EXPECT_EQ(store.GetString("Name"), "ace");
+        EXPECT_TRUE(store.SetInt("Coins", 1));
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(CountRows(databasePath, "encrypted_settings_index"), 1);
+    {
+        EncryptedSettingsStore store(databasePath, key);
+        EXPECT_EQ(store.GetInt("Level"), 5);
+        EXPECT_EQ(store.GetString("Name"), "ace");
+        EXPECT_EQ(store.GetInt("Coins"), 1);
+    }
+    // Once indexed, a value sealed the old way is not taken back.
+    RunSql(databasePath,
+           "UPDATE encrypted_settings SET value = (SELECT value FROM stash) WHERE key = 'Level'");
+    LogCapture log;
+    EXPECT_EQ(EncryptedSettingsStore(databasePath, key).GetInt("Level", -1), -1);
+    EXPECT_EQ(log.Errors().size(), 1u);
+}
+
+// With a key that opens none of the stored values, re-sealing would throw them all away.
+TEST(SettingsStoreTest, WritesUnderAKeyThatOpensNothingAreRefused) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    const std::string rightKey(64, 'd');
+    const std::string wrongKey(64, 'e');
+    InsertUnindexedRow(databasePath, rightKey, "Level", 1, "5");
+    const std::string indexedPath = dataDir.File("indexed.db");
+    EncryptedSettingsStore(indexedPath, rightKey).SetInt("Level", 6);
+
+    for (const std::string& path : {databasePath, indexedPath}) {
+        SCOPED_TRACE(path);
+        {
+            LogCapture log;
+            EncryptedSettingsStore store(path, wrongKey);
+            EXPECT_EQ(store.Status("Level"), EncryptedSettingsStore::ValueStatus::Unreadable);
+            EXPECT_FALSE(store.SetInt("Coins", 1));
+            EXPECT_EQ(log.Errors().size(), 1u);
+        }
+        EXPECT_NE(EncryptedSettingsStore(path, rightKey).GetInt("Level"), 0);
+        {
+            EncryptedSettingsStore store(path, wrongKey);
+            EXPECT_TRUE(store.DeleteAll());  // the way to start afresh under another key
+            EXPECT_TRUE(store.SetInt("Coins", 1));
+        }
+        EXPECT_EQ(EncryptedSettingsStore(path, wrongKey).GetInt("Coins"), 1);
+    }
 }
 
 }  // namespace
