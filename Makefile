@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 ARGS ?=
 
 .DEFAULT_GOAL := build
-.PHONY: help deps build test test-asan release bench play clean format format-check
+.PHONY: help deps build test test-asan release bench play clean format format-check crash-test
 
 help:
 	@echo "make              build the game and the tests (same as make build) in $(BUILD_DIR)/"
@@ -17,6 +17,7 @@ help:
 	@echo "make test-asan    the tests under AddressSanitizer and UBSan, in $(ASAN_DIR)/"
 	@echo "make release      an optimised build with warnings as errors, in $(RELEASE_DIR)/"
 	@echo "make bench        build and run the benchmarks, in $(BENCH_DIR)/"
+	@echo "make crash-test   kill a process writing settings and a save 1,000 times (KILLS=N)"
 	@echo "make play         build and start the game (ARGS=\"--help\" passes flags)"
 	@echo "make format       format every C++ file in place with clang-format"
 	@echo "make format-check fail when a file is not formatted (CI runs it)"
@@ -57,6 +58,10 @@ bench: deps
 	$(call configure,$(BENCH_DIR),bench)
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target freefall_bench
 	ALSOFT_DRIVERS=null $(BENCH_DIR)/freefall_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+# Kills a process that is committing settings and a save 1,000 times; nothing acknowledged may be lost.
+crash-test: build
+	FREEFALL_CRASH_KILLS=$(or $(KILLS),1000) $(BUILD_DIR)/freefall_tests --gtest_filter='KillTest.*'
 
 play: build
 	$(BUILD_DIR)/freefall $(ARGS)
