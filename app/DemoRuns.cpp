@@ -13,6 +13,8 @@
 #include "engine/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
+#include "engine/physics/PhysicsDebugLines.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DeveloperOverlay.h"
 #include "engine/render/PngWriter.h"
@@ -52,6 +54,19 @@ int RunHeadless(const AppOptions& options) {
     return 0;
 }
 
+namespace {
+
+// The overlay's physics debug view, drawn by the renderer while it is switched on.
+void ShowPhysicsLinesWhenAsked(DemoWorld& demo, const engine::DeveloperOverlay& overlay) {
+    engine::PhysicsSystem* physics = demo.world->GetSystem<engine::PhysicsSystem>();
+    if (physics == nullptr) return;
+    demo.renderer->SetDebugLineProvider([physics, &overlay](std::vector<engine::DebugLine>& lines) {
+        if (overlay.PhysicsDebugView()) engine::PhysicsDebugLines::Collect(*physics, lines);
+    });
+}
+
+}  // namespace
+
 int RunScreenshot(const AppOptions& options, const std::string& path) {
     engine::Window::UseOffscreenDriverIfNoDisplay();
     engine::WindowOptions windowOptions;
@@ -67,10 +82,23 @@ int RunScreenshot(const AppOptions& options, const std::string& path) {
     }
     // The off-screen target has exactly the asked size, whatever the window got.
     engine::Screen::SetSize(options.width, options.height);
+    engine::DeveloperOverlay overlay;  // made first, so its console holds the start-up lines
     DemoWorld demo = DemoWorld::Create(options.seed, false);
     demo.renderer->SetOffscreenSize(options.width, options.height);
+    if (options.overlay) {
+        overlay.Initialize(*window);
+        overlay.SetVisible(true);
+        ShowPhysicsLinesWhenAsked(demo, overlay);
+    }
     const int frames = options.frames > 0 ? options.frames : 60;
-    for (int frame = 0; frame < frames; ++frame) demo.world->StepFixed(1);
+    for (int frame = 0; frame < frames; ++frame) {
+        demo.world->StepFixed(1);
+        if (options.overlay) {
+            overlay.Draw(demo.world->GetTime(),
+                         engine::OverlayFigures{demo.world->GetTime().DeltaTime() * 1000.0,
+                                                demo.renderer->Stats(), demo.PhysicsBodies()});
+        }
+    }
     if (!demo.renderer->IsReady()) {
         std::fprintf(stderr, "freefall: the renderer did not start, so no screenshot was taken\n");
         return 1;
@@ -109,16 +137,16 @@ int RunWindowed(const AppOptions& options) {
     engine::DeveloperOverlay overlay;
     overlay.Initialize(*window);
     overlay.SetVisible(options.overlay);
+    ShowPhysicsLinesWhenAsked(demo, overlay);
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
-    double smoothedFrame = 1.0 / 60.0;
     int framesRun = 0;
     bool running = true;
     while (running) {
         running = window->PollEvents([&](const SDL_Event& event) {
             controllers.HandleEvent(event);
-            if (overlay.ProcessEvent(event)) return;
+            if (overlay.ProcessEvent(&event)) return;
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
                 engine::Application::RequestQuit();
             input->HandleEvent(event);
@@ -135,14 +163,11 @@ int RunWindowed(const AppOptions& options) {
         const Clock::time_point now = Clock::now();
         const double dt = std::chrono::duration<double>(now - last).count();
         last = now;
-        smoothedFrame += (dt - smoothedFrame) * 0.1;
         window->UpdateScreen();
-        world.Step(dt);
+        world.Step(overlay.PrepareStep(world.GetTime(), dt));
 
-        const engine::RenderStats& stats = demo.renderer->Stats();
-        overlay.Draw(engine::OverlayFigures{smoothedFrame > 0.0 ? 1.0 / smoothedFrame : 0.0,
-                                            smoothedFrame * 1000.0, stats.drawCalls,
-                                            static_cast<long long>(stats.triangles), demo.PhysicsBodies()});
+        overlay.Draw(world.GetTime(),
+                     engine::OverlayFigures{dt * 1000.0, demo.renderer->Stats(), demo.PhysicsBodies()});
         window->SwapBuffers();
 
         const int target = engine::Application::TargetFrameRate();

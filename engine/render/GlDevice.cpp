@@ -21,6 +21,11 @@ namespace {
 
 constexpr uint64_t UNUSED_FRAMES_BEFORE_FREE = 120;
 
+struct LineVertex {
+    Vector3 position;
+    Color color;
+};
+
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
@@ -160,10 +165,12 @@ struct GlDevice::Impl {
     bool ready = false;
     uint64_t frame = 0;
     RenderStats stats;
-    Program meshProgram, particleProgram, skyProgram, uiProgram;
+    Program meshProgram, particleProgram, skyProgram, uiProgram, lineProgram;
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;  // bytes
     size_t uiCapacity = 0;        // bytes
+    GLuint lineVao = 0, lineBuffer = 0;
+    size_t lineCapacity = 0;  // bytes
     GLuint emptyVao = 0;
     GLuint uiVao = 0, uiBuffer = 0;
     GLuint whiteTexture = 0;
@@ -176,6 +183,7 @@ struct GlDevice::Impl {
     std::unordered_map<const UiTexture*, GpuTexture> uiTextures;
     std::vector<float> interleaved;  // mesh upload scratch, kept between uploads
     std::vector<UiVertex> uiVertices;
+    std::vector<LineVertex> lineVertices;
 
     // GL state as last set in this frame, so unchanged state is not sent again. Other
     // code (the developer overlay) draws between frames, so BeginFrame forgets it all.
@@ -451,10 +459,12 @@ bool GlDevice::Initialize() {
     if (!Link(d.meshProgram, header, MESH_VERTEX, MESH_FRAGMENT, "Lit") ||
         !Link(d.particleProgram, header, PARTICLE_VERTEX, PARTICLE_FRAGMENT, "Particle") ||
         !Link(d.skyProgram, header, SKY_VERTEX, SKY_FRAGMENT, "Sky") ||
-        !Link(d.uiProgram, header, UI_VERTEX, UI_FRAGMENT, "Interface")) {
+        !Link(d.uiProgram, header, UI_VERTEX, UI_FRAGMENT, "Interface") ||
+        !Link(d.lineProgram, header, LINE_VERTEX, LINE_FRAGMENT, "Lines")) {
         return false;
     }
-    for (Program* program : {&d.meshProgram, &d.particleProgram, &d.skyProgram, &d.uiProgram}) {
+    for (Program* program :
+         {&d.meshProgram, &d.particleProgram, &d.skyProgram, &d.uiProgram, &d.lineProgram}) {
         program->uniformSets = &d.stats.uniformSets;
     }
     // Samplers read texture unit 0 for good.
@@ -479,6 +489,16 @@ bool GlDevice::Initialize() {
     glEnableVertexAttribArray(ATTRIB_COLOR);
     glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           reinterpret_cast<void*>(offsetof(UiVertex, color)));
+    glGenVertexArrays(1, &d.lineVao);
+    glGenBuffers(1, &d.lineBuffer);
+    glBindVertexArray(d.lineVao);
+    glBindBuffer(GL_ARRAY_BUFFER, d.lineBuffer);
+    glEnableVertexAttribArray(ATTRIB_POSITION);
+    glVertexAttribPointer(ATTRIB_POSITION, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(ATTRIB_COLOR);
+    glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
+                          reinterpret_cast<void*>(offsetof(LineVertex, color)));
     glBindVertexArray(0);
     glGenTextures(1, &d.whiteTexture);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -593,6 +613,29 @@ void GlDevice::DrawTransparent(const Mesh& mesh, const Material& material, uint3
     Impl::Toggle(d.blend, true, GL_BLEND);
     d.SetDepthWrite(false);
     d.Draw(mesh, material, firstInstance, count);
+}
+
+void GlDevice::DrawLines(const DebugLine* lines, size_t count) {
+    Impl& d = *m_impl;
+    if (count == 0) return;
+    d.lineVertices.clear();
+    for (size_t i = 0; i < count; ++i) {
+        d.lineVertices.push_back(LineVertex{lines[i].from, lines[i].color});
+        d.lineVertices.push_back(LineVertex{lines[i].to, lines[i].color});
+    }
+    Program& p = d.lineProgram;
+    d.UseProgram(p);
+    d.SetPerCamera(p);
+    glDisable(GL_DEPTH_TEST);
+    d.SetDepthWrite(false);
+    Impl::Toggle(d.blend, false, GL_BLEND);
+    d.BindVertexArray(d.lineVao);
+    d.Stream(GL_ARRAY_BUFFER, d.lineBuffer, d.lineCapacity, d.lineVertices.data(),
+             d.lineVertices.size() * sizeof(LineVertex));
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(d.lineVertices.size()));
+    glEnable(GL_DEPTH_TEST);
+    d.SetDepthWrite(true);
+    d.stats.drawCalls += 1;
 }
 
 void GlDevice::DrawUi(const UiDrawList& list, int width, int height) {

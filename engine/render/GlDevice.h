@@ -8,6 +8,7 @@
 
 #include "engine/Math.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DebugLine.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/RenderStats.h"
 
@@ -45,6 +46,8 @@ public:
     void DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count);
     // Alpha blended, without depth writes.
     void DrawTransparent(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count);
+    // On top of the scene, not hidden by it (debug views).
+    void DrawLines(const DebugLine* lines, size_t count);
     void DrawUi(const UiDrawList& list, int width, int height);
     // Frees GPU copies of meshes and textures nobody drew for a while.
     void EndFrame();

@@ -151,6 +151,27 @@ void main() {
 }
 )";
 
+const char* const LINE_VERTEX = R"(
+precision highp float;
+layout(location = 0) in vec3 a_position;
+layout(location = 3) in vec4 a_color;
+uniform mat4 u_ViewProj;
+out vec4 v_color;
+void main() {
+    v_color = a_color;
+    gl_Position = u_ViewProj * vec4(a_position, 1.0);
+}
+)";
+
+const char* const LINE_FRAGMENT = R"(
+precision highp float;
+in vec4 v_color;
+layout(location = 0) out vec4 o_color;
+void main() {
+    o_color = v_color;
+}
+)";
+
 const char* const UI_VERTEX = R"(
 precision highp float;
 layout(location = 0) in vec2 a_position;

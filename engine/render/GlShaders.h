@@ -18,6 +18,8 @@ extern const char* const PARTICLE_VERTEX;
 extern const char* const PARTICLE_FRAGMENT;
 extern const char* const SKY_VERTEX;
 extern const char* const SKY_FRAGMENT;
+extern const char* const LINE_VERTEX;
+extern const char* const LINE_FRAGMENT;
 extern const char* const UI_VERTEX;
 extern const char* const UI_FRAGMENT;
 

@@ -133,6 +133,8 @@ void RenderSystem::OnRender(World& world) {
     const int height = TargetHeight();
     m_device->BeginFrame(width, height);
     Renderer::AllRenderers(world, m_renderers);
+    m_debugLines.clear();
+    if (m_debugLineProvider) m_debugLineProvider(m_debugLines);
     const std::shared_ptr<Material>& sky = RenderSettings::Current().skybox;
     int visible = 0;
     Camera::AllCameras(world, m_cameras);
@@ -152,6 +154,7 @@ void RenderSystem::OnRender(World& world) {
             m_device->DrawTransparent(*batch.first->mesh, *batch.first->material, batch.firstInstance,
                                       batch.count);
         }
+        m_device->DrawLines(m_debugLines.data(), m_debugLines.size());
     }
     if (m_uiProvider) {
         if (const UiDrawList* list = m_uiProvider()) m_device->DrawUi(*list, width, height);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/WorldSystem.h"
+#include "engine/render/DebugLine.h"
 #include "engine/render/DrawItem.h"
 #include "engine/render/RenderStats.h"
 
@@ -56,12 +57,16 @@ private:
 class RenderSystem : public WorldSystem {
 public:
     using UiProvider = std::function<const UiDrawList*()>;
+    // Fills the list (cleared first) with world-space lines to draw over the scene this frame.
+    using DebugLineProvider = std::function<void(std::vector<DebugLine>&)>;
 
     RenderSystem();
     ~RenderSystem() override;
 
     // Called once per rendered frame after the 3D pass; a null result draws no interface.
     void SetUiProvider(UiProvider provider) { m_uiProvider = std::move(provider); }
+    // Called once per rendered frame; null draws no lines.
+    void SetDebugLineProvider(DebugLineProvider provider) { m_debugLineProvider = std::move(provider); }
     // Render into an off-screen target of this size (screenshots); 0 x 0 draws to the window.
     void SetOffscreenSize(int width, int height);
 
@@ -81,6 +86,8 @@ public:
 private:
     std::unique_ptr<GlDevice> m_device;
     UiProvider m_uiProvider;
+    DebugLineProvider m_debugLineProvider;
+    std::vector<DebugLine> m_debugLines;
     RenderStats m_stats;
     RenderQueue m_queue;
     std::vector<Renderer*> m_renderers;

@@ -116,4 +116,32 @@ TEST_F(RenderCostTest, BatchedSpritesKeepTheirOwnColours) {
     EXPECT_LT(blue[0], 16);
 }
 
+TEST_F(RenderCostTest, DebugLinesDrawOverTheScene) {
+    World world(WorldOptions{.seed = 1, .headless = false});
+    RenderSystem& renderer = world.AddSystem<RenderSystem>();
+    renderer.SetOffscreenSize(WIDTH, HEIGHT);
+    AddCamera(world);
+    // A wall in front of the line: the debug view must still show through it.
+    SceneObject& wall = world.CreateObject("Wall");
+    wall.GetTransform().SetPosition(Vector3{0, 0, 5});
+    wall.AddComponent<MeshRenderer>(Mesh::Box(Vector3{10, 10, 0.1f}), std::make_shared<Material>("Unlit"));
+    renderer.SetDebugLineProvider([](std::vector<DebugLine>& lines) {
+        lines.push_back(DebugLine{Vector3{-5, 0, 10}, Vector3{5, 0, 10}, Colors::Green});
+    });
+    renderer.Render(world);
+    ASSERT_TRUE(renderer.IsReady());
+    const std::vector<uint8_t> pixels = renderer.ReadPixels();
+    int green = 0;
+    for (int y = HEIGHT / 2 - 2; y <= HEIGHT / 2 + 2; ++y) {
+        const size_t i = (static_cast<size_t>(y) * WIDTH + WIDTH / 2) * 4;
+        if (pixels[i] < 20 && pixels[i + 1] > 230 && pixels[i + 2] < 20) ++green;
+    }
+    EXPECT_GE(green, 1);
+    renderer.SetDebugLineProvider(nullptr);
+    renderer.Render(world);
+    const std::vector<uint8_t> without = renderer.ReadPixels();
+    const size_t centre = (static_cast<size_t>(HEIGHT / 2) * WIDTH + WIDTH / 2) * 4;
+    EXPECT_GT(without[centre], 200);  // the white wall again
+}
+
 }  // namespace
