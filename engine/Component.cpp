@@ -11,6 +11,8 @@ Component::Component(const Component& other)
     : Object(other), m_cloner(other.m_cloner), m_enabled(other.m_enabled) {}
 
 Component::~Component() {
+    // Freed without a destroy pass (with a scene that goes, say): the world must not keep it.
+    if ((m_live || m_pendingStart) && m_owner != nullptr) m_owner->GetWorld().Unlist(*this);
     while (!m_tasks.empty()) {
         TaskRecord* record = m_tasks.back();
         record->scheduler->Stop(*record);

@@ -1,12 +1,14 @@
 #include "engine/Scene.h"
 
+#include <atomic>
+
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
 namespace engine {
 
 namespace {
-uint64_t g_nextSceneHandle = 1;
+std::atomic<uint64_t> g_nextSceneHandle{1};
 }
 
 Scene::Scene(World& world, std::string name, int buildIndex)

@@ -41,6 +41,8 @@ private:
     int m_buildIndex;
     uint64_t m_handle;
     bool m_running = false;
+    // Set once its objects are being destroyed: new objects no longer go into it.
+    bool m_unloading = false;
     std::vector<std::unique_ptr<SceneObject>> m_roots;
 };
 

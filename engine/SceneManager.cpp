@@ -1,6 +1,7 @@
 #include "engine/SceneManager.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -145,20 +146,21 @@ void SceneManager::Advance() {
 void SceneManager::AdvanceLoad(Operation& operation) {
     switch (operation.stage) {
         case 0: {
-            if (operation.mode == LoadSceneMode::Single) {
-                for (Scene* scene : LoadedScenes()) UnloadNow(*scene);
-            }
             const Entry& entry = m_registry.at(operation.buildIndex);
             m_scenes.push_back(std::make_unique<Scene>(m_world, entry.name, operation.buildIndex));
             operation.scene = m_scenes.back().get();
+            if (operation.mode == LoadSceneMode::Single) {
+                // What the old scenes' hooks make while they go belongs to the new scene.
+                Scene* previousIncoming = std::exchange(m_incoming, operation.scene);
+                for (Scene* scene : LoadedScenes()) UnloadNow(*scene);
+                m_incoming = previousIncoming;
+            }
             operation.progress->m_progress = PROGRESS_CREATED;
             operation.stage = 1;
             return;
         }
         case 1: {
-            Scene* previousTarget = std::exchange(m_world.m_buildTarget, operation.scene);
-            m_registry.at(operation.buildIndex).builder(*operation.scene);
-            m_world.m_buildTarget = previousTarget;
+            RunBuilder(operation);
             operation.progress->m_progress = PROGRESS_BUILT;
             operation.stage = 2;
             return;
@@ -178,6 +180,32 @@ void SceneManager::AdvanceLoad(Operation& operation) {
             return;
         }
     }
+}
+
+void SceneManager::RunBuilder(const Operation& operation) {
+    // The build target is put back however the builder ends.
+    struct BuildTarget {
+        World& world;
+        Scene* previous;
+        BuildTarget(World& w, Scene* scene) : world(w), previous(std::exchange(w.m_buildTarget, scene)) {}
+        ~BuildTarget() { world.m_buildTarget = previous; }
+    } target(m_world, operation.scene);
+    const Entry& entry = m_registry.at(operation.buildIndex);
+    try {
+        entry.builder(*operation.scene);
+    } catch (const std::exception& error) {
+        Log::Error("Scene '{0}' ({1}) failed to build: {2}; it loads with what was built", entry.name,
+                   operation.buildIndex, error.what());
+    } catch (...) {
+        Log::Error("Scene '{0}' ({1}) failed to build: unknown error; it loads with what was built",
+                   entry.name, operation.buildIndex);
+    }
+}
+
+Scene& SceneManager::CreationScene() {
+    if (m_active != nullptr && !m_active->m_unloading) return *m_active;
+    if (m_incoming != nullptr) return *m_incoming;
+    return *m_persistent;
 }
 
 void SceneManager::AdvanceUnload(Operation& operation) {
@@ -207,11 +235,22 @@ void SceneManager::AdvanceUnload(Operation& operation) {
 }
 
 void SceneManager::UnloadNow(Scene& scene) {
-    for (SceneObject* root : scene.RootObjects()) m_world.MarkDestroyed(*root);
-    for (SceneObject* root : scene.RootObjects()) m_world.DestroyObjectNow(*root);
+    DestroyRoots(scene);
     scene.m_running = false;
     SceneUnloaded.Invoke(scene);
     RemoveScene(scene);
+}
+
+void SceneManager::DestroyRoots(Scene& scene) {
+    scene.m_unloading = true;
+    // Roots added by the hooks of those going (through a Scene reference) go too; a few
+    // rounds at most, and anything left is freed with the scene, which unlists it.
+    constexpr int MAX_ROUNDS = 8;
+    for (int round = 0; round < MAX_ROUNDS && !scene.m_roots.empty(); ++round) {
+        const std::vector<SceneObject*> roots = scene.RootObjects();
+        for (SceneObject* root : roots) m_world.MarkDestroyed(*root);
+        for (SceneObject* root : roots) m_world.DestroyObjectNow(*root);
+    }
 }
 
 void SceneManager::RemoveScene(Scene& scene) {
@@ -230,14 +269,11 @@ void SceneManager::RemoveScene(Scene& scene) {
 void SceneManager::TearDown() {
     m_queue.clear();
     while (!m_scenes.empty()) {
-        Scene& scene = *m_scenes.back();
-        for (SceneObject* root : scene.RootObjects()) m_world.MarkDestroyed(*root);
-        for (SceneObject* root : scene.RootObjects()) m_world.DestroyObjectNow(*root);
+        DestroyRoots(*m_scenes.back());
         m_scenes.pop_back();
     }
     m_active = nullptr;
-    for (SceneObject* root : m_persistent->RootObjects()) m_world.MarkDestroyed(*root);
-    for (SceneObject* root : m_persistent->RootObjects()) m_world.DestroyObjectNow(*root);
+    DestroyRoots(*m_persistent);
 }
 
 }  // namespace engine

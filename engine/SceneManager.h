@@ -60,6 +60,9 @@ public:
     // Destroys every scene (used when the world shuts down).
     void TearDown();
     std::vector<Scene*> RunningScenes() const;
+    // Where objects made without a parent go: the active scene; while a single-mode load
+    // tears the old scenes down, the scene on its way in; else the persistent scene.
+    Scene& CreationScene();
 
 private:
     struct Entry {
@@ -78,6 +81,8 @@ private:
     void AdvanceLoad(Operation& operation);
     void AdvanceUnload(Operation& operation);
     void UnloadNow(Scene& scene);
+    void DestroyRoots(Scene& scene);
+    void RunBuilder(const Operation& operation);
     Scene* FindByHandle(uint64_t handle) const;
     void RemoveScene(Scene& scene);
 
@@ -87,6 +92,7 @@ private:
     std::vector<std::unique_ptr<Scene>> m_scenes;  // loaded and loading, in load order
     std::unique_ptr<Scene> m_persistent;
     Scene* m_active = nullptr;
+    Scene* m_incoming = nullptr;
 };
 
 }  // namespace engine

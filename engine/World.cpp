@@ -12,12 +12,49 @@ namespace {
 // Physics steps tolerate the rounding of summed frame times.
 constexpr double STEP_TOLERANCE = 1e-9;
 
+// For walks that run no hooks, so the hierarchy cannot change under them.
 template <class Visit>
 void ForEachInTree(SceneObject& root, Visit visit) {
     visit(root);
     for (size_t i = 0; i < root.ChildCount(); ++i) ForEachInTree(*root.Child(i), visit);
 }
+
+// Depth first, in hierarchy order. `activeOnly` leaves out inactive objects and all below them.
+void CollectTree(SceneObject& object, std::vector<SceneObject*>& out, bool activeOnly) {
+    if (activeOnly && !object.ActiveSelf()) return;
+    out.push_back(&object);
+    for (const auto& child : object.Children()) CollectTree(*child, out, activeOnly);
+}
+
+// Hooks may move objects out of a tree while it is walked; those are left alone.
+bool StillInTree(const SceneObject& object, const SceneObject& root) {
+    return &object == &root || object.IsChildOf(root);
+}
 }  // namespace
+
+// Hooks run during a walk may start walks of their own, so each nesting level has its
+// own list; the lists are kept so that activating pooled copies does not allocate.
+struct World::TreeSnapshot {
+    World& world;
+    std::vector<SceneObject*>& objects;
+    TreeSnapshot(World& owner, SceneObject& root, bool activeOnly)
+        : world(owner), objects(owner.BorrowScratch()) {
+        CollectTree(root, objects, activeOnly);
+    }
+    ~TreeSnapshot() {
+        objects.clear();
+        --world.m_scratchDepth;
+    }
+    TreeSnapshot(const TreeSnapshot&) = delete;
+    TreeSnapshot& operator=(const TreeSnapshot&) = delete;
+};
+
+std::vector<SceneObject*>& World::BorrowScratch() {
+    if (m_scratch.size() <= m_scratchDepth) m_scratch.emplace_back();
+    std::vector<SceneObject*>& list = m_scratch[m_scratchDepth++];
+    list.clear();
+    return list;
+}
 
 World::World(WorldOptions options)
     : m_previousCurrent(s_current),
@@ -135,9 +172,8 @@ void World::RunPendingStarts() {
 }
 
 Scene& World::TargetScene() {
-    if (m_buildTarget != nullptr) return *m_buildTarget;
-    if (Scene* active = m_scenes->ActiveScene()) return *active;
-    return m_scenes->PersistentScene();
+    if (m_buildTarget != nullptr && !m_buildTarget->m_unloading) return *m_buildTarget;
+    return m_scenes->CreationScene();
 }
 
 SceneObject& World::CreateObject(std::string name, SceneObject* parent) {
@@ -174,6 +210,7 @@ std::unique_ptr<SceneObject> World::CloneTree(const SceneObject& source, RefRema
         if (!cloned) {
             Log::Error("Instantiate: a component of '{0}' cannot be copied; the copy goes without it",
                        source.Name());
+            remap.MapToNothing(component.get());  // references to it must not reach into the template
             continue;
         }
         cloned->m_owner = copy.get();
@@ -201,12 +238,18 @@ void World::AttachRoot(std::unique_ptr<SceneObject> object, SceneObject* parent)
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, SceneObject* parent) {
-    return Instantiate(original, original.m_transform.LocalPosition(), original.m_transform.LocalRotation(),
-                       parent);
+    // No pose given: the copy keeps the template's local pose under its new parent.
+    return InstantiateCopy(original, nullptr, parent, {});
 }
 
 SceneObject* World::Instantiate(const SceneObject& original, const Vector3& position,
                                 const Quaternion& rotation, SceneObject* parent, std::string name) {
+    const Pose pose{position, rotation};
+    return InstantiateCopy(original, &pose, parent, std::move(name));
+}
+
+SceneObject* World::InstantiateCopy(const SceneObject& original, const Pose* worldPose, SceneObject* parent,
+                                    std::string name) {
     if (original.IsDestroyRequested()) {
         Log::Error("Instantiate: '{0}' is being destroyed; nothing copied", original.Name());
         return nullptr;
@@ -220,8 +263,10 @@ SceneObject* World::Instantiate(const SceneObject& original, const Vector3& posi
     SceneObject* result = copy.get();
     if (!name.empty()) result->SetName(std::move(name));
     AttachRoot(std::move(copy), parent);
-    result->m_transform.SetPosition(position);
-    result->m_transform.SetRotation(rotation);
+    if (worldPose != nullptr) {
+        result->m_transform.SetPosition(worldPose->position);
+        result->m_transform.SetRotation(worldPose->rotation);
+    }
     if (result->IsRunning()) ActivateTree(*result);
     return result;
 }
@@ -267,27 +312,9 @@ SceneObject* World::Find(std::string_view name) const {
 
 void World::ActivateTree(SceneObject& root) {
     // Every component of the tree is created before any is enabled, so that
-    // OnEnable can rely on what its neighbours set up in OnCreate. Hooks may
-    // activate other trees, so each nesting level has its own scratch list.
-    if (m_activationScratch.size() <= m_activationDepth) m_activationScratch.emplace_back();
-    std::vector<SceneObject*>& objects = m_activationScratch[m_activationDepth];
-    ++m_activationDepth;
-    objects.clear();
-    // Depth first, in hierarchy order, without recursion.
-    objects.push_back(&root);
-    for (size_t next = 0; next < objects.size();) {
-        SceneObject* object = objects[next];
-        if (!object->m_activeSelf) {
-            objects.erase(objects.begin() + static_cast<std::ptrdiff_t>(next));
-            continue;
-        }
-        objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(next) + 1, object->m_children.size(),
-                       nullptr);
-        for (size_t i = 0; i < object->m_children.size(); ++i)
-            objects[next + 1 + i] = object->m_children[i].get();
-        ++next;
-    }
-    for (SceneObject* object : objects) {
+    // OnEnable can rely on what its neighbours set up in OnCreate.
+    TreeSnapshot tree(*this, root, /*activeOnly=*/true);
+    for (SceneObject* object : tree.objects) {
         for (size_t i = 0; i < object->m_components.size(); ++i) {
             Component& component = *object->m_components[i];
             if (component.m_created || component.IsDestroyRequested() || !object->IsRunning()) continue;
@@ -295,7 +322,7 @@ void World::ActivateTree(SceneObject& root) {
             component.RunHook(&Component::OnCreate, "OnCreate");
         }
     }
-    for (SceneObject* object : objects) {
+    for (SceneObject* object : tree.objects) {
         for (size_t i = 0; i < object->m_components.size(); ++i) {
             Component& component = *object->m_components[i];
             if (!component.m_created || !component.m_enabled || component.m_live ||
@@ -305,20 +332,21 @@ void World::ActivateTree(SceneObject& root) {
             EnableComponent(component);
         }
     }
-    --m_activationDepth;
 }
 
 void World::DeactivateTree(SceneObject& root) {
-    ForEachInTree(root, [this](SceneObject& object) {
-        for (size_t i = 0; i < object.m_components.size(); ++i) {
-            Component& component = *object.m_components[i];
+    TreeSnapshot tree(*this, root, /*activeOnly=*/false);
+    for (SceneObject* object : tree.objects) {
+        if (!StillInTree(*object, root)) continue;
+        for (size_t i = 0; i < object->m_components.size(); ++i) {
+            Component& component = *object->m_components[i];
             if (component.m_live) {
                 DisableComponent(component, true);
             } else {
                 component.StopAllTasks();
             }
         }
-    });
+    }
 }
 
 void World::EnableComponent(Component& component) {
@@ -358,6 +386,15 @@ void World::MarkDestroyed(SceneObject& object) {
         each.m_destroyRequested = true;
         for (auto& component : each.m_components) component->m_destroyRequested = true;
     });
+}
+
+void World::Unlist(Component& component) {
+    if (component.m_live) {
+        m_live[component.m_liveIndex] = nullptr;
+        ++m_liveHoles;
+        component.m_live = false;
+    }
+    ForgetPendingStart(component);
 }
 
 void World::ForgetPendingStart(Component& component) {
@@ -410,18 +447,22 @@ void World::DestroyComponentNow(Component& component) {
 void World::DestroyObjectNow(SceneObject& object) {
     MarkDestroyed(object);
     if (object.IsRunning()) DeactivateTree(object);
-    ForEachInTree(object, [this](SceneObject& each) {
-        for (size_t i = 0; i < each.m_components.size(); ++i) {
-            Component& component = *each.m_components[i];
-            component.StopAllTasks();
-            if (component.m_live) DisableComponent(component, true);
-            if (component.m_created) {
-                component.m_created = false;
-                component.RunHook(&Component::OnDestroy, "OnDestroy");
+    {
+        TreeSnapshot tree(*this, object, /*activeOnly=*/false);
+        for (SceneObject* each : tree.objects) {
+            if (!StillInTree(*each, object)) continue;
+            for (size_t i = 0; i < each->m_components.size(); ++i) {
+                Component& component = *each->m_components[i];
+                component.StopAllTasks();
+                if (component.m_live) DisableComponent(component, true);
+                if (component.m_created) {
+                    component.m_created = false;
+                    component.RunHook(&Component::OnDestroy, "OnDestroy");
+                }
+                ForgetPendingStart(component);
             }
-            ForgetPendingStart(component);
         }
-    });
+    }
     std::vector<std::unique_ptr<SceneObject>>* owners = nullptr;
     if (object.m_parent != nullptr) {
         owners = &object.m_parent->m_children;

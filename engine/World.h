@@ -103,6 +103,14 @@ private:
     friend class Component;
     friend class SceneManager;
 
+    struct Pose {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    struct TreeSnapshot;
+    // `worldPose` null: the copy keeps the original's local pose.
+    SceneObject* InstantiateCopy(const SceneObject& original, const Pose* worldPose, SceneObject* parent,
+                                 std::string name);
     std::unique_ptr<SceneObject> CloneTree(const SceneObject& source, RefRemap& remap);
     void AttachRoot(std::unique_ptr<SceneObject> object, SceneObject* parent);
     Scene& TargetScene();
@@ -116,6 +124,9 @@ private:
     void DestroyComponentNow(Component& component);
     void MarkDestroyed(SceneObject& object);
     void ForgetPendingStart(Component& component);
+    // Drops a component that is being freed from every list of the world, without hooks.
+    void Unlist(Component& component);
+    std::vector<SceneObject*>& BorrowScratch();
     void CompactLive();
     template <class Hook>
     void ForEachStartedComponent(Hook hook);
@@ -135,9 +146,9 @@ private:
     Scene* m_buildTarget = nullptr;
     uint64_t m_hierarchyVersion = 0;
     uint64_t m_transformVersion = 0;
-    // Reused by ActivateTree so that activating pooled copies does not allocate.
-    std::deque<std::vector<SceneObject*>> m_activationScratch;  // deque: levels never move
-    size_t m_activationDepth = 0;
+    // Lists of the tree walks in progress, by nesting level (see TreeSnapshot).
+    std::deque<std::vector<SceneObject*>> m_scratch;  // deque: levels never move
+    size_t m_scratchDepth = 0;
     std::unique_ptr<SceneManager> m_scenes;
     std::unique_ptr<Scene> m_templates;
 };

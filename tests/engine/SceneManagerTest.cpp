@@ -1,6 +1,7 @@
 // Loading and unloading scenes over frames, and the order of their callbacks.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -105,4 +106,99 @@ TEST(SceneManagerTest, UnknownSceneIsAnErrorNotACrash) {
     EXPECT_EQ(f.world.Scenes().LoadSceneAsync(42), nullptr);
     EXPECT_EQ(f.world.Scenes().LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_EQ(log.Errors().size(), 2u);
+}
+
+namespace {
+// Counts its first-frame hook; used for objects made while a scene is being torn down.
+class Starter : public Component {
+public:
+    int starts = 0;
+
+protected:
+    void OnStart() override { ++starts; }
+};
+
+// Leaves something behind when it goes, as an effect spawned on death or a singleton made on first use.
+class LeavesAnEffect : public Component {
+protected:
+    void OnDisable() override { GetWorld().CreateObject("made in OnDisable").AddComponent<Starter>(); }
+    void OnDestroy() override { GetWorld().CreateObject("made in OnDestroy").AddComponent<Starter>(); }
+};
+
+size_t LiveComponentsInRunningScenes(World& world) {
+    size_t count = 0;
+    for (Scene* scene : world.Scenes().RunningScenes()) {
+        for (SceneObject* root : scene->RootObjects()) {
+            for (Component* component : root->GetComponentsInChildren<Component>())
+                count += component->IsActiveAndEnabled() ? 1 : 0;
+        }
+    }
+    return count;
+}
+}  // namespace
+
+// Reloading a level in single mode: what its teardown makes lands in the incoming scene and runs there.
+TEST(SceneManagerTest, ObjectsMadeWhileASingleLoadTearsDownGoToTheIncomingScene) {
+    World world;
+    world.Scenes().Register(0, "Level",
+                            [](Scene& scene) { scene.CreateObject("enemy").AddComponent<LeavesAnEffect>(); });
+    world.Scenes().LoadSceneAsync(0);
+    world.StepFixed(4);
+    const uint64_t firstLevel = world.Scenes().ActiveScene()->Handle();
+
+    world.Scenes().LoadSceneAsync(0);
+    world.StepFixed(4);
+    Scene* level = world.Scenes().ActiveScene();
+    ASSERT_NE(level, nullptr);
+    EXPECT_NE(level->Handle(), firstLevel);
+    for (const char* name : {"made in OnDisable", "made in OnDestroy"}) {
+        SceneObject* made = world.Find(name);
+        ASSERT_NE(made, nullptr) << name;
+        EXPECT_EQ(made->GetScene(), level) << name;
+        EXPECT_EQ(made->GetComponent<Starter>()->starts, 1) << name;
+    }
+    // Nothing freed with the old scene is still counted as live.
+    EXPECT_EQ(world.LiveComponentCount(), LiveComponentsInRunningScenes(world));
+    world.StepFixed(2);
+}
+
+TEST(SceneManagerTest, AThrowingBuilderIsLoggedRunsOnceAndTheLoadCompletes) {
+    LogCapture log;
+    World world;
+    int builds = 0;
+    world.Scenes().Register(0, "Broken", [&builds](Scene& scene) {
+        ++builds;
+        scene.CreateObject("built before the failure");
+        throw std::runtime_error("missing asset");
+    });
+    auto operation = world.Scenes().LoadSceneAsync(0);
+    for (int frame = 0; frame < 5; ++frame) EXPECT_NO_THROW(world.StepFixed(1)) << "frame " << frame;
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(operation->IsDone());
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("missing asset"), std::string::npos);
+    // The build target was put back: new objects go to the active scene, which is the loaded one.
+    Scene* active = world.Scenes().ActiveScene();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(active->Name(), "Broken");
+    EXPECT_EQ(world.CreateObject("later").GetScene(), active);
+    EXPECT_NE(world.Find("built before the failure"), nullptr);
+}
+
+TEST(SceneManagerTest, ThrowingCompletionAndSceneCallbacksAreLoggedAndTheOthersRun) {
+    LogCapture log;
+    Fixture f;
+    int laterCallbacks = 0;
+    f.world.Scenes().SceneLoaded.Add(
+        [](Scene&, LoadSceneMode) { throw std::runtime_error("loaded handler"); });
+    f.world.Scenes().SceneLoaded.Add([&laterCallbacks](Scene&, LoadSceneMode) { ++laterCallbacks; });
+    auto operation = f.world.Scenes().LoadSceneAsync(1, LoadSceneMode::Additive);
+    operation->OnCompleted([](AsyncOperation&) { throw std::runtime_error("completion handler"); });
+    operation->OnCompleted([&laterCallbacks](AsyncOperation&) { ++laterCallbacks; });
+    for (int frame = 0; frame < 4; ++frame) EXPECT_NO_THROW(f.world.StepFixed(1));
+    ASSERT_TRUE(operation->IsDone());
+    EXPECT_EQ(laterCallbacks, 2);
+    // A callback added after completion runs at once; its failure stays inside the call too.
+    EXPECT_NO_THROW(operation->OnCompleted([](AsyncOperation&) { throw 42; }));
+    EXPECT_EQ(log.Errors().size(), 3u);
 }

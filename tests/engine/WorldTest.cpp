@@ -244,3 +244,70 @@ TEST(WorldTest, AHookThatThrowsIsLoggedAndTheFrameGoesOn) {
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_EQ(log.Errors()[0], "OnUpdate of a component on 'faulty' failed: bad frame");
 }
+
+namespace {
+enum class DetachIn { Never, OnDisable, OnDestroy };
+
+// Moves its object out from under its parent from inside a hook, and records the hooks it gets.
+class Detacher : public Component {
+public:
+    Detacher(Journal* journal, DetachIn when) : m_journal(journal), m_when(when) {}
+
+protected:
+    void OnDisable() override {
+        m_journal->Add(Owner().Name() + ":disable");
+        if (m_when == DetachIn::OnDisable && Owner().Parent() != nullptr) Owner().SetParent(nullptr);
+    }
+    void OnDestroy() override {
+        m_journal->Add(Owner().Name() + ":destroy");
+        if (m_when == DetachIn::OnDestroy && Owner().Parent() != nullptr) Owner().SetParent(nullptr);
+    }
+    void OnUpdate() override { m_journal->Add(Owner().Name() + ":update"); }
+
+private:
+    Journal* m_journal;
+    DetachIn m_when;
+};
+}  // namespace
+
+// A child that leaves its parent inside a hook must not make its next sibling miss the same hook.
+TEST(WorldTest, ChildLeavingItsParentInsideAHookDoesNotSkipItsSiblings) {
+    struct Case {
+        const char* what;
+        DetachIn when;
+        bool destroyParent;  // else the parent is deactivated
+        const char* hookEverySiblingGets;
+    };
+    const Case cases[] = {
+        {"deactivate, first child leaves in OnDisable", DetachIn::OnDisable, false, ":disable"},
+        {"destroy, first child leaves in OnDisable", DetachIn::OnDisable, true, ":destroy"},
+        {"destroy, first child leaves in OnDestroy", DetachIn::OnDestroy, true, ":destroy"},
+    };
+    for (const Case& c : cases) {
+        Journal journal;
+        World world;
+        SceneObject& parent = world.CreateObject("parent");
+        world.CreateObject("a", &parent).AddComponent<Detacher>(&journal, c.when);
+        SceneObject& b = world.CreateObject("b", &parent);
+        b.AddComponent<Detacher>(&journal, DetachIn::Never);
+        world.CreateObject("c", &parent).AddComponent<Detacher>(&journal, DetachIn::Never);
+        world.StepFixed(1);
+        journal.lines.clear();
+
+        if (c.destroyParent) {
+            world.Destroy(parent);
+        } else {
+            parent.SetActive(false);
+        }
+        world.StepFixed(2);
+        for (const char* sibling : {"b", "c"}) {
+            const std::string expected = std::string(sibling) + c.hookEverySiblingGets;
+            EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), expected), 1)
+                << c.what << ": " << expected;
+        }
+        if (!c.destroyParent) {
+            EXPECT_FALSE(b.GetComponent<Detacher>()->IsActiveAndEnabled()) << c.what;
+            EXPECT_EQ(std::count(journal.lines.begin(), journal.lines.end(), "b:update"), 0) << c.what;
+        }
+    }
+}
