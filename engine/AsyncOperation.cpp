@@ -4,7 +4,7 @@ namespace engine {
 
 void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) {
     if (m_done) {
-        callback(*this);
+        CallGuarded("A completion callback", [&] { callback(*this); });
         return;
     }
     m_completed.Add(std::move(callback));

@@ -11,11 +11,15 @@
 // The probe is taken when the callback is added and asked on every Invoke, so it must not
 // touch the target itself (which may be freed by then): capture a shared liveness link.
 // Registrations whose probe says dead are skipped and dropped.
+// Targets that are engine objects are held through a Ref instead, so that a list copied
+// with a hierarchy by Instantiate calls the copies of the targets inside that hierarchy.
+// A callback that throws is logged and ends only its own call; the others still run.
 #include <algorithm>
 #include <array>
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -23,8 +27,22 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Ref.h"
 
 namespace engine {
+
+// Runs `call` so that an exception from it is logged and ends only that call, as
+// nothing throws across subsystems.
+template <class Call>
+void CallGuarded(const char* what, Call&& call) {
+    try {
+        call();
+    } catch (const std::exception& error) {
+        Log::Error("{0} failed: {1}", what, error.what());
+    } catch (...) {
+        Log::Error("{0} failed: unknown error", what);
+    }
+}
 
 template <class T>
 concept HasCallbackLiveness = requires(const T* target) {
@@ -163,16 +181,18 @@ public:
         }
         for (const auto& entry : frame.pending) {
             if (entry->removed) continue;
-            if (entry->isAlive && !entry->isAlive()) {
+            if (!IsAlive(*entry)) {
                 Drop(entry.get());
                 continue;
             }
             if (_oneShot) entry->removed = true;  // it is spent; a later Remove must not find it
-            if (entry->function) {
-                entry->function(args...);
-            } else {
-                entry->thunk(*entry, args...);
-            }
+            CallGuarded("A callback", [&] {
+                if (entry->function) {
+                    entry->function(args...);
+                } else {
+                    entry->thunk(*entry, args...);
+                }
+            });
             if (frame.listDestroyed) return;
         }
     }
@@ -205,8 +225,21 @@ private:
         void (*thunk)(const Entry&, Args&...) = nullptr;
         std::function<void(Args...)> function;
         std::function<bool()> isAlive;  // empty: the target type has no liveness
+        // Engine-object targets: the target is read through this reference (see the top).
+        Ref<Object> targetRef;
+        const void* (*resolveTarget)(const Entry&) = nullptr;
         bool removed = false;
     };
+    static const void* TargetOf(const Entry& entry) {
+        return entry.resolveTarget != nullptr ? entry.resolveTarget(entry) : entry.key.target;
+    }
+    static bool IsAlive(const Entry& entry) {
+        if (entry.resolveTarget != nullptr) return static_cast<bool>(entry.targetRef);
+        return !entry.isAlive || entry.isAlive();
+    }
+    static bool Matches(const Entry& entry, const Key& key) {
+        return entry.key.type == key.type && entry.key.method == key.method && TargetOf(entry) == key.target;
+    }
     using EntryPtr = std::shared_ptr<Entry>;  // shared so a running callback survives its removal
 
     struct InvokeFrame {
@@ -259,11 +292,18 @@ private:
         entry->thunk = [](const Entry& e, Args&... args) {
             Method m;
             std::memcpy(&m, e.key.method.data(), sizeof m);
-            C* self = static_cast<C*>(const_cast<void*>(e.key.target));
+            C* self = static_cast<C*>(const_cast<void*>(TargetOf(e)));
             (self->*m)(args...);
         };
         using Target = std::remove_const_t<T>;
-        if constexpr (HasCallbackLiveness<Target>) {
+        if constexpr (std::is_base_of_v<Object, Target>) {
+            entry->targetRef = Ref<Object>(static_cast<Object*>(const_cast<Target*>(object)));
+            entry->resolveTarget = [](const Entry& e) -> const void* {
+                const Object* target = e.targetRef.Get();
+                return target != nullptr ? static_cast<const C*>(static_cast<const Target*>(target))
+                                         : nullptr;
+            };
+        } else if constexpr (HasCallbackLiveness<Target>) {
             entry->isAlive = CallbackLivenessProbe(static_cast<const Target*>(object));
         }
         _entries.push_back(std::move(entry));
@@ -278,14 +318,14 @@ private:
 
     void RemoveMatching(const Key& key) {
         for (auto it = _entries.rbegin(); it != _entries.rend(); ++it) {
-            if ((*it)->key == key) {
+            if (Matches(**it, key)) {
                 (*it)->removed = true;
                 _entries.erase(std::next(it).base());
                 return;
             }
         }
         // In a one-shot Invoke the callbacks left the list already; cancel one not yet run.
-        ForEachPending([&key](Entry& e) { return e.key.IsSet() && e.key == key; });
+        ForEachPending([&key](Entry& e) { return e.key.IsSet() && Matches(e, key); });
     }
 
     // Marks pending entries of the running one-shot Invokes that match (the last match only,

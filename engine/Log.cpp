@@ -54,7 +54,14 @@ void Log::Write(LogLevel level, std::string_view message) {
     const auto snapshot = state.listeners;
     const std::string text(message);
     for (const auto& entry : snapshot) {
-        if (entry.second) entry.second(level, text);
+        if (!entry.second) continue;
+        try {
+            entry.second(level, text);
+        } catch (...) {
+            // Not through Write: the failing listener would be called again.
+            WriteLine(stderr, LogLevel::Error,
+                      "Log: a listener failed on a line; the line went to the others");
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Base of everything the engine owns and references: a name, a unique id and a
 // liveness link shared with every Ref, cleared when the object is destroyed.
+// Objects are made, changed and destroyed on the main thread; only the id is safe
+// to take on another thread.
 #include <cstdint>
 #include <memory>
 #include <string>

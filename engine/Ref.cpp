@@ -16,7 +16,12 @@ void RefRemap::Apply() {
         Object* target = ref->GetObject();
         if (target == nullptr) continue;
         auto found = m_map.find(target);
-        if (found != m_map.end()) ref->m_link = found->second->Link();
+        if (found == m_map.end()) continue;
+        if (found->second != nullptr) {
+            ref->m_link = found->second->Link();
+        } else {
+            ref->m_link.reset();
+        }
     }
     m_refs.clear();
 }

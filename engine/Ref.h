@@ -3,6 +3,8 @@
 // destroyed, so components never hold dangling pointers. While a hierarchy is
 // being copied, every Ref copied along is recorded so that references into the
 // copied hierarchy can be pointed at the copy afterwards.
+// Objects and references belong to the main thread: a Ref's target may be freed by
+// the main thread at any time. A remap records only the copies made on its own thread.
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -24,6 +26,8 @@ public:
     RefRemap& operator=(const RefRemap&) = delete;
 
     void Map(const Object* original, Object* copy) { m_map[original] = copy; }
+    // References to `original` are emptied: it has no copy.
+    void MapToNothing(const Object* original) { m_map[original] = nullptr; }
     // Ends recording and rebinds every recorded Ref whose target was mapped.
     void Apply();
 
@@ -35,7 +39,7 @@ public:
     }
 
 private:
-    static inline RefRemap* s_active = nullptr;
+    static inline thread_local RefRemap* s_active = nullptr;
     RefRemap* m_previous = nullptr;
     std::unordered_set<RefBase*> m_refs;
     std::unordered_map<const Object*, Object*> m_map;

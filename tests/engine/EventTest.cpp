@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/Event.h"
+#include "tests/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -259,6 +261,27 @@ TEST_F(EventTest, DeadTargetsAreSkippedAndDropped) {
     event.Invoke();
     EXPECT_EQ(living.calls, 2);
     EXPECT_EQ(event.Count(), 1);
+}
+
+// A failing callback is logged and ends only its own call; the rest of the list still runs.
+TEST_F(EventTest, ThrowingCallbacksAreLoggedAndTheOthersStillRun) {
+    LogCapture capture;
+    Event<int> event;
+    event.Add([](int) { throw std::runtime_error("handler broke"); });
+    event.Add(&a, &Listener::OnEvent);
+    event.Add([](int) { throw 7; });
+    event.Add(&b, &Listener::OnEvent);
+    OneShotEvent<int> once;
+    once.Add([](int) { throw std::runtime_error("one-shot broke"); });
+    once.Add(&a, &Listener::OnOther);
+    EXPECT_NO_THROW(event.Invoke(1));
+    EXPECT_NO_THROW(once.Invoke(2));
+    EXPECT_EQ(log, (Calls{"A1", "B1", "Aother2"}));
+    const auto errors = capture.Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("handler broke"), std::string::npos);
+    EXPECT_NE(errors[2].find("one-shot broke"), std::string::npos);
+    EXPECT_TRUE(once.Empty());
 }
 
 }  // namespace

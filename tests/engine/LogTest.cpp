@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "TestDataDir.h"
@@ -74,4 +75,19 @@ TEST(LogTest, LogFileIsCreatedWithItsFolderAndAppended) {
     EXPECT_EQ(*text, "[info] first line\n[warning] second line\n");
 }
 
+}  // namespace
+
+namespace {
+TEST(LogTest, AThrowingListenerIsReportedAndTheOthersStillReceiveTheLine) {
+    std::vector<std::string> received;
+    const auto failing =
+        Log::AddListener([](LogLevel, const std::string&) { throw std::runtime_error("console gone"); });
+    const auto working =
+        Log::AddListener([&](LogLevel, const std::string& text) { received.push_back(text); });
+    EXPECT_NO_THROW(Log::Warning("first"));
+    EXPECT_NO_THROW(Log::Warning("second"));
+    Log::RemoveListener(failing);
+    Log::RemoveListener(working);
+    EXPECT_EQ(received, (std::vector<std::string>{"first", "second"}));
+}
 }  // namespace
