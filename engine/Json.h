@@ -3,6 +3,8 @@
 // declaration order. Reading never throws into callers: bad text, a member of the
 // wrong type or a number its member cannot hold gives false and a message that names
 // the member.
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -69,8 +71,8 @@ std::string NumberTypeName() {
     if constexpr (std::is_floating_point_v<Target>) {
         return sizeof(Target) == sizeof(float) ? "a float" : "a double";
     } else {
-        return std::string("a ") + std::to_string(sizeof(Target) * 8) + "-bit " +
-               (std::is_signed_v<Target> ? "" : "unsigned ") + "integer";
+        return fmt::format("a {}-bit {}integer", sizeof(Target) * 8,
+                           std::is_signed_v<Target> ? "" : "unsigned ");
     }
 }
 
