@@ -1,17 +1,17 @@
 #pragma once
 // Fades the body's widget group from one alpha to another on real time.
 #include <optional>
+#include <span>
 
 #include "engine/AnimationCurve.h"
-#include "menus/Transition.h"
+#include "menus/JsonFields.h"
+#include "menus/TimedTransition.h"
 
 namespace VelmoraTools::Menus {
 
-class Fade : public Transition {
+class Fade : public TimedTransition {
 public:
-    void Play(Menu& menu, Callback callback = {}) const override;
-    void SetToFrom(Menu& menu) const override;
-    void SetToTo(Menu& menu) const override;
+    BodyTracks Tracks() const override;
 
     const char* TypeName() const override { return "Fade"; }
     void WriteJson(engine::OrderedJson& json) const override;
@@ -26,10 +26,9 @@ public:
     const std::optional<engine::AnimationCurve>& Curve() const { return _curve; }
     void SetCurve(std::optional<engine::AnimationCurve> curve) { _curve = std::move(curve); }
 
-    // Sets the body's alpha; a menu without a body or alpha group is left alone.
-    static void SetAlpha(Menu& menu, float alpha);
-
 private:
+    static std::span<const JsonField<Fade>> Fields();
+
     float _duration = 0.25f;
     float _fromAlpha = 0.0f;
     float _toAlpha = 1.0f;

@@ -2,18 +2,18 @@
 // Slides the body's rectangle between two offsets given in units of the body's own
 // width and height, on real time.
 #include <optional>
+#include <span>
 
 #include "engine/AnimationCurve.h"
 #include "engine/Math.h"
-#include "menus/Transition.h"
+#include "menus/JsonFields.h"
+#include "menus/TimedTransition.h"
 
 namespace VelmoraTools::Menus {
 
-class Move : public Transition {
+class Move : public TimedTransition {
 public:
-    void Play(Menu& menu, Callback callback = {}) const override;
-    void SetToFrom(Menu& menu) const override;
-    void SetToTo(Menu& menu) const override;
+    BodyTracks Tracks() const override;
 
     const char* TypeName() const override { return "Move"; }
     void WriteJson(engine::OrderedJson& json) const override;
@@ -28,11 +28,9 @@ public:
     const engine::Vector2& To() const { return _to; }
     void SetTo(const engine::Vector2& offset) { _to = offset; }
 
-    // The body's current width and height (zero without a body rectangle).
-    static engine::Vector2 BodySize(Menu& menu);
-    static void SetAnchoredPosition(Menu& menu, const engine::Vector2& position);
-
 private:
+    static std::span<const JsonField<Move>> Fields();
+
     float _duration = 0.25f;
     std::optional<engine::AnimationCurve> _curve;
     engine::Vector2 _from{0.0f, 0.0f};

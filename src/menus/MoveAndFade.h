@@ -1,15 +1,14 @@
 #pragma once
 // Slides and fades the body together, each track with its own delay, on real time.
+// Our rectangles are flat, so there is no depth to reset beside the position.
 #include "menus/MoveFadeProperties.h"
-#include "menus/Transition.h"
+#include "menus/TimedTransition.h"
 
 namespace VelmoraTools::Menus {
 
-class MoveAndFade : public Transition {
+class MoveAndFade : public TimedTransition {
 public:
-    void Play(Menu& menu, Callback callback = {}) const override;
-    void SetToFrom(Menu& menu) const override;
-    void SetToTo(Menu& menu) const override;
+    BodyTracks Tracks() const override;
 
     const char* TypeName() const override { return "MoveAndFade"; }
     void WriteJson(engine::OrderedJson& json) const override;

@@ -3,15 +3,13 @@
 // With a curve that overshoots 1 the scale bounces past its end while the alpha stays
 // within its bounds.
 #include "menus/PopProperties.h"
-#include "menus/Transition.h"
+#include "menus/TimedTransition.h"
 
 namespace VelmoraTools::Menus {
 
-class Pop : public Transition {
+class Pop : public TimedTransition {
 public:
-    void Play(Menu& menu, Callback callback = {}) const override;
-    void SetToFrom(Menu& menu) const override;
-    void SetToTo(Menu& menu) const override;
+    BodyTracks Tracks() const override;
 
     const char* TypeName() const override { return "Pop"; }
     void WriteJson(engine::OrderedJson& json) const override;

@@ -1,18 +1,18 @@
 #pragma once
 // Scales the body between two local scales on real time.
 #include <optional>
+#include <span>
 
 #include "engine/AnimationCurve.h"
 #include "engine/Math.h"
-#include "menus/Transition.h"
+#include "menus/JsonFields.h"
+#include "menus/TimedTransition.h"
 
 namespace VelmoraTools::Menus {
 
-class Scale : public Transition {
+class Scale : public TimedTransition {
 public:
-    void Play(Menu& menu, Callback callback = {}) const override;
-    void SetToFrom(Menu& menu) const override;
-    void SetToTo(Menu& menu) const override;
+    BodyTracks Tracks() const override;
 
     const char* TypeName() const override { return "Scale"; }
     void WriteJson(engine::OrderedJson& json) const override;
@@ -27,10 +27,9 @@ public:
     const engine::Vector3& To() const { return _to; }
     void SetTo(const engine::Vector3& scale) { _to = scale; }
 
-    // Sets the local scale of the body's object; a menu without a body is left alone.
-    static void SetLocalScale(Menu& menu, const engine::Vector3& scale);
-
 private:
+    static std::span<const JsonField<Scale>> Fields();
+
     float _duration = 0.25f;
     std::optional<engine::AnimationCurve> _curve;
     engine::Vector3 _from{0.0f, 0.0f, 0.0f};

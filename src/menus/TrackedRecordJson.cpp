@@ -1,22 +1,59 @@
 #include "menus/TrackedRecordJson.h"
 
+#include <array>
 #include <string>
 
+#include "menus/JsonFields.h"
 #include "menus/TransitionJson.h"
 
 namespace VelmoraTools::Menus::TransitionJson {
 
 namespace {
 
-// Reads the record held in `name` with `readMembers`, prefixing errors with `name`.
-template <class Record, class ReadMembers>
-void ReadRecord(const engine::OrderedJson& json, const char* name, Record& record, ReadMembers readMembers) {
+const std::array<JsonField<PopProperties>, 10> POP_FIELDS = {{
+    {"FromAlpha", &PopProperties::FromAlpha},
+    {"ToAlpha", &PopProperties::ToAlpha},
+    {"FadeDelay", &PopProperties::FadeDelay},
+    {"FadeDuration", &PopProperties::FadeDuration},
+    {"FadeCurve", &PopProperties::FadeCurve},
+    {"ScaleDelay", &PopProperties::ScaleDelay},
+    {"ScaleDuration", &PopProperties::ScaleDuration},
+    {"ScaleCurve", &PopProperties::ScaleCurve},
+    {"FromScale", &PopProperties::FromScale},
+    {"ToScale", &PopProperties::ToScale},
+}};
+
+const std::array<JsonField<MoveFadeProperties>, 10> MOVE_FADE_FIELDS = {{
+    {"FromAlpha", &MoveFadeProperties::FromAlpha},
+    {"ToAlpha", &MoveFadeProperties::ToAlpha},
+    {"FadeDelay", &MoveFadeProperties::FadeDelay},
+    {"FadeDuration", &MoveFadeProperties::FadeDuration},
+    {"FadeCurve", &MoveFadeProperties::FadeCurve},
+    {"MoveDelay", &MoveFadeProperties::MoveDelay},
+    {"MoveDuration", &MoveFadeProperties::MoveDuration},
+    {"MoveCurve", &MoveFadeProperties::MoveCurve},
+    {"FromPosition", &MoveFadeProperties::FromPosition},
+    {"ToPosition", &MoveFadeProperties::ToPosition},
+}};
+
+template <class Record, size_t N>
+engine::OrderedJson WriteRecord(const Record& record, const std::array<JsonField<Record>, N>& fields) {
+    engine::OrderedJson json = engine::OrderedJson::object();
+    WriteFields<Record>(json, record, fields);
+    return json;
+}
+
+// Reads the record held in `name`, prefixing errors with `name`; a bad record leaves the
+// current one unchanged.
+template <class Record, size_t N>
+void ReadRecord(const engine::OrderedJson& json, const char* name, Record& record,
+                const std::array<JsonField<Record>, N>& fields) {
     const auto found = json.find(name);
     if (found == json.end()) return;
     if (!found->is_object()) throw engine::JsonMemberError(name, "must be an object");
     Record parsed = record;
     try {
-        readMembers(*found, parsed);
+        ReadFields<Record>(*found, parsed, fields);
     } catch (const engine::JsonMemberError& nested) {
         throw engine::JsonMemberError(std::string(name) + "." + nested.Path(), nested.Reason());
     }
@@ -25,64 +62,20 @@ void ReadRecord(const engine::OrderedJson& json, const char* name, Record& recor
 
 }  // namespace
 
-engine::OrderedJson Write(const PopProperties& p) {
-    engine::OrderedJson json = engine::OrderedJson::object();
-    json["FromAlpha"] = p.FromAlpha;
-    json["ToAlpha"] = p.ToAlpha;
-    json["FadeDelay"] = p.FadeDelay;
-    json["FadeDuration"] = p.FadeDuration;
-    json["FadeCurve"] = Write(p.FadeCurve);
-    json["ScaleDelay"] = p.ScaleDelay;
-    json["ScaleDuration"] = p.ScaleDuration;
-    json["ScaleCurve"] = Write(p.ScaleCurve);
-    json["FromScale"] = Write(p.FromScale);
-    json["ToScale"] = Write(p.ToScale);
-    return json;
+engine::OrderedJson Write(const PopProperties& properties) {
+    return WriteRecord(properties, POP_FIELDS);
 }
 
-engine::OrderedJson Write(const MoveFadeProperties& p) {
-    engine::OrderedJson json = engine::OrderedJson::object();
-    json["FromAlpha"] = p.FromAlpha;
-    json["ToAlpha"] = p.ToAlpha;
-    json["FadeDelay"] = p.FadeDelay;
-    json["FadeDuration"] = p.FadeDuration;
-    json["FadeCurve"] = Write(p.FadeCurve);
-    json["MoveDelay"] = p.MoveDelay;
-    json["MoveDuration"] = p.MoveDuration;
-    json["MoveCurve"] = Write(p.MoveCurve);
-    json["FromPosition"] = Write(p.FromPosition);
-    json["ToPosition"] = Write(p.ToPosition);
-    return json;
+engine::OrderedJson Write(const MoveFadeProperties& properties) {
+    return WriteRecord(properties, MOVE_FADE_FIELDS);
 }
 
 void Read(const engine::OrderedJson& json, const char* name, PopProperties& properties) {
-    ReadRecord(json, name, properties, [](const engine::OrderedJson& j, PopProperties& p) {
-        Read(j, "FromAlpha", p.FromAlpha);
-        Read(j, "ToAlpha", p.ToAlpha);
-        Read(j, "FadeDelay", p.FadeDelay);
-        Read(j, "FadeDuration", p.FadeDuration);
-        Read(j, "FadeCurve", p.FadeCurve);
-        Read(j, "ScaleDelay", p.ScaleDelay);
-        Read(j, "ScaleDuration", p.ScaleDuration);
-        Read(j, "ScaleCurve", p.ScaleCurve);
-        Read(j, "FromScale", p.FromScale);
-        Read(j, "ToScale", p.ToScale);
-    });
+    ReadRecord(json, name, properties, POP_FIELDS);
 }
 
 void Read(const engine::OrderedJson& json, const char* name, MoveFadeProperties& properties) {
-    ReadRecord(json, name, properties, [](const engine::OrderedJson& j, MoveFadeProperties& p) {
-        Read(j, "FromAlpha", p.FromAlpha);
-        Read(j, "ToAlpha", p.ToAlpha);
-        Read(j, "FadeDelay", p.FadeDelay);
-        Read(j, "FadeDuration", p.FadeDuration);
-        Read(j, "FadeCurve", p.FadeCurve);
-        Read(j, "MoveDelay", p.MoveDelay);
-        Read(j, "MoveDuration", p.MoveDuration);
-        Read(j, "MoveCurve", p.MoveCurve);
-        Read(j, "FromPosition", p.FromPosition);
-        Read(j, "ToPosition", p.ToPosition);
-    });
+    ReadRecord(json, name, properties, MOVE_FADE_FIELDS);
 }
 
 }  // namespace VelmoraTools::Menus::TransitionJson
