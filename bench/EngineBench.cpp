@@ -17,6 +17,14 @@ public:
             co_await NextFrame();
         }
     }
+    // Each frame awaits a nested task, so each frame makes and frees a coroutine frame.
+    Task TickingNested() {
+        for (;;) co_await Tick();
+    }
+    Task Tick() {
+        ++ticks;
+        co_await NextFrame();
+    }
 
 protected:
     void OnUpdate() override { ++ticks; }
@@ -51,6 +59,24 @@ static void BM_TaskResume(benchmark::State& state) {
         static_cast<double>(allocations) / static_cast<double>(state.iterations() * taskCount);
 }
 BENCHMARK(BM_TaskResume)->Arg(1)->Arg(1000);
+
+static void BM_NestedTaskWait(benchmark::State& state) {
+    World world;
+    SceneObject& object = world.CreateObject("tasks");
+    auto& ticker = object.AddComponent<Ticker>();
+    ticker.SetEnabled(false);
+    const int taskCount = static_cast<int>(state.range(0));
+    for (int i = 0; i < taskCount; ++i) ticker.StartTask(ticker.TickingNested());
+    world.StepFixed(2);
+    const uint64_t allocationsBefore = bench::AllocationCounter::Count();
+    for (auto _ : state) world.StepFixed(1);
+    const uint64_t allocations = bench::AllocationCounter::Count() - allocationsBefore;
+    state.SetItemsProcessed(state.iterations() * taskCount);
+    // The goal is none: a steady-state frame of tasks reuses the frames it frees.
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_NestedTaskWait)->Arg(1000);
 
 static void BM_InstantiateTemplate20(benchmark::State& state) {
     World world;

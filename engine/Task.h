@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/TaskFramePool.h"
+
 namespace engine {
 
 class Component;
@@ -112,6 +114,11 @@ public:
         template <class Self, class... Args>
         requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
         explicit promise_type(Self& self, Args&...) noexcept : owner(&self) {}
+
+        static void* operator new(std::size_t size) { return TaskFramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            TaskFramePool::Free(frame, size);
+        }
 
         Task get_return_object() { return Task(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() const noexcept { return {}; }

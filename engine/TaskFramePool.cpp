@@ -1,0 +1,63 @@
+#include "engine/TaskFramePool.h"
+
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define FREEFALL_POISON(address, size) ASAN_POISON_MEMORY_REGION(address, size)
+#define FREEFALL_UNPOISON(address, size) ASAN_UNPOISON_MEMORY_REGION(address, size)
+#else
+#define FREEFALL_POISON(address, size) ((void)(address), (void)(size))
+#define FREEFALL_UNPOISON(address, size) ((void)(address), (void)(size))
+#endif
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t CLASS_STEP = 64;
+constexpr std::size_t CLASS_COUNT = TaskFramePool::LARGEST_POOLED / CLASS_STEP;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+
+// Plain pointers only, so the lists need no destruction at exit: frames freed late in
+// shutdown still find them intact. The blocks stay reachable from here until exit.
+thread_local FreeFrame* t_freeLists[CLASS_COUNT] = {};
+
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / CLASS_STEP;
+}
+
+}  // namespace
+
+void* TaskFramePool::Allocate(std::size_t size) {
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= CLASS_COUNT) return ::operator new(size);
+    const std::size_t blockSize = (sizeClass + 1) * CLASS_STEP;
+    FreeFrame*& head = t_freeLists[sizeClass];
+    if (head == nullptr) return ::operator new(blockSize);
+    FreeFrame* frame = head;
+    FREEFALL_UNPOISON(frame, blockSize);
+    head = frame->next;
+    return frame;
+}
+
+void TaskFramePool::Free(void* frame, std::size_t size) noexcept {
+    if (frame == nullptr) return;
+    const std::size_t sizeClass = ClassOf(size);
+    if (sizeClass >= CLASS_COUNT) {
+        ::operator delete(frame);
+        return;
+    }
+    FreeFrame*& head = t_freeLists[sizeClass];
+    auto* freed = static_cast<FreeFrame*>(frame);
+    freed->next = head;
+    head = freed;
+    // The sanitizer build still catches a task frame used after it was freed.
+    const std::size_t blockSize = (sizeClass + 1) * CLASS_STEP;
+    FREEFALL_POISON(frame, blockSize);
+}
+
+}  // namespace engine
