@@ -63,7 +63,7 @@ private:
     PhysicsBody* m_body = nullptr;
     Rigidbody* m_attached = nullptr;
     bool m_needsAssign = false;
-    size_t m_order = 0;
+    size_t m_slot = 0;  // in the physics system's registry
 };
 
 }  // namespace engine

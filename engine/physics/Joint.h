@@ -54,7 +54,7 @@ private:
     PhysicsSystem* m_system = nullptr;
     JointConstraint* m_constraint = nullptr;  // owned by the physics system
     bool m_broken = false;
-    size_t m_order = 0;
+    size_t m_slot = 0;  // in the physics system's registry
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
 
 Rigidbody::~Rigidbody() {
     Unregister();
+    if (m_parkedIn != nullptr) m_parkedIn->DiscardParked(*this);
 }
 
 void Rigidbody::OnEnable() {
@@ -38,13 +39,14 @@ void Rigidbody::OnDisable() {
 
 void Rigidbody::OnDestroy() {
     Unregister();
+    if (m_parkedIn != nullptr) m_parkedIn->DiscardParked(*this);
 }
 
 void Rigidbody::Unregister() {
     if (m_system == nullptr) return;
+    // The body stays parked for the next enable (m_body kept, m_parkedIn set).
     m_system->Unregister(*this);
     m_system = nullptr;
-    m_body = nullptr;
 }
 
 PhysicsBody* Rigidbody::LiveBody() const {

@@ -103,7 +103,9 @@ private:
     // Velocities set before the body joins the world are applied when it does.
     Vector3 m_startVelocity{0.0f};
     Vector3 m_startAngularVelocity{0.0f};
-    size_t m_order = 0;
+    size_t m_slot = 0;  // in the physics system's registry
+    // Where the body waits while this component is disabled (see PhysicsBody::parked).
+    PhysicsBackend* m_parkedIn = nullptr;
 };
 
 }  // namespace engine

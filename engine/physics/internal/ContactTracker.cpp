@@ -70,8 +70,7 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
         const PhysicsBody* body0 = PhysicsBody::Of(manifold->getBody0());
         const PhysicsBody* body1 = PhysicsBody::Of(manifold->getBody1());
         if (body0 == nullptr || body1 == nullptr) continue;
-        const bool trigger =
-            body0->kind == PhysicsBody::Kind::Trigger || body1->kind == PhysicsBody::Kind::Trigger;
+        const bool trigger = body0->IsTriggerBody() || body1->IsTriggerBody();
         for (int p = 0; p < manifold->getNumContacts(); ++p) {
             const btManifoldPoint& point = manifold->getContactPoint(p);
             Collider* c0 = body0->ColliderAt(point.m_index0);

@@ -59,6 +59,10 @@ float DampingFromDrag(float drag) {
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    if ((proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) == 0 ||
+        (proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask) == 0) {
+        return false;  // shapeless bodies
+    }
     const PhysicsBody* a = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const PhysicsBody* b = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
     if (a == nullptr || b == nullptr) return true;
@@ -112,71 +116,108 @@ PhysicsBackend::~PhysicsBackend() {
         body->m_system = nullptr;
         body->m_body = nullptr;
     }
+    for (auto& body : parked) {
+        body->rigidbody->m_body = nullptr;
+        body->rigidbody->m_parkedIn = nullptr;
+    }
     for (auto& body : bodies) RemoveFromWorld(*body);
     bodies.clear();
+    parked.clear();
 }
 
 // ---- Registration -------------------------------------------------------------
 
-void PhysicsBackend::AddCollider(Collider& collider) {
-    colliders.push_back(&collider);
-    collider.m_needsAssign = true;
+template <class T>
+void PhysicsBackend::AddToRegistry(std::vector<T*>& registry, T& item) {
+    item.m_slot = registry.size();
+    registry.push_back(&item);
+}
+
+template <class T>
+void PhysicsBackend::RemoveFromRegistry(std::vector<T*>& registry, T& item) {
+    const size_t slot = item.m_slot;
+    if (slot >= registry.size() || registry[slot] != &item) return;
+    registry[slot] = registry.back();
+    registry[slot]->m_slot = slot;
+    registry.pop_back();
+}
+
+PhysicsBody* PhysicsBackend::ActiveBody(const Rigidbody& rigidbody) {
+    if (rigidbody.m_system == nullptr || rigidbody.m_body == nullptr || rigidbody.m_body->parked)
+        return nullptr;
+    return rigidbody.m_body;
+}
+
+void PhysicsBackend::NeedsAssign(Collider& collider) {
+    if (!collider.m_needsAssign) {
+        collider.m_needsAssign = true;
+        pendingAssign.push_back(&collider);
+    }
     structureDirty = true;
+}
+
+void PhysicsBackend::AddCollider(Collider& collider) {
+    AddToRegistry(colliders, collider);
+    collider.m_needsAssign = false;
+    NeedsAssign(collider);
 }
 
 void PhysicsBackend::RemoveCollider(Collider& collider) {
     DetachCollider(collider);
     contacts.Forget(collider);
-    std::erase(colliders, &collider);
+    RemoveFromRegistry(colliders, collider);
+    if (collider.m_needsAssign) std::erase(pendingAssign, &collider);
     collider.m_attached = nullptr;
     collider.m_needsAssign = false;
     structureDirty = true;
 }
 
 void PhysicsBackend::AddRigidbody(Rigidbody& body) {
-    rigidbodies.push_back(&body);
-    body.m_needsRebuild = true;
+    AddToRegistry(rigidbodies, body);
+    if (body.m_parkedIn == this) Unpark(body);
+    body.m_needsRebuild = false;
+    RequestRebuild(body);
     // Colliders below may have belonged to an outer body or stood alone.
-    for (Collider* collider : body.Owner().GetComponentsInChildren<Collider>(true)) {
-        if (collider->m_system != nullptr) collider->m_needsAssign = true;
-    }
-    structureDirty = true;
+    auto visit = [this](auto& self, const SceneObject& object) -> void {
+        for (const auto& component : object.Components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider != nullptr && collider->m_system != nullptr) NeedsAssign(*collider);
+        }
+        for (const auto& child : object.Children()) self(self, *child);
+    };
+    visit(visit, body.Owner());
 }
 
 void PhysicsBackend::RemoveRigidbody(Rigidbody& body) {
-    for (Collider* collider : colliders) {
-        if (collider->m_attached != &body) continue;
-        if (collider->m_body != nullptr && collider->m_body->kind != PhysicsBody::Kind::Rigid) {
-            DestroyBody(*collider->m_body);
-        }
-        collider->m_body = nullptr;
-        collider->m_attached = nullptr;
-        collider->m_needsAssign = true;
-    }
-    if (body.m_body != nullptr) {
+    if (body.m_body != nullptr && !body.m_body->parked) {
         body.m_startVelocity = FromBullet(body.m_body->Rigid()->getLinearVelocity());
         body.m_startAngularVelocity = FromBullet(body.m_body->Rigid()->getAngularVelocity());
-        DestroyBody(*body.m_body);
-        body.m_body = nullptr;
+        Park(body);
     }
-    std::erase(rigidbodies, &body);
+    RemoveFromRegistry(rigidbodies, body);
+    if (body.m_needsRebuild) std::erase(pendingRebuild, &body);
     body.m_needsRebuild = false;
     structureDirty = true;
 }
 
 void PhysicsBackend::AddJoint(Joint& joint) {
-    joints.push_back(&joint);
+    AddToRegistry(joints, joint);
     joint.m_broken = false;
+    unconnectedJoints.push_back(&joint);
     structureDirty = true;
 }
 
 void PhysicsBackend::RemoveJoint(Joint& joint) {
     DropConstraint(joint);
-    std::erase(joints, &joint);
+    RemoveFromRegistry(joints, joint);
+    std::erase(unconnectedJoints, &joint);
 }
 
 void PhysicsBackend::RequestRebuild(Rigidbody& body) {
-    body.m_needsRebuild = true;
+    if (!body.m_needsRebuild) {
+        body.m_needsRebuild = true;
+        pendingRebuild.push_back(&body);
+    }
     structureDirty = true;
 }
 
@@ -194,7 +235,9 @@ PhysicsBody& PhysicsBackend::NewBody(PhysicsBody::Kind kind) {
 
 void PhysicsBackend::AddToWorld(PhysicsBody& body) {
     if (btRigidBody* rigid = body.Rigid()) {
-        world.addRigidBody(rigid, ALL_GROUPS, ALL_GROUPS);
+        // A body without shapes is simulated but pairs with nothing.
+        const int groups = body.colliders.empty() ? 0 : ALL_GROUPS;
+        world.addRigidBody(rigid, groups, groups);
     } else {
         world.addCollisionObject(body.object.get(), ALL_GROUPS, ALL_GROUPS);
     }
@@ -209,27 +252,87 @@ void PhysicsBackend::RemoveFromWorld(PhysicsBody& body) {
     }
 }
 
+namespace {
+// Takes `body` out of `list` (where it sits at body.index) and gives back its ownership.
+std::unique_ptr<PhysicsBody> TakeOut(std::vector<std::unique_ptr<PhysicsBody>>& list, PhysicsBody& body) {
+    const size_t index = body.index;
+    std::unique_ptr<PhysicsBody> owned = std::move(list[index]);
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+    return owned;
+}
+}  // namespace
+
+// Colliders attached to a leaving rigid body look for a body again at the next flush;
+// triggers riding on it on bodies of their own lose them.
+void PhysicsBackend::ReleaseAttached(PhysicsBody& body) {
+    for (Collider* collider : body.attached) {
+        if (collider == nullptr || collider->m_attached != body.rigidbody) continue;
+        if (collider->m_body != nullptr && collider->m_body != &body) DestroyBody(*collider->m_body);
+        collider->m_body = nullptr;
+        collider->m_attached = nullptr;
+        if (collider->m_system != nullptr) NeedsAssign(*collider);
+    }
+    body.attached.clear();
+    std::fill(body.colliders.begin(), body.colliders.end(), nullptr);
+}
+
 void PhysicsBackend::DestroyBody(PhysicsBody& body) {
-    if (body.kind == PhysicsBody::Kind::Rigid) DisconnectJointsOf(body);
+    if (body.kind == PhysicsBody::Kind::Rigid) {
+        DisconnectJointsOf(body);
+        ReleaseAttached(body);
+    }
     RemoveFromWorld(body);
-    // Entries of colliders that already left are null until the body is rebuilt.
     for (Collider* collider : body.colliders) {
         if (collider != nullptr && collider->m_body == &body) collider->m_body = nullptr;
     }
     body.colliders.clear();
     writeBackOrderDirty = true;
-    const size_t index = body.index;
-    if (index + 1 != bodies.size()) {
-        std::swap(bodies[index], bodies.back());
-        bodies[index]->index = index;
-    }
-    bodies.pop_back();
+    TakeOut(bodies, body);
+}
+
+void PhysicsBackend::Park(Rigidbody& rigidbody) {
+    PhysicsBody& body = *rigidbody.m_body;
+    DisconnectJointsOf(body);
+    ReleaseAttached(body);
+    RemoveFromWorld(body);
+    body.Rigid()->clearForces();
+    writeBackOrderDirty = true;
+    std::unique_ptr<PhysicsBody> owned = TakeOut(bodies, body);
+    body.parked = true;
+    body.index = parked.size();
+    parked.push_back(std::move(owned));
+    rigidbody.m_parkedIn = this;
+}
+
+void PhysicsBackend::Unpark(Rigidbody& rigidbody) {
+    PhysicsBody& body = *rigidbody.m_body;
+    std::unique_ptr<PhysicsBody> owned = TakeOut(parked, body);
+    body.parked = false;
+    body.index = bodies.size();
+    bodies.push_back(std::move(owned));
+    rigidbody.m_parkedIn = nullptr;
+    writeBackOrderDirty = true;
+    // Velocities set while disabled, or kept from before, apply on the way back in.
+    body.Rigid()->setLinearVelocity(ToBullet(rigidbody.m_startVelocity));
+    body.Rigid()->setAngularVelocity(ToBullet(rigidbody.m_startAngularVelocity));
+}
+
+void PhysicsBackend::DiscardParked(Rigidbody& rigidbody) {
+    if (rigidbody.m_parkedIn != this || rigidbody.m_body == nullptr) return;
+    TakeOut(parked, *rigidbody.m_body);
+    rigidbody.m_body = nullptr;
+    rigidbody.m_parkedIn = nullptr;
 }
 
 Rigidbody* PhysicsBackend::FindRigidbodyFor(const Collider& collider) const {
     for (const SceneObject* object = &collider.Owner(); object != nullptr; object = object->Parent()) {
-        for (Rigidbody* body : object->GetComponents<Rigidbody>()) {
-            if (body->m_system != nullptr) return body;
+        for (const auto& component : object->Components()) {
+            auto* body = dynamic_cast<Rigidbody*>(component.get());
+            if (body != nullptr && body->m_system != nullptr) return body;
         }
     }
     return nullptr;
@@ -237,8 +340,13 @@ Rigidbody* PhysicsBackend::FindRigidbodyFor(const Collider& collider) const {
 
 void PhysicsBackend::DetachCollider(Collider& collider) {
     PhysicsBody* body = collider.m_body;
+    Rigidbody* attached = collider.m_attached;
+    if (attached != nullptr && attached->m_body != nullptr) {
+        std::replace(attached->m_body->attached.begin(), attached->m_body->attached.end(), &collider,
+                     static_cast<Collider*>(nullptr));
+    }
     if (body == nullptr) {
-        if (collider.m_attached != nullptr && !collider.IsTrigger()) RequestRebuild(*collider.m_attached);
+        if (attached != nullptr) RequestRebuild(*attached);
         return;
     }
     if (body->kind == PhysicsBody::Kind::Rigid) {
@@ -248,6 +356,8 @@ void PhysicsBackend::DetachCollider(Collider& collider) {
         collider.m_body = nullptr;
     } else {
         DestroyBody(*body);
+        // A body that carried triggers alone may carry this one's siblings now.
+        if (attached != nullptr && attached->m_system != nullptr) RequestRebuild(*attached);
     }
 }
 
@@ -261,9 +371,8 @@ void PhysicsBackend::NoticeReparenting() {
         if (collider->m_needsAssign) continue;
         Rigidbody* body = FindRigidbodyFor(*collider);
         if (body != collider->m_attached) {
-            collider->m_needsAssign = true;
-            structureDirty = true;
-        } else if (body != nullptr && !collider->IsTrigger() && &collider->Owner() != &body->Owner()) {
+            NeedsAssign(*collider);
+        } else if (body != nullptr && &collider->Owner() != &body->Owner()) {
             // Same body, but the collider's pose relative to it may have changed.
             RequestRebuild(*body);
         }
@@ -274,25 +383,35 @@ void PhysicsBackend::Flush() {
     NoticeReparenting();
     if (!structureDirty) return;
     structureDirty = false;
-    for (Collider* collider : std::vector<Collider*>(colliders)) {
-        if (!collider->m_needsAssign) continue;
-        collider->m_needsAssign = false;
-        DetachCollider(*collider);
-        Rigidbody* body = FindRigidbodyFor(*collider);
-        collider->m_attached = body;
-        if (collider->IsTrigger() || body == nullptr) {
-            CreateColliderBody(*collider);
-        } else {
-            RequestRebuild(*body);
+    // Assigning can queue more colliders (a destroyed trigger body releases nothing, but
+    // stay safe): work on a swapped-out list until none is left.
+    while (!pendingAssign.empty()) {
+        m_assigning.swap(pendingAssign);
+        for (Collider* collider : m_assigning) {
+            if (!collider->m_needsAssign) continue;
+            collider->m_needsAssign = false;
+            DetachCollider(*collider);
+            Rigidbody* body = FindRigidbodyFor(*collider);
+            collider->m_attached = body;
+            if (body == nullptr) {
+                CreateColliderBody(*collider);
+            } else {
+                RequestRebuild(*body);
+            }
         }
+        m_assigning.clear();
     }
+    for (size_t i = 0; i < pendingRebuild.size(); ++i) {
+        Rigidbody* body = pendingRebuild[i];
+        if (body->m_needsRebuild && body->m_system != nullptr) RebuildRigid(*body);
+        body->m_needsRebuild = false;
+    }
+    pendingRebuild.clear();
     structureDirty = false;
-    for (Rigidbody* body : rigidbodies) {
-        if (body->m_needsRebuild) RebuildRigid(*body);
-    }
-    for (Joint* joint : joints) {
+    std::erase_if(unconnectedJoints, [this](Joint* joint) {
         if (joint->m_constraint == nullptr && !joint->m_broken) TryConnect(*joint);
-    }
+        return joint->m_constraint != nullptr || joint->m_broken;
+    });
 }
 
 void PhysicsBackend::CreateColliderBody(Collider& collider) {
@@ -310,6 +429,7 @@ void PhysicsBackend::CreateColliderBody(Collider& collider) {
     RefreshColliderShape(body, transform.LossyScale());
     body.syncedPosition = transform.Position();
     body.syncedRotation = transform.Rotation();
+    body.syncedStamp = transform.Version();
     body.object->setWorldTransform(
         ToBullet(body.syncedPosition + body.syncedRotation * body.originOffset, body.syncedRotation));
     AddToWorld(body);
@@ -323,6 +443,28 @@ void PhysicsBackend::RefreshColliderShape(PhysicsBody& body, const Vector3& scal
     body.originOffset = collider.Center() * scale;
     body.syncedScale = scale;
     if (body.object->getBroadphaseHandle() != nullptr) world.updateSingleAabb(body.object.get());
+}
+
+// Every collider attached to `rigidbody`, in hierarchy order: its object's and those of
+// descendants that have no Rigidbody of their own.
+void PhysicsBackend::GatherAttached(Rigidbody& rigidbody) {
+    m_gathered.clear();
+    auto visit = [this, &rigidbody](auto& self, const SceneObject& object) -> void {
+        for (const auto& component : object.Components()) {
+            if (auto* other = dynamic_cast<Rigidbody*>(component.get())) {
+                if (other != &rigidbody && other->m_system != nullptr) return;
+            }
+        }
+        for (const auto& component : object.Components()) {
+            auto* collider = dynamic_cast<Collider*>(component.get());
+            if (collider != nullptr && collider->m_system != nullptr && collider->m_attached == &rigidbody &&
+                !collider->m_needsAssign) {
+                m_gathered.push_back(collider);
+            }
+        }
+        for (const auto& child : object.Children()) self(self, *child);
+    };
+    visit(visit, rigidbody.Owner());
 }
 
 void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
@@ -348,60 +490,82 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     const Quaternion rotation = transform.Rotation();
     const Quaternion inverseRotation = glm::inverse(rotation);
 
-    std::vector<Collider*> gathered;
-    for (Collider* collider : colliders) {
-        if (collider->m_attached == &rigidbody && !collider->IsTrigger() && !collider->m_needsAssign) {
-            gathered.push_back(collider);
+    // Solid colliders make the body's shape. Triggers ride along on objects of their own,
+    // unless there is nothing solid: then the body carries them without contact response.
+    GatherAttached(rigidbody);
+    const bool anySolid =
+        std::any_of(m_gathered.begin(), m_gathered.end(), [](const Collider* c) { return !c->IsTrigger(); });
+    const bool triggerOnly = !anySolid && !m_gathered.empty();
+    for (Collider* collider : m_gathered) {
+        if (!collider->IsTrigger()) continue;
+        const bool ownBody = collider->m_body != nullptr && collider->m_body != body;
+        if (triggerOnly && ownBody) {
+            DestroyBody(*collider->m_body);
+        } else if (!triggerOnly && !ownBody) {
+            collider->m_body = nullptr;
+            CreateColliderBody(*collider);
         }
     }
-    struct Child {
-        std::unique_ptr<btCollisionShape> shape;
-        Vector3 position;
-        Quaternion rotation;
-    };
-    std::vector<Child> children;
-    for (Collider* collider : gathered) {
+    body->attached.assign(m_gathered.begin(), m_gathered.end());
+    std::erase_if(m_gathered, [anySolid](const Collider* c) { return anySolid && c->IsTrigger(); });
+
+    m_children.clear();
+    for (Collider* collider : m_gathered) {
         const Transform& own = collider->Owner().GetTransform();
-        Child child;
-        child.shape.reset(CreateBulletShape(collider->ShapeAt(own.LossyScale())));
+        PhysicsBody::BuiltChild child;
+        child.shape = collider->ShapeAt(own.LossyScale());
         child.position = inverseRotation * (own.TransformPoint(collider->Center()) - position);
         child.rotation = inverseRotation * own.Rotation();
-        children.push_back(std::move(child));
+        m_children.push_back(child);
     }
+    body->colliders.assign(m_gathered.begin(), m_gathered.end());
+    for (Collider* collider : m_gathered) collider->m_body = body;
 
-    std::unique_ptr<btCollisionShape> previousShape = std::move(body->shape);
-    std::vector<std::unique_ptr<btCollisionShape>> previousChildren = std::move(body->childShapes);
-    body->childShapes.clear();
-    body->colliders = gathered;
-    for (Collider* collider : gathered) collider->m_body = body;
-    if (children.size() == 1 && IsIdentity(children.front().rotation)) {
-        body->originOffset = children.front().position;
-        body->shape = std::move(children.front().shape);
-    } else {
-        // Centre of mass from the children's volumes, so a body turns about its middle.
-        Vector3 centre{0.0f};
-        float totalVolume = 0.0f;
-        for (const Child& child : children) {
-            const float volume = ShapeVolume(*child.shape);
-            centre += child.position * volume;
-            totalVolume += volume;
+    // A pooled copy coming back, or a kinematic switch, keeps the shapes it had.
+    const bool sameShapes = !created && body->shape != nullptr && body->built == m_children;
+    if (!sameShapes) {
+        std::unique_ptr<btCollisionShape> previousShape = std::move(body->shape);
+        std::vector<std::unique_ptr<btCollisionShape>> previousChildren = std::move(body->childShapes);
+        body->childShapes.clear();
+        if (m_children.size() == 1 && IsIdentity(m_children.front().rotation)) {
+            body->originOffset = m_children.front().position;
+            body->shape.reset(CreateBulletShape(m_children.front().shape));
+        } else {
+            // Centre of mass from the children's volumes, so a body turns about its middle.
+            std::vector<std::unique_ptr<btCollisionShape>> shapes;
+            Vector3 centre{0.0f};
+            float totalVolume = 0.0f;
+            for (const PhysicsBody::BuiltChild& child : m_children) {
+                shapes.emplace_back(CreateBulletShape(child.shape));
+                const float volume = ShapeVolume(*shapes.back());
+                centre += child.position * volume;
+                totalVolume += volume;
+            }
+            if (totalVolume > 0.0f) centre /= totalVolume;
+            auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_children.size()));
+            for (size_t i = 0; i < m_children.size(); ++i) {
+                compound->addChildShape(ToBullet(m_children[i].position - centre, m_children[i].rotation),
+                                        shapes[i].get());
+                body->childShapes.push_back(std::move(shapes[i]));
+            }
+            body->originOffset = centre;
+            body->shape = std::move(compound);
         }
-        if (totalVolume > 0.0f) centre /= totalVolume;
-        auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(children.size()));
-        for (Child& child : children) {
-            compound->addChildShape(ToBullet(child.position - centre, child.rotation), child.shape.get());
-            body->childShapes.push_back(std::move(child.shape));
-        }
-        body->originOffset = centre;
-        body->shape = std::move(compound);
+        body->built.assign(m_children.begin(), m_children.end());
+        rigid.setCollisionShape(body->shape.get());
     }
-    rigid.setCollisionShape(body->shape.get());
+    body->triggerOnly = triggerOnly;
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (triggerOnly) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rigid.setCollisionFlags(flags);
+
     const btTransform pose = ToBullet(position + rotation * body->originOffset, rotation);
     rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
     body->syncedPosition = position;
     body->syncedRotation = rotation;
     body->syncedScale = transform.LossyScale();
+    body->syncedStamp = transform.Version();
 
     ApplyMassProperties(rigidbody);
     ApplyBodySettings(rigidbody);
@@ -412,8 +576,6 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     AddToWorld(*body);
     if (!rigidbody.UseGravity()) rigid.setGravity(btVector3(0, 0, 0));
     rigid.activate(true);
-    previousChildren.clear();
-    previousShape.reset();
 }
 
 void PhysicsBackend::ApplyMassProperties(Rigidbody& rigidbody) {
@@ -428,7 +590,8 @@ void PhysicsBackend::ApplyMassProperties(Rigidbody& rigidbody) {
         rigid.setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);
         const float mass = rigidbody.Mass();
-        rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
+        // Triggers carry no mass: a body of triggers alone weighs as a shapeless one.
+        if (!rigidbody.m_body->triggerOnly) rigid.getCollisionShape()->calculateLocalInertia(mass, inertia);
         if (inertia.isZero()) inertia.setValue(mass * 0.1f, mass * 0.1f, mass * 0.1f);  // shapeless body
         rigid.setMassProps(mass, inertia);
         if (rigid.getActivationState() == DISABLE_DEACTIVATION) rigid.forceActivationState(ACTIVE_TAG);
@@ -462,30 +625,37 @@ void PhysicsBackend::ApplyBodySettings(Rigidbody& rigidbody) {
 
 void PhysicsBackend::DropConstraint(Joint& joint) {
     if (joint.m_constraint == nullptr) return;
-    world.removeConstraint(joint.m_constraint->bullet.get());
+    btTypedConstraint& bullet = *joint.m_constraint->bullet;
+    for (btRigidBody* rigid : {&bullet.getRigidBodyA(), &bullet.getRigidBodyB()}) {
+        if (PhysicsBody* body = PhysicsBody::Of(rigid)) --body->connectedJoints;
+    }
+    world.removeConstraint(&bullet);
     delete joint.m_constraint;
     joint.m_constraint = nullptr;
 }
 
 void PhysicsBackend::DisconnectJointsOf(const PhysicsBody& body) {
+    if (body.connectedJoints <= 0) return;
     const btRigidBody* rigid = body.Rigid();
     for (Joint* joint : joints) {
         if (joint->m_constraint == nullptr) continue;
         const btTypedConstraint& constraint = *joint->m_constraint->bullet;
         if (&constraint.getRigidBodyA() != rigid && &constraint.getRigidBodyB() != rigid) continue;
         DropConstraint(*joint);
+        unconnectedJoints.push_back(joint);
         structureDirty = true;  // reconnected at the next flush if both bodies remain
     }
 }
 
 void PhysicsBackend::TryConnect(Joint& joint) {
     Rigidbody* own = nullptr;
-    for (Rigidbody* candidate : joint.Owner().GetComponents<Rigidbody>()) {
-        if (candidate->m_body != nullptr) own = candidate;
+    for (const auto& component : joint.Owner().Components()) {
+        auto* candidate = dynamic_cast<Rigidbody*>(component.get());
+        if (candidate != nullptr && ActiveBody(*candidate) != nullptr) own = candidate;
     }
     if (own == nullptr) return;
     Rigidbody* other = joint.connectedBody.Get();
-    if (joint.connectedBody && (other->m_body == nullptr || other == own)) return;
+    if (joint.connectedBody && (ActiveBody(*other) == nullptr || other == own)) return;
 
     const Transform& ownTransform = joint.Owner().GetTransform();
     const Vector3 worldAnchor = ownTransform.TransformPoint(joint.anchor);
@@ -511,6 +681,8 @@ void PhysicsBackend::TryConnect(Joint& joint) {
     if (std::isfinite(joint.breakForce)) bullet.setBreakingImpulseThreshold(joint.breakForce * lastStep);
     world.addConstraint(&bullet, !joint.enableCollision);
     joint.m_constraint = constraint;
+    ++own->m_body->connectedJoints;
+    if (other != nullptr) ++other->m_body->connectedJoints;
     rigidA.activate(true);
     if (rigidB != nullptr) rigidB->activate(true);
 }
@@ -528,6 +700,9 @@ void PhysicsBackend::CheckBrokenJoints() {
 
 void PhysicsBackend::SyncStaticBody(PhysicsBody& body) {
     const Transform& transform = body.Owner().GetTransform();
+    const uint64_t stamp = transform.Version();
+    if (stamp == body.syncedStamp) return;  // not moved since the last exchange
+    body.syncedStamp = stamp;
     const Vector3 scale = transform.LossyScale();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
@@ -545,9 +720,15 @@ void PhysicsBackend::SyncRigidBody(PhysicsBody& body, float stepSeconds) {
     btRigidBody& rigid = *body.Rigid();
     Transform& transform = rigidbody.Owner().GetTransform();
     const bool applyTargets = stepSeconds > 0.0f;
+    const bool hasTarget = applyTargets && (rigidbody.m_pendingPosition || rigidbody.m_pendingRotation);
+    // Untouched since the last exchange: Bullet already has this pose. (An unmoved kinematic
+    // body needs nothing either: Bullet takes its velocity from its own last two poses.)
+    if (!hasTarget && transform.Version() == body.syncedStamp) {
+        NotePreStepVelocity(body, stepSeconds);
+        return;
+    }
     // Rescaling is picked up at steps only: queries between steps skip the scale walk.
     if (applyTargets && transform.LossyScale() != body.syncedScale) RebuildRigid(rigidbody);
-    const bool hasTarget = applyTargets && (rigidbody.m_pendingPosition || rigidbody.m_pendingRotation);
     Vector3 position = transform.Position();
     Quaternion rotation = transform.Rotation();
     if (hasTarget) {
@@ -555,37 +736,44 @@ void PhysicsBackend::SyncRigidBody(PhysicsBody& body, float stepSeconds) {
         if (rigidbody.m_pendingRotation) rotation = glm::normalize(*rigidbody.m_pendingRotation);
         rigidbody.m_pendingPosition.reset();
         rigidbody.m_pendingRotation.reset();
-        transform.SetPosition(position);
-        transform.SetRotation(rotation);
+        transform.SetPositionAndRotation(position, rotation);
         position = transform.Position();
         rotation = transform.Rotation();
     }
+    body.syncedStamp = transform.Version();
     const bool moved = position != body.syncedPosition || rotation != body.syncedRotation;
+    if (!moved) {
+        NotePreStepVelocity(body, stepSeconds);
+        return;
+    }
     const btTransform target = ToBullet(position + rotation * body.originOffset, rotation);
     if (rigidbody.IsKinematic()) {
-        if (applyTargets) {
-            // Kinematic bodies carry the velocity of their move so that contacts push properly.
-            btVector3 linear(0, 0, 0), angular(0, 0, 0);
-            if (moved)
-                btTransformUtil::calculateVelocity(rigid.getWorldTransform(), target, stepSeconds, linear,
-                                                   angular);
-            rigid.setInterpolationWorldTransform(rigid.getWorldTransform());
-            rigid.setLinearVelocity(linear);
-            rigid.setAngularVelocity(angular);
-        }
-        if (moved) {
-            rigid.setWorldTransform(target);
-            world.updateSingleAabb(&rigid);
-        }
-    } else if (moved) {
+        // Bullet gives a kinematic body the velocity of its move (from the pose of the last
+        // step to this one) at the start of the step, so that contacts push properly.
+        rigid.setWorldTransform(target);
+        if (!stepping) world.updateSingleAabb(&rigid);
+    } else {
         rigid.setWorldTransform(target);
         rigid.setInterpolationWorldTransform(target);
         rigid.activate(true);
-        world.updateSingleAabb(&rigid);
+        if (!stepping) world.updateSingleAabb(&rigid);
     }
     body.syncedPosition = position;
     body.syncedRotation = rotation;
-    body.preStepVelocity = rigid.getLinearVelocity();
+    NotePreStepVelocity(body, stepSeconds);
+}
+
+// The velocity going into the step, for the relative velocity of new collisions: a
+// kinematic body's is that of its move since the last step, as Bullet will compute it.
+void PhysicsBackend::NotePreStepVelocity(PhysicsBody& body, float stepSeconds) {
+    const btRigidBody& rigid = *body.Rigid();
+    if (stepSeconds > 0.0f && body.rigidbody->IsKinematic()) {
+        btVector3 angular;
+        btTransformUtil::calculateVelocity(rigid.getInterpolationWorldTransform(), rigid.getWorldTransform(),
+                                           stepSeconds, body.preStepVelocity, angular);
+    } else {
+        body.preStepVelocity = rigid.getLinearVelocity();
+    }
 }
 
 void PhysicsBackend::SyncFromTransforms(float stepSeconds) {
@@ -625,20 +813,23 @@ void PhysicsBackend::WriteBack() {
     for (PhysicsBody* each : writeBackOrder) {
         PhysicsBody& body = *each;
         const btRigidBody& rigid = *body.Rigid();
+        if (!rigid.isActive()) continue;  // asleep: Bullet did not move it
         const btTransform& pose = rigid.getWorldTransform();
         const Quaternion rotation = FromBullet(pose.getRotation());
         const Vector3 position = FromBullet(pose.getOrigin()) - rotation * body.originOffset;
         Transform& transform = body.rigidbody->Owner().GetTransform();
-        transform.SetPosition(position);
-        transform.SetRotation(rotation);
+        transform.SetPositionAndRotation(position, rotation);
         body.syncedPosition = transform.Position();
         body.syncedRotation = transform.Rotation();
+        body.syncedStamp = transform.Version();
     }
 }
 
 void PhysicsBackend::Step(float stepSeconds) {
     lastStep = stepSeconds;
+    stepping = true;
     SyncFromTransforms(stepSeconds);
+    stepping = false;
     world.stepSimulation(stepSeconds, 0, stepSeconds);
     WriteBack();
     CheckBrokenJoints();
@@ -649,7 +840,7 @@ void PhysicsBackend::Step(float stepSeconds) {
 
 bool PhysicsBackend::MayPair(const PhysicsBody& a, const PhysicsBody& b) {
     if (a.rigidbody != nullptr && a.rigidbody == b.rigidbody) return false;
-    const bool trigger = a.kind == PhysicsBody::Kind::Trigger || b.kind == PhysicsBody::Kind::Trigger;
+    const bool trigger = a.IsTriggerBody() || b.IsTriggerBody();
     // A trigger needs a body on one side; solid pairs need something that moves by physics.
     if (trigger) return a.rigidbody != nullptr || b.rigidbody != nullptr;
     return a.IsDynamic() || b.IsDynamic();

@@ -43,6 +43,8 @@ struct PhysicsBackend {
     // Mass or kinematic changed: the body's Bullet side is rebuilt at the next flush.
     void RequestRebuild(Rigidbody& body);
     void ApplyBodySettings(Rigidbody& body);
+    // A disabled Rigidbody is destroyed: its parked body goes too.
+    void DiscardParked(Rigidbody& body);
 
     // Whether two bodies may touch now (layer matrix, detect collisions).
     bool MayCollideNow(const PhysicsBody& a, const PhysicsBody& b) const;
@@ -57,10 +59,17 @@ struct PhysicsBackend {
     PairFilter pairFilter;
     ContactTracker contacts;
 
-    std::vector<Collider*> colliders;  // registered, in registration order
+    // Registered components; each knows its slot, so leaving costs no search.
+    std::vector<Collider*> colliders;
     std::vector<Rigidbody*> rigidbodies;
     std::vector<Joint*> joints;
-    std::vector<std::unique_ptr<PhysicsBody>> bodies;
+    std::vector<std::unique_ptr<PhysicsBody>> bodies;  // in the world
+    // Bodies of disabled Rigidbodies, kept for their next enable (pooled copies).
+    std::vector<std::unique_ptr<PhysicsBody>> parked;
+    // Work for the next flush.
+    std::vector<Collider*> pendingAssign;
+    std::vector<Rigidbody*> pendingRebuild;
+    std::vector<Joint*> unconnectedJoints;
     bool structureDirty = false;
     // Dynamic bodies, parents before children (then by creation), so that writing a
     // parent's pose back never drags a child already written.
@@ -69,10 +78,29 @@ struct PhysicsBackend {
     // World::HierarchyVersion() when the colliders' bodies were last checked.
     uint64_t hierarchyVersion = 0;
     float lastStep = 0.02f;
+    // Whether `Step` is running: Bullet then updates the bounds of moving bodies itself.
+    bool stepping = false;
 
 private:
+    // Scratch of RebuildRigid, kept so that rebuilding allocates nothing once warm.
+    std::vector<Collider*> m_gathered;
+    std::vector<PhysicsBody::BuiltChild> m_children;
+    std::vector<Collider*> m_assigning;
+
+    template <class T>
+    static void AddToRegistry(std::vector<T*>& registry, T& item);
+    template <class T>
+    static void RemoveFromRegistry(std::vector<T*>& registry, T& item);
+    // The registered body of a Rigidbody in the world, or null (disabled or parked).
+    static PhysicsBody* ActiveBody(const Rigidbody& rigidbody);
+
     PhysicsBody& NewBody(PhysicsBody::Kind kind);
     void DestroyBody(PhysicsBody& body);
+    void Park(Rigidbody& rigidbody);
+    void Unpark(Rigidbody& rigidbody);
+    void ReleaseAttached(PhysicsBody& body);
+    void NeedsAssign(Collider& collider);
+    void GatherAttached(Rigidbody& rigidbody);
     void AddToWorld(PhysicsBody& body);
     void RemoveFromWorld(PhysicsBody& body);
     Rigidbody* FindRigidbodyFor(const Collider& collider) const;
@@ -89,6 +117,7 @@ private:
     void CheckBrokenJoints();
     void SyncStaticBody(PhysicsBody& body);
     void SyncRigidBody(PhysicsBody& body, float stepSeconds);
+    void NotePreStepVelocity(PhysicsBody& body, float stepSeconds);
     void SortWriteBackOrder();
     void WriteBack();
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/physics/ColliderShape.h"
 
 namespace engine {
 
@@ -21,12 +22,29 @@ struct PhysicsBackend;
 struct PhysicsBody {
     enum class Kind { Static, Trigger, Rigid };
 
+    // A shape of a rigid body as built, to tell whether a rebuild can keep the Bullet shapes.
+    struct BuiltChild {
+        ColliderShape shape;
+        Vector3 position{0.0f};
+        Quaternion rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        bool operator==(const BuiltChild&) const = default;
+    };
+
     Kind kind = Kind::Static;
     PhysicsBackend* backend = nullptr;
     // Rigid: the body itself. Trigger: the body it rides on, if any. Static: null.
     Rigidbody* rigidbody = nullptr;
-    // By compound child index; a single shape has one entry.
+    // By compound child index; a single shape has one entry. Entries of colliders that
+    // left are null until the body is rebuilt.
     std::vector<Collider*> colliders;
+    // Rigid: every collider attached at the last build, triggers with bodies of their own included.
+    std::vector<Collider*> attached;
+    std::vector<BuiltChild> built;
+    // Rigid: the body carries only triggers, on its own shape, without contact response.
+    bool triggerOnly = false;
+    // Rigid: out of the world with its Bullet objects kept, while its Rigidbody is disabled.
+    bool parked = false;
+    int connectedJoints = 0;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -37,11 +55,14 @@ struct PhysicsBody {
     Vector3 syncedPosition{0.0f};
     Quaternion syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
     Vector3 syncedScale{1.0f};
+    // The transform's change stamp (Transform::Version) when last exchanged with Bullet.
+    uint64_t syncedStamp = 0;
     btVector3 preStepVelocity{0.0f, 0.0f, 0.0f};
-    size_t index = 0;  // in PhysicsBackend::bodies
+    size_t index = 0;  // in PhysicsBackend::bodies, or in PhysicsBackend::parked while parked
     // Depth of the owner in its hierarchy, then the Rigidbody's creation id.
     std::pair<size_t, uint64_t> writeBackKey{0, 0};
 
+    bool IsTriggerBody() const { return kind == Kind::Trigger || triggerOnly; }
     btRigidBody* Rigid() const {
         return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
     }
