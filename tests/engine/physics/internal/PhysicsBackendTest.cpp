@@ -2,14 +2,18 @@
 // body and its colliders, and colliders moved between bodies by SetParent.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/internal/PhysicsBackend.h"
 
 using namespace engine;
 
@@ -173,4 +177,136 @@ TEST(PhysicsBackendTest, ReparentedColliderJoinsItsNewBody) {
     world.StepSeconds(0.5);
     EXPECT_NEAR(part.GetTransform().Position().y, first.GetTransform().Position().y, 1e-3f);
     EXPECT_NEAR(first.GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+namespace {
+
+// The Bullet body standing for `rigidbody` in the world, or null.
+const PhysicsBody* BodyOf(World& world, const Rigidbody& rigidbody) {
+    for (const auto& body : PhysicsSystem::Of(world).Backend().bodies) {
+        if (body->kind == PhysicsBody::Kind::Rigid && body->rigidbody == &rigidbody) return body.get();
+    }
+    return nullptr;
+}
+
+// Counts collision enters of its object.
+class Landings : public Component {
+public:
+    int count = 0;
+
+protected:
+    void OnCollisionEnter(Collision&) override { ++count; }
+};
+
+}  // namespace
+
+// A pooled copy going back to its pool and out again: the body leaves the world with
+// its Bullet objects kept, and comes back with them at its new pose.
+TEST(PhysicsBackendTest, DeactivatedBodyKeepsItsBulletObjectsAndReturnsAtItsNewPose) {
+    for (const bool colliderFirst : {true, false}) {
+        SCOPED_TRACE(OrderName(colliderFirst));
+        World world(FixedWorld());
+        MakeGround(world);
+        SceneObject& ball = MakeBall(world, colliderFirst);
+        auto& landings = ball.AddComponent<Landings>();
+        world.StepSeconds(1.0);
+        const auto& rigidbody = *ball.GetComponent<Rigidbody>();
+        const PhysicsBody* before = BodyOf(world, rigidbody);
+        ASSERT_NE(before, nullptr);
+        // Marks that a rebuilt body or shape would not carry (addresses may be reused).
+        before->object->setUserIndex(41);
+        before->shape->setUserIndex(42);
+        EXPECT_EQ(landings.count, 1);
+
+        ball.SetActive(false);
+        EXPECT_EQ(BodyOf(world, rigidbody), nullptr);
+        EXPECT_EQ(PhysicsSystem::Of(world).BodyCount(), 1u);  // the ground
+        ball.GetTransform().SetPosition({3.0f, 2.0f, 0.0f});
+        ball.SetActive(true);
+        world.StepFixed(1);
+        const PhysicsBody* after = BodyOf(world, rigidbody);
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->object->getUserIndex(), 41);
+        EXPECT_EQ(after->shape->getUserIndex(), 42);
+        EXPECT_NEAR(ball.GetTransform().Position().x, 3.0f, 1e-4f);
+        EXPECT_GT(ball.GetTransform().Position().y, 1.9f);
+        // It falls and lands again, a new contact.
+        world.StepSeconds(1.0);
+        EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+        EXPECT_EQ(landings.count, 2);
+
+        // A shape changed while away is built anew.
+        ball.SetActive(false);
+        ball.GetComponent<SphereCollider>()->SetRadius(1.0f);
+        ball.SetActive(true);
+        world.StepSeconds(1.0);
+        EXPECT_NE(BodyOf(world, rigidbody)->shape->getUserIndex(), 42);
+        EXPECT_NEAR(ball.GetTransform().Position().y, 1.0f, 0.05f);
+    }
+}
+
+TEST(PhysicsBackendTest, ParkedBodyGoesWithItsComponentOrItsWorld) {
+    for (const bool destroyObject : {true, false}) {
+        SCOPED_TRACE(destroyObject ? "object destroyed while away" : "world ends while away");
+        auto world = std::make_unique<World>(FixedWorld());
+        SceneObject& ball = MakeBall(*world, false);
+        world->StepFixed(2);
+        ball.SetActive(false);
+        EXPECT_EQ(PhysicsSystem::Of(*world).Backend().parked.size(), 1u);
+        if (destroyObject) {
+            world->Destroy(ball);
+            world->StepFixed(1);
+            EXPECT_TRUE(PhysicsSystem::Of(*world).Backend().parked.empty());
+        }
+        world.reset();  // ASan builds check that nothing is left or freed twice
+    }
+}
+
+namespace {
+
+// Notes where the other side was along x when it came in and went out.
+class TriggerLog : public Component {
+public:
+    std::vector<float> enters;
+    std::vector<float> exits;
+
+protected:
+    void OnTriggerEnter(Collider& other) override { enters.push_back(other.GetTransform().Position().x); }
+    void OnTriggerExit(Collider& other) override { exits.push_back(other.GetTransform().Position().x); }
+};
+
+}  // namespace
+
+// A projectile: a trigger sphere on a kinematic body moved each step. The trigger is the
+// body itself (one Bullet object) and overlaps where the body is in that very step.
+TEST(PhysicsBackendTest, TriggerOnKinematicBodyIsOneObjectAndMovesWithTheBody) {
+    World world(FixedWorld());
+    SceneObject& zone = world.CreateObject("zone");
+    zone.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    zone.AddComponent<BoxCollider>(Vector3{1.0f});
+    auto& zoneLog = zone.AddComponent<TriggerLog>();
+    SceneObject& shot = world.CreateObject("shot");
+    auto& body = shot.AddComponent<Rigidbody>();
+    body.SetKinematic(true);
+    shot.AddComponent<SphereCollider>(0.25f).SetTrigger(true);
+    auto& shotLog = shot.AddComponent<TriggerLog>();
+    world.StepFixed(1);
+    EXPECT_EQ(PhysicsSystem::Of(world).BodyCount(), 2u);
+
+    // Half a metre a step: the sphere (x + 0.25) reaches the box (x >= 4.5) at x = 4.5,
+    // the ninth move, and leaves it (x - 0.25 > 5.5) at x = 6, the twelfth.
+    for (int move = 1; move <= 16; ++move) {
+        body.MovePosition({0.5f * static_cast<float>(move), 0.0f, 0.0f});
+        world.StepFixed(1);
+    }
+    EXPECT_EQ(shotLog.enters.size(), 1u);
+    EXPECT_EQ(shotLog.exits.size(), 1u);
+    EXPECT_EQ(zoneLog.enters, std::vector<float>{4.5f});
+    EXPECT_EQ(zoneLog.exits, std::vector<float>{6.0f});
+
+    // With a solid collider too, the trigger rides along on an object of its own.
+    SceneObject& hull = world.CreateObject("hull", &shot);
+    hull.AddComponent<BoxCollider>(Vector3{0.2f});
+    world.StepFixed(1);
+    EXPECT_EQ(PhysicsSystem::Of(world).BodyCount(), 3u);
 }
