@@ -7,9 +7,12 @@ RELEASE_DIR ?= build-release
 BENCH_DIR ?= build-bench
 CMAKE_FLAGS ?=
 ARGS ?=
+FUZZ_DIR ?= build-fuzz
+SECONDS ?= 60
+FUZZ_JOBS ?= 4
 
 .DEFAULT_GOAL := build
-.PHONY: help deps build test test-asan release bench play clean format format-check crash-test
+.PHONY: help deps build test test-asan release bench play clean format format-check crash-test fuzz fuzz-build fuzz-seeds
 
 help:
 	@echo "make              build the game and the tests (same as make build) in $(BUILD_DIR)/"
@@ -18,6 +21,8 @@ help:
 	@echo "make release      an optimised build with warnings as errors, in $(RELEASE_DIR)/"
 	@echo "make bench        build and run the benchmarks, in $(BENCH_DIR)/"
 	@echo "make crash-test   kill a process writing settings and a save 1,000 times (KILLS=N)"
+	@echo "make fuzz         fuzz every file loader with clang for SECONDS=$(SECONDS) each, in $(FUZZ_DIR)/"
+	@echo "make fuzz-seeds   rewrite the seed corpora in fuzz/corpus with the project's writers"
 	@echo "make play         build and start the game (ARGS=\"--help\" passes flags)"
 	@echo "make format       format every C++ file in place with clang-format"
 	@echo "make format-check fail when a file is not formatted (CI runs it)"
@@ -62,6 +67,29 @@ bench: deps
 # Kills a process that is committing settings and a save 1,000 times; nothing acknowledged may be lost.
 crash-test: build
 	FREEFALL_CRASH_KILLS=$(or $(KILLS),1000) $(BUILD_DIR)/freefall_tests --gtest_filter='KillTest.*'
+
+# Loader fuzzing with clang (ASan + UBSan) in its own build folder: each harness runs
+# SECONDS seconds, FUZZ_JOBS at a time. CI only replays the corpora (see fuzz/).
+# clang 14 cannot assemble our coroutines with coverage and its function-type check
+# together ("Cannot represent a difference across sections"), so that check is off.
+
+$(FUZZ_DIR)/build.ninja: | deps
+	@bash fuzz/install-deps.sh
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DFREEFALL_FUZZ=ON -DFREEFALL_ASAN=ON \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fno-sanitize=function" \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only" $(CMAKE_FLAGS)
+
+fuzz-build: deps $(FUZZ_DIR)/build.ninja
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+
+fuzz: fuzz-build
+	bash fuzz/run.sh $(FUZZ_DIR) $(SECONDS) $(FUZZ_JOBS)
+
+# Remakes the committed seed corpora with the project's own writers.
+fuzz-seeds: build
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target fuzz_seed_writer
+	$(BUILD_DIR)/fuzz/fuzz_seed_writer fuzz/corpus $(CURDIR)
 
 play: build
 	$(BUILD_DIR)/freefall $(ARGS)
