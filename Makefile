@@ -72,7 +72,6 @@ crash-test: build
 # SECONDS seconds, FUZZ_JOBS at a time. CI only replays the corpora (see fuzz/).
 # clang 14 cannot assemble our coroutines with coverage and its function-type check
 # together ("Cannot represent a difference across sections"), so that check is off.
-
 $(FUZZ_DIR)/build.ninja: | deps
 	@bash fuzz/install-deps.sh
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DFREEFALL_FUZZ=ON -DFREEFALL_ASAN=ON \
