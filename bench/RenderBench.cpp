@@ -210,16 +210,18 @@ void BM_BusyGameplayFrame(benchmark::State& state) {
         RenderSystem& renderer = world.AddSystem<RenderSystem>();
         renderer.SetOffscreenSize(WIDTH, HEIGHT);
         BuildBusyScene(world);
-        for (int i = 0; i < 30; ++i) world.StepFixed(1);  // uploads, shader warm-up, particles running
+        // Uploads, shader warm-up, and particle effects grown to their steady size (a lifetime is 1 s).
+        for (int i = 0; i < 150; ++i) world.StepFixed(1);
         renderer.Finish();
         if (!renderer.IsReady()) {
             state.SkipWithError("renderer did not start");
             return;
         }
         uint64_t allocations = 0;
+        // Whole frames, so the particles move and their meshes are rebuilt and sent each time.
         for (auto _ : state) {
             const uint64_t before = bench::AllocationCounter::Count();
-            renderer.Render(world);
+            world.StepFixed(1);
             allocations += bench::AllocationCounter::Count() - before;
             renderer.Finish();
         }

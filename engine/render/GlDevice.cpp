@@ -31,6 +31,8 @@ struct GpuMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    size_t vertexCapacity = 0;  // bytes
+    size_t indexCapacity = 0;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
 };
@@ -314,15 +316,13 @@ struct GlDevice::Impl {
             interleaved.insert(interleaved.end(),
                                {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
         }
-        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
-                     interleaved.data(), GL_STATIC_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)), mesh.Indices().data(),
-                     GL_STATIC_DRAW);
+        // Meshes rebuilt every frame (particles) keep their buffers' storage.
+        Stream(GL_ARRAY_BUFFER, gpu.vertexBuffer, gpu.vertexCapacity, interleaved.data(),
+               interleaved.size() * sizeof(float));
+        Stream(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer, gpu.indexCapacity, mesh.Indices().data(),
+               mesh.Indices().size() * sizeof(uint32_t));
         gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
         gpu.version = mesh.Version();
-        stats.bufferUploads += 2;
         boundVao = gpu.vao;
         return gpu;
     }

@@ -30,28 +30,43 @@ std::shared_ptr<Mesh> Mesh::FromVertexLists(std::vector<Vector3> positions, std:
     return mesh;
 }
 
+namespace {
+
+// Why these lists cannot make a mesh, or empty; empty optional lists are allowed.
+std::string ProblemWith(size_t count, const std::vector<uint32_t>& indices, size_t normals, size_t uvs,
+                        size_t colors) {
+    if (indices.size() % 3 != 0)
+        return fmt::format("{0} indices is not a whole number of triangles", indices.size());
+    for (uint32_t index : indices) {
+        if (index >= count) return fmt::format("index {0} but only {1} vertices", index, count);
+    }
+    if (normals != 0 && normals != count) return "normal count differs from vertex count";
+    if (uvs != 0 && uvs != count) return "UV count differs from vertex count";
+    if (colors != 0 && colors != count) return "colour count differs from vertex count";
+    return {};
+}
+
+}  // namespace
+
+void Mesh::Reject(const std::string& why) {
+    Log::Error("Mesh data rejected: {0}", why);
+    m_positions.clear();
+    m_normals.clear();
+    m_uvs.clear();
+    m_colors.clear();
+    m_indices.clear();
+    m_bounds = Bounds{};
+    ++m_version;
+}
+
 bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices,
                    std::vector<Vector3> normals, std::vector<Vector2> uvs, std::vector<Color> colors) {
     const size_t count = positions.size();
-    auto reject = [this](const std::string& why) {
-        Log::Error("Mesh data rejected: {0}", why);
-        m_positions.clear();
-        m_normals.clear();
-        m_uvs.clear();
-        m_colors.clear();
-        m_indices.clear();
-        m_bounds = Bounds{};
-        ++m_version;
+    const std::string problem = ProblemWith(count, indices, normals.size(), uvs.size(), colors.size());
+    if (!problem.empty()) {
+        Reject(problem);
         return false;
-    };
-    if (indices.size() % 3 != 0)
-        return reject(fmt::format("{0} indices is not a whole number of triangles", indices.size()));
-    for (uint32_t index : indices) {
-        if (index >= count) return reject(fmt::format("index {0} but only {1} vertices", index, count));
     }
-    if (!normals.empty() && normals.size() != count) return reject("normal count differs from vertex count");
-    if (!uvs.empty() && uvs.size() != count) return reject("UV count differs from vertex count");
-    if (!colors.empty() && colors.size() != count) return reject("colour count differs from vertex count");
 
     m_positions = std::move(positions);
     m_indices = std::move(indices);
@@ -62,6 +77,32 @@ bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices
     } else {
         m_normals = std::move(normals);
     }
+    RecalculateBounds();
+    ++m_version;
+    return true;
+}
+
+bool Mesh::SwapData(std::vector<Vector3>& positions, std::vector<uint32_t>& indices,
+                    std::vector<Vector3>& normals, std::vector<Vector2>& uvs, std::vector<Color>& colors) {
+    const size_t count = positions.size();
+    std::string problem = ProblemWith(count, indices, normals.size(), uvs.size(), colors.size());
+    if (problem.empty() && (normals.size() != count || uvs.size() != count || colors.size() != count)) {
+        problem = "every list must have one entry per vertex";
+    }
+    if (!problem.empty()) {
+        Reject(problem);
+        return false;
+    }
+    m_positions.swap(positions);
+    m_indices.swap(indices);
+    m_normals.swap(normals);
+    m_uvs.swap(uvs);
+    m_colors.swap(colors);
+    positions.clear();
+    indices.clear();
+    normals.clear();
+    uvs.clear();
+    colors.clear();
     RecalculateBounds();
     ++m_version;
     return true;

@@ -4,6 +4,7 @@
 // procedural shapes follow that, meshes from vertex lists keep the caller's order.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Math.h"
@@ -48,6 +49,12 @@ public:
     bool SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices,
                  std::vector<Vector3> normals = {}, std::vector<Vector2> uvs = {},
                  std::vector<Color> colors = {});
+    // For meshes rebuilt every frame: like SetData with every list given in full, but
+    // the mesh takes the lists by swapping and hands back its previous ones, emptied
+    // with their storage kept, for the next fill; so refilling allocates nothing once
+    // the lists are large enough.
+    bool SwapData(std::vector<Vector3>& positions, std::vector<uint32_t>& indices,
+                  std::vector<Vector3>& normals, std::vector<Vector2>& uvs, std::vector<Color>& colors);
     void RecalculateNormals();
     void RecalculateBounds();
 
@@ -56,6 +63,7 @@ public:
 
 private:
     void MakeFrontFacesFollowNormals();
+    void Reject(const std::string& why);
 
     std::vector<Vector3> m_positions;
     std::vector<Vector3> m_normals;

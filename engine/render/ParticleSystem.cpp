@@ -174,33 +174,29 @@ Bounds ParticleSystem::WorldBounds() const {
 
 void ParticleSystem::RebuildMesh() {
     // Each particle is four vertices at its centre; the "Particle" shader spreads
-    // them by uv (the corner) and normal.x (the size) in view space.
-    std::vector<Vector3> positions;
-    std::vector<Vector3> normals;
-    std::vector<Vector2> uvs;
-    std::vector<Color> colors;
-    std::vector<uint32_t> indices;
+    // them by uv (the corner) and normal.x (the size) in view space. The lists trade
+    // places with the mesh's, so a steady effect allocates nothing per frame.
+    MeshLists& lists = m_lists;
     const size_t count = m_particles.size();
-    positions.reserve(count * 4);
-    normals.reserve(count * 4);
-    uvs.reserve(count * 4);
-    colors.reserve(count * 4);
-    indices.reserve(count * 6);
+    lists.positions.reserve(count * 4);
+    lists.normals.reserve(count * 4);
+    lists.uvs.reserve(count * 4);
+    lists.colors.reserve(count * 4);
+    lists.indices.reserve(count * 6);
     const Vector2 corners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (const Particle& p : m_particles) {
-        const uint32_t first = static_cast<uint32_t>(positions.size());
+        const uint32_t first = static_cast<uint32_t>(lists.positions.size());
         const float size = SizeAt(p);
         const Color color = ColorAt(p);
         for (const Vector2& corner : corners) {
-            positions.push_back(p.position);
-            normals.push_back(Vector3{size, 0.0f, 0.0f});
-            uvs.push_back(corner);
-            colors.push_back(color);
+            lists.positions.push_back(p.position);
+            lists.normals.push_back(Vector3{size, 0.0f, 0.0f});
+            lists.uvs.push_back(corner);
+            lists.colors.push_back(color);
         }
-        indices.insert(indices.end(), {first, first + 2, first + 1, first, first + 3, first + 2});
+        for (uint32_t offset : {0u, 2u, 1u, 0u, 3u, 2u}) lists.indices.push_back(first + offset);
     }
-    m_mesh->SetData(std::move(positions), std::move(indices), std::move(normals), std::move(uvs),
-                    std::move(colors));
+    m_mesh->SwapData(lists.positions, lists.indices, lists.normals, lists.uvs, lists.colors);
 }
 
 void ParticleSystem::AppendDrawItems(const Camera&, std::vector<DrawItem>& out) {

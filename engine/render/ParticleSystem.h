@@ -85,7 +85,15 @@ private:
     float m_emitDebt = 0.0f;
     bool m_emitting = false;
     bool m_firstCycleStep = true;
+    struct MeshLists {
+        std::vector<Vector3> positions;
+        std::vector<Vector3> normals;
+        std::vector<Vector2> uvs;
+        std::vector<Color> colors;
+        std::vector<uint32_t> indices;
+    };
     std::shared_ptr<Mesh> m_mesh;
+    MeshLists m_lists;  // filled each frame, then swapped with the mesh's
     uint64_t m_meshFrame = ~0ull;
 };
 

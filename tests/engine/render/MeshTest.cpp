@@ -70,3 +70,44 @@ TEST(MeshTest, VertexListsAreCheckedAndNormalsComputed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MeshSwapDataTest, TakesTheListsAndHandsBackEmptiedStorage) {
+    Mesh mesh;
+    std::vector<Vector3> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    std::vector<uint32_t> indices = {0, 2, 1};
+    std::vector<Vector3> normals(3, Vector3{0, 0, -1});
+    std::vector<Vector2> uvs(3, Vector2{0.5f});
+    std::vector<Color> colors(3, Colors::Red);
+    const uint64_t version = mesh.Version();
+    ASSERT_TRUE(mesh.SwapData(positions, indices, normals, uvs, colors));
+    EXPECT_EQ(mesh.VertexCount(), 3u);
+    EXPECT_EQ(mesh.Colors()[1], Colors::Red);
+    EXPECT_GT(mesh.Version(), version);
+    EXPECT_FLOAT_EQ(mesh.LocalBounds().Max().x, 1.0f);
+
+    // Refill the handed-back lists: the second swap returns the first storage, emptied.
+    EXPECT_TRUE(positions.empty());
+    const Vector3* first = mesh.Positions().data();
+    positions = {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}};
+    indices = {0, 2, 1};
+    normals.assign(3, Vector3{0, 0, -1});
+    uvs.assign(3, Vector2{0.0f});
+    colors.assign(3, Colors::Blue);
+    ASSERT_TRUE(mesh.SwapData(positions, indices, normals, uvs, colors));
+    EXPECT_EQ(positions.data(), first);
+    EXPECT_GE(positions.capacity(), 3u);
+    EXPECT_FLOAT_EQ(mesh.LocalBounds().Max().x, 2.0f);
+
+    // Lists that do not line up are refused like SetData's, and the mesh is emptied.
+    positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    indices = {0, 2, 1};
+    normals.clear();  // SwapData needs every list in full
+    uvs.assign(3, Vector2{0.0f});
+    colors.assign(3, Colors::Blue);
+    EXPECT_FALSE(mesh.SwapData(positions, indices, normals, uvs, colors));
+    EXPECT_EQ(mesh.VertexCount(), 0u);
+}
+
+}  // namespace
