@@ -13,6 +13,7 @@
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
+#include "engine/SecretKeySource.h"
 #include "engine/SettingsDatabase.h"
 #include "engine/SettingsWriter.h"
 
@@ -464,8 +465,79 @@ bool EncryptedSettingsStore::EnsureKey() {
         }
         return m_keyReady;
     }
+    // With a secret service running, the key stays out of the data folder.
+    if (SecretKeySource::Available()) {
+        if (const std::optional<bool> fromService = KeyFromSecretService()) {
+            m_keyReady = *fromService;
+            m_keyUnusable = !m_keyReady;
+            return m_keyReady;
+        }
+    }
     m_keyReady = LoadKeyFile();
     return m_keyReady;
+}
+
+// nullopt when the service cannot help and the key file should be used instead.
+std::optional<bool> EncryptedSettingsStore::KeyFromSecretService() {
+    std::string hex;
+    std::string failure;
+    switch (SecretKeySource::Lookup(DatabasePath(), hex, failure)) {
+        case SecretKeySource::Result::Found: {
+            const bool parsed = ParseKey(TrimWhitespace(hex));
+            sodium_memzero(hex.data(), hex.size());
+            if (!parsed) {
+                Log::Error(
+                    "{}: the key kept in the secret service for '{}' is not 64 hex digits; encrypted "
+                    "settings are "
+                    "unavailable",
+                    StoreName(), DatabasePath());
+            }
+            return parsed;
+        }
+        case SecretKeySource::Result::Failed:
+            Log::Warning("{}: the secret service did not give the key ({}); using the key file", StoreName(),
+                         failure);
+            return std::nullopt;
+        case SecretKeySource::Result::NotFound:
+            break;
+    }
+
+    // First use with a secret service: move the key file's key there (older installs),
+    // or make a new key.
+    std::error_code error;
+    const bool hadKeyFile = std::filesystem::exists(KeyFilePath(), error);
+    if (hadKeyFile) {
+        if (!LoadKeyFile()) return std::nullopt;
+    } else {
+        randombytes_buf(m_key.data(), m_key.size());
+    }
+    hex.assign(m_key.size() * 2 + 1, '\0');
+    sodium_bin2hex(hex.data(), hex.size(), m_key.data(), m_key.size());
+    hex.resize(m_key.size() * 2);
+    std::string stored;
+    const bool kept =
+        SecretKeySource::Store(DatabasePath(), hex, failure) &&
+        SecretKeySource::Lookup(DatabasePath(), stored, failure) == SecretKeySource::Result::Found &&
+        stored == hex;
+    sodium_memzero(hex.data(), hex.size());
+    sodium_memzero(stored.data(), stored.size());
+    if (!kept) {
+        Log::Warning("{}: could not keep the key in the secret service ({}); using the key file", StoreName(),
+                     failure);
+        if (hadKeyFile) return true;
+        sodium_memzero(m_key.data(), m_key.size());
+        return std::nullopt;
+    }
+    if (hadKeyFile) {
+        std::filesystem::remove(KeyFilePath(), error);
+        if (error)
+            Log::Warning(
+                "{}: the key is now in the secret service, but the key file '{}' could not be removed: {}",
+                StoreName(), KeyFilePath(), error.message());
+        else
+            Log::Info("{}: moved the key from '{}' into the secret service", StoreName(), KeyFilePath());
+    }
+    return true;
 }
 
 bool EncryptedSettingsStore::LoadKeyFile() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/SettingsStore.h"
@@ -60,6 +61,7 @@ protected:
 private:
     bool EnsureKey();
     bool LoadKeyFile();
+    std::optional<bool> KeyFromSecretService();
     bool ParseKey(const std::string& hex);
     std::string IndexTable() const { return Table() + "_index"; }
 

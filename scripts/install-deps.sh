@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config make
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libglm-dev
-  nlohmann-json3-dev libsqlite3-dev libsodium-dev libstb-dev
+  nlohmann-json3-dev libsqlite3-dev libsodium-dev libsecret-1-dev libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format fonts-dejavu-core xvfb

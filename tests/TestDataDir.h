@@ -17,6 +17,9 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "freefall-test-XXXXXX").string();
         if (::mkdtemp(pattern.data()) != nullptr) m_path = pattern;
         m_previousOverride = engine::Application::DataDirOverride();
+        // Keep the encrypted settings' key out of the desktop keyring of whoever runs
+        // the tests; scripts/with-secret-service.sh provides a throw-away one.
+        if (std::getenv("FREEFALL_TEST_SECRET_SERVICE") == nullptr) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
         ResetStores();
         engine::Application::SetDataDirOverride(m_path);
     }

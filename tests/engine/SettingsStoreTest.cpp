@@ -12,6 +12,7 @@
 #include "TestDataDir.h"
 #include "engine/EncryptedSettingsStore.h"
 #include "engine/FileSystem.h"
+#include "engine/SecretKeySource.h"
 #include "engine/SettingsStore.h"
 
 namespace {
@@ -556,6 +557,48 @@ TEST(SettingsStoreTest, WritesUnderAKeyThatOpensNothingAreRefused) {
         }
         EXPECT_EQ(EncryptedSettingsStore(path, wrongKey).GetInt("Coins"), 1);
     }
+}
+
+// Only under scripts/with-secret-service.sh: a private bus and a throw-away keyring,
+// never the keyring of whoever runs the tests.
+TEST(SettingsStoreTest, KeyMovesIntoTheSecretServiceWhenOneRuns) {
+    if (std::getenv("FREEFALL_TEST_SECRET_SERVICE") == nullptr || !engine::SecretKeySource::Available())
+        GTEST_SKIP() << "run under scripts/with-secret-service.sh";
+    ::unsetenv("FREEFALL_SETTINGS_KEY");
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    // An install from before: its key in the file beside the database.
+    const std::string fileKey(64, 'f');
+    ASSERT_EQ(engine::FileSystem::AtomicCreateText(dataDir.File("settings.key"), fileKey + "\n", 0600),
+              engine::FileSystem::CreateResult::Created);
+    InsertUnindexedRow(databasePath, fileKey, "Level", 1, "5");
+    {
+        EncryptedSettingsStore store(databasePath);
+        EXPECT_EQ(store.GetInt("Level"), 5);
+        EXPECT_TRUE(store.SetInt("Coins", 9));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir.File("settings.key")));
+    std::string kept;
+    std::string failure;
+    ASSERT_EQ(engine::SecretKeySource::Lookup(databasePath, kept, failure),
+              engine::SecretKeySource::Result::Found);
+    EXPECT_EQ(kept, fileKey);
+    {
+        EncryptedSettingsStore store(databasePath);
+        EXPECT_EQ(store.GetInt("Level"), 5);
+        EXPECT_EQ(store.GetInt("Coins"), 9);
+    }
+
+    // A new install never writes a key file.
+    const std::string freshPath = dataDir.File("fresh/settings.db");
+    {
+        EncryptedSettingsStore store(freshPath);
+        EXPECT_TRUE(store.SetInt("Coins", 3));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir.File("fresh/settings.key")));
+    EXPECT_EQ(EncryptedSettingsStore(freshPath).GetInt("Coins"), 3);
+    EXPECT_TRUE(engine::SecretKeySource::Remove(databasePath, failure));
+    EXPECT_TRUE(engine::SecretKeySource::Remove(freshPath, failure));
 }
 
 }  // namespace
