@@ -110,6 +110,34 @@ static void BM_Frame10000Components(benchmark::State& state) {
 BENCHMARK(BM_Frame10000Components);
 
 namespace {
+// Holds data and overrides no hook, like most components of a real scene.
+class Marker : public Component {
+public:
+    int value = 0;
+};
+}  // namespace
+
+// 10,000 components of which one in ten updates: the others should cost the frame nothing.
+static void BM_Frame10000ComponentsOneInTenUpdates(benchmark::State& state) {
+    World world;
+    for (int i = 0; i < 100; ++i) {
+        SceneObject& group = world.CreateObject("group" + std::to_string(i));
+        for (int j = 0; j < 100; ++j) {
+            SceneObject& item = world.CreateObject("item", &group);
+            if (j % 10 == 0) {
+                item.AddComponent<Spinner>();
+            } else {
+                item.AddComponent<Marker>();
+            }
+        }
+    }
+    world.StepFixed(1);
+    for (auto _ : state) world.StepFixed(1);
+    state.counters["components"] = static_cast<double>(world.LiveComponentCount());
+}
+BENCHMARK(BM_Frame10000ComponentsOneInTenUpdates);
+
+namespace {
 // A chain of `depth` objects, each offset and turned from its parent, like a bone chain.
 SceneObject& BuildChain(World& world, int depth) {
     SceneObject* object = &world.CreateObject("bone0");

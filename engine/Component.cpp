@@ -8,7 +8,7 @@ namespace engine {
 Component::Component() : Object("") {}
 
 Component::Component(const Component& other)
-    : Object(other), m_cloner(other.m_cloner), m_enabled(other.m_enabled) {}
+    : Object(other), m_cloner(other.m_cloner), m_frameHooks(other.m_frameHooks), m_enabled(other.m_enabled) {}
 
 Component::~Component() {
     // Freed without a destroy pass (with a scene that goes, say): the world must not keep it.

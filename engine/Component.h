@@ -1,6 +1,8 @@
 #pragma once
 // Behaviour attached to a scene object. Every hook is optional; the world calls
 // them in its fixed frame order. Components refer to other objects only through Ref.
+#include <concepts>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -16,6 +18,10 @@ class Transform;
 class World;
 class Collider;
 struct Collision;
+
+// The hooks called every frame or physics step; the world keeps a list for each.
+enum class FrameHook : uint8_t { PhysicsStep, Update, LateFrame };
+inline constexpr size_t FRAME_HOOK_COUNT = 3;
 
 class Component : public Object {
 public:
@@ -80,6 +86,32 @@ private:
     void RunHook(void (Component::*hook)(), const char* hookName) {
         Guard(hookName, [this, hook] { (this->*hook)(); });
     }
+    static constexpr uint8_t Bit(FrameHook hook) {
+        return static_cast<uint8_t>(1u << static_cast<unsigned>(hook));
+    }
+    static constexpr uint8_t ALL_FRAME_HOOKS = (1u << FRAME_HOOK_COUNT) - 1;
+    bool Has(FrameHook hook) const { return (m_frameHooks & Bit(hook)) != 0; }
+    // Which frame hooks T overrides. Naming T's hook from here works only while it is
+    // Component's own (an override is protected or private in a class below), so any
+    // override, including one of an intermediate base, counts.
+    template <class T>
+    static constexpr uint8_t OverriddenFrameHooks() {
+        using Hook = void (Component::*)();
+        uint8_t hooks = 0;
+        if constexpr (!requires {
+                          { &T::OnPhysicsStep } -> std::same_as<Hook>;
+                      })
+            hooks |= Bit(FrameHook::PhysicsStep);
+        if constexpr (!requires {
+                          { &T::OnUpdate } -> std::same_as<Hook>;
+                      })
+            hooks |= Bit(FrameHook::Update);
+        if constexpr (!requires {
+                          { &T::OnLateFrame } -> std::same_as<Hook>;
+                      })
+            hooks |= Bit(FrameHook::LateFrame);
+        return hooks;
+    }
     void ReportHookFailure(const char* hookName, const char* what) const;
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
@@ -87,6 +119,8 @@ private:
     Cloner m_cloner = nullptr;
     std::vector<TaskRecord*> m_tasks;
     size_t m_liveIndex = 0;
+    size_t m_frameHookIndex[FRAME_HOOK_COUNT] = {};  // places in the world's lists while live
+    uint8_t m_frameHooks = ALL_FRAME_HOOKS;          // set from the type by AddComponent
     bool m_enabled = true;
     bool m_created = false;
     bool m_started = false;

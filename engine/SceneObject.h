@@ -104,6 +104,7 @@ T& SceneObject::AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& added = *component;
     component->m_cloner = &SceneObject::Clone<T>;
+    component->m_frameHooks = Component::OverriddenFrameHooks<T>();
     AttachComponent(std::move(component));
     return added;
 }

@@ -100,7 +100,8 @@ void World::Step(double realDeltaTime) {
         ++physicsSteps;
         m_time.BeginPhysicsStep();
         m_tasks.OnPhysicsStepBegin();
-        ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnPhysicsStep, "OnPhysicsStep"); });
+        ForEachStartedComponent(FrameHook::PhysicsStep,
+                                [](Component& c) { c.RunHook(&Component::OnPhysicsStep, "OnPhysicsStep"); });
         for (auto& system : m_systems) system->OnPhysicsStep(*this, Time::PHYSICS_STEP);
         m_tasks.RunPhysicsStepWaits();
         m_time.EndPhysicsStep();
@@ -109,12 +110,14 @@ void World::Step(double realDeltaTime) {
     mark(FrameProfile::Phase::Physics);
 
     // 4. Frame hooks, then tasks waiting for the frame.
-    ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnUpdate, "OnUpdate"); });
+    ForEachStartedComponent(FrameHook::Update,
+                            [](Component& c) { c.RunHook(&Component::OnUpdate, "OnUpdate"); });
     m_tasks.RunFrameWaits();
     mark(FrameProfile::Phase::Update);
 
     // 5. Late-frame hooks.
-    ForEachStartedComponent([](Component& c) { c.RunHook(&Component::OnLateFrame, "OnLateFrame"); });
+    ForEachStartedComponent(FrameHook::LateFrame,
+                            [](Component& c) { c.RunHook(&Component::OnLateFrame, "OnLateFrame"); });
     for (auto& system : m_systems) system->OnLateFrame(*this);
     mark(FrameProfile::Phase::LateFrame);
 
@@ -151,11 +154,12 @@ void World::StepSeconds(double realSeconds) {
 }
 
 template <class Hook>
-void World::ForEachStartedComponent(Hook hook) {
+void World::ForEachStartedComponent(FrameHook list, Hook hook) {
     // Components enabled during the pass wait for their OnStart next frame.
-    const size_t count = m_live.size();
+    const std::vector<Component*>& components = m_frameHookLists[static_cast<size_t>(list)].components;
+    const size_t count = components.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = m_live[i];
+        Component* component = components[i];
         if (component != nullptr && component->m_started) hook(*component);
     }
 }
@@ -353,6 +357,12 @@ void World::EnableComponent(Component& component) {
     component.m_live = true;
     component.m_liveIndex = m_live.size();
     m_live.push_back(&component);
+    for (size_t hook = 0; hook < FRAME_HOOK_COUNT; ++hook) {
+        if (!component.Has(static_cast<FrameHook>(hook))) continue;
+        std::vector<Component*>& list = m_frameHookLists[hook].components;
+        component.m_frameHookIndex[hook] = list.size();
+        list.push_back(&component);
+    }
     if (!component.m_started && !component.m_pendingStart) {
         component.m_pendingStart = true;
         m_pendingStart.push_back(&component);
@@ -364,9 +374,19 @@ void World::DisableComponent(Component& component, bool stopTasks) {
     if (!component.m_live) return;
     m_live[component.m_liveIndex] = nullptr;
     ++m_liveHoles;
+    RemoveFromFrameHooks(component);
     component.m_live = false;
     if (stopTasks) component.StopAllTasks();
     component.RunHook(&Component::OnDisable, "OnDisable");
+}
+
+void World::RemoveFromFrameHooks(Component& component) {
+    for (size_t hook = 0; hook < FRAME_HOOK_COUNT; ++hook) {
+        if (!component.Has(static_cast<FrameHook>(hook))) continue;
+        HookList& list = m_frameHookLists[hook];
+        list.components[component.m_frameHookIndex[hook]] = nullptr;
+        ++list.holes;
+    }
 }
 
 void World::CompactLive() {
@@ -379,6 +399,18 @@ void World::CompactLive() {
     }
     m_live.resize(kept);
     m_liveHoles = 0;
+    for (size_t hook = 0; hook < FRAME_HOOK_COUNT; ++hook) {
+        HookList& list = m_frameHookLists[hook];
+        if (list.holes == 0) continue;
+        size_t listKept = 0;
+        for (Component* component : list.components) {
+            if (component == nullptr) continue;
+            component->m_frameHookIndex[hook] = listKept;
+            list.components[listKept++] = component;
+        }
+        list.components.resize(listKept);
+        list.holes = 0;
+    }
 }
 
 void World::MarkDestroyed(SceneObject& object) {
@@ -392,6 +424,7 @@ void World::Unlist(Component& component) {
     if (component.m_live) {
         m_live[component.m_liveIndex] = nullptr;
         ++m_liveHoles;
+        RemoveFromFrameHooks(component);
         component.m_live = false;
     }
     ForgetPendingStart(component);

@@ -10,6 +10,7 @@
 //   6. render;
 //   7. tasks waiting for the end of the frame;
 //   8. deferred destruction, then scene load and unload operations advance.
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -129,7 +130,8 @@ private:
     std::vector<SceneObject*>& BorrowScratch();
     void CompactLive();
     template <class Hook>
-    void ForEachStartedComponent(Hook hook);
+    void ForEachStartedComponent(FrameHook list, Hook hook);
+    void RemoveFromFrameHooks(Component& component);
 
     static inline World* s_current = nullptr;
     World* m_previousCurrent = nullptr;
@@ -139,6 +141,13 @@ private:
     std::vector<std::unique_ptr<WorldSystem>> m_systems;
     std::vector<Component*> m_live;  // enabled components of running objects, in enable order
     size_t m_liveHoles = 0;
+    // Per frame hook, the live components that override it, in enable order; freed places
+    // are null until the end of the frame, as in m_live.
+    struct HookList {
+        std::vector<Component*> components;
+        size_t holes = 0;
+    };
+    std::array<HookList, FRAME_HOOK_COUNT> m_frameHookLists;
     std::vector<Component*> m_pendingStart;
     std::vector<Object*> m_destroyQueue;
     double m_physicsAccumulator = 0.0;

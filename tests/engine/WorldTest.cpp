@@ -311,3 +311,104 @@ TEST(WorldTest, ChildLeavingItsParentInsideAHookDoesNotSkipItsSiblings) {
         }
     }
 }
+
+namespace {
+struct HookCounts {
+    int physics = 0, update = 0, late = 0;
+};
+
+// Every way a component can override the frame hooks; each must still be called.
+class DirectOverride : public Component {
+public:
+    HookCounts counts;
+
+protected:
+    void OnPhysicsStep() override { ++counts.physics; }
+    void OnUpdate() override { ++counts.update; }
+    void OnLateFrame() override { ++counts.late; }
+};
+class PrivateOverrideInFinalClass final : public Component {
+public:
+    HookCounts counts;
+
+private:
+    void OnPhysicsStep() override { ++counts.physics; }
+    void OnUpdate() override { ++counts.update; }
+    void OnLateFrame() override { ++counts.late; }
+};
+class PublicOverride : public Component {
+public:
+    HookCounts counts;
+    void OnPhysicsStep() override { ++counts.physics; }
+    void OnUpdate() override { ++counts.update; }
+    void OnLateFrame() override { ++counts.late; }
+};
+class InheritsItsOverrides final : public DirectOverride {};
+class OnlyLate : public Component {
+public:
+    HookCounts counts;
+
+protected:
+    void OnLateFrame() override { ++counts.late; }
+};
+class NoHooks : public Component {};
+
+template <class T>
+HookCounts& CountsOf(Component& component) {
+    return static_cast<T&>(component).counts;
+}
+}  // namespace
+
+TEST(WorldTest, FrameHooksReachEveryOverrideAndOnlyEnabledComponents) {
+    World world;
+    // Non-overriding and toggled components in between, so the per-hook bookkeeping is exercised.
+    std::vector<Component*> toggled;
+    for (int i = 0; i < 5; ++i) world.CreateObject("filler").AddComponent<NoHooks>();
+    struct Kind {
+        const char* what;
+        Component* component;
+        HookCounts& (*counts)(Component&);
+        HookCounts expected;  // over three frames at 1/60 s after the first: three physics steps
+    };
+    std::vector<Kind> kinds = {
+        {"direct",
+         &world.CreateObject("a").AddComponent<DirectOverride>(),
+         &CountsOf<DirectOverride>,
+         {3, 3, 3}},
+        {"private in final",
+         &world.CreateObject("b").AddComponent<PrivateOverrideInFinalClass>(),
+         &CountsOf<PrivateOverrideInFinalClass>,
+         {3, 3, 3}},
+        {"public",
+         &world.CreateObject("c").AddComponent<PublicOverride>(),
+         &CountsOf<PublicOverride>,
+         {3, 3, 3}},
+        {"inherited",
+         &world.CreateObject("d").AddComponent<InheritsItsOverrides>(),
+         &CountsOf<DirectOverride>,
+         {3, 3, 3}},
+        {"late only", &world.CreateObject("e").AddComponent<OnlyLate>(), &CountsOf<OnlyLate>, {0, 0, 3}},
+    };
+    for (int i = 0; i < 5; ++i)
+        toggled.push_back(&world.CreateObject("toggled").AddComponent<DirectOverride>());
+    world.StepFixed(1);  // OnStart; the hooks begin with this frame
+    for (Kind& kind : kinds) kind.counts(*kind.component) = {};
+    for (int frame = 0; frame < 3; ++frame) {
+        // Disable and re-enable some updating components mid-run, destroying one.
+        toggled[frame]->SetEnabled(false);
+        if (frame == 1) world.Destroy(toggled[3]);
+        if (frame == 2) toggled[0]->SetEnabled(true);
+        world.StepFixed(1);
+    }
+    for (const Kind& kind : kinds) {
+        const HookCounts& c = kind.counts(*kind.component);
+        EXPECT_EQ(c.physics, kind.expected.physics) << kind.what;
+        EXPECT_EQ(c.update, kind.expected.update) << kind.what;
+        EXPECT_EQ(c.late, kind.expected.late) << kind.what;
+    }
+    // toggled[0]: off for frames 0-1, on again for frame 2; [1], [2]: off from their frame; [4]: always on.
+    EXPECT_EQ(CountsOf<DirectOverride>(*toggled[0]).update, 2);
+    EXPECT_EQ(CountsOf<DirectOverride>(*toggled[1]).update, 2);
+    EXPECT_EQ(CountsOf<DirectOverride>(*toggled[2]).update, 3);
+    EXPECT_EQ(CountsOf<DirectOverride>(*toggled[4]).update, 4);
+}
