@@ -49,6 +49,11 @@ public:
         int32_t Count = 0;
     };
 
+    Pool() = default;
+    // A copy of the component starts with no pools: the original's copies, holders and
+    // pending returns stay the original's.
+    Pool(const Pool& other) : SceneSingleton<Pool>(other), _prewarmPoolDatas(other._prewarmPoolDatas) {}
+
     engine::SceneObject* Create(engine::SceneObject& original);
     engine::SceneObject* Create(engine::SceneObject& original, const engine::Vector3& position,
                                 const engine::Quaternion& rotation);

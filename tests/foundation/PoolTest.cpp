@@ -294,4 +294,21 @@ TEST(PoolTest, ReturnsInAnyOrderKeepTheHandedOutListExact) {
     for (int i : {3, 0, 5, 1, 4, 2}) EXPECT_EQ(f.pool.Create(f.enemy), copies[i]) << "first in, first out";
 }
 
+TEST(PoolTest, ACopiedPoolStartsEmptyAndLeavesTheOriginalsCopiesAlone) {
+    Fixture f;
+    f.pool._prewarmPoolDatas.push_back({&f.enemy, 2});
+    SceneObject* queued = f.pool.Create(f.enemy);
+    f.pool.Remove(*queued);
+    SceneObject* copiedHost = f.world.Instantiate(f.pool.Owner());
+    ASSERT_NE(copiedHost, nullptr);
+    Pool* copied = copiedHost->GetComponent<Pool>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_FALSE(copied->PoolExists(f.enemy));
+    EXPECT_EQ(copied->_prewarmPoolDatas.size(), 1u) << "the authored list is copied";
+    SceneObject* fromCopy = copied->Create(f.enemy);
+    EXPECT_NE(fromCopy, queued);
+    EXPECT_EQ(fromCopy->Parent()->Parent(), copiedHost) << "made under the copy's own holder";
+    EXPECT_EQ(f.pool.Create(f.enemy), queued) << "the original still hands out its own copy";
+}
+
 }  // namespace
