@@ -1,38 +1,164 @@
 #include "app/AppOptions.h"
 
+#include <fmt/format.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include "engine/Application.h"
 
 namespace freefall {
+namespace {
 
-bool ParseAppOptions(int argc, char** argv, AppOptions& options, int& exitCode) {
-    CLI::App cli{"Freefall: a skydiving shooter"};
-    cli.add_option("--width", options.width, "Window width in pixels")->check(CLI::Range(1, 16384));
-    cli.add_option("--height", options.height, "Window height in pixels")->check(CLI::Range(1, 16384));
+constexpr int USAGE_ERROR = 2;
+constexpr int MAX_SIDE = 16384;
+
+// A usage error: the message names the flag and what it expects.
+struct UsageError {
+    std::string message;
+};
+
+long long ParseWhole(const std::string& flag, const std::string& text, long long low, long long high,
+                     const std::string& expectation) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || (error == std::errc() && stop != end) ||
+        (error != std::errc() && error != std::errc::result_out_of_range)) {
+        throw UsageError{fmt::format("{}: '{}' is not a number", flag, text)};
+    }
+    if (error == std::errc::result_out_of_range || value < low || value > high)
+        throw UsageError{fmt::format("{}: {} (got {})", flag, expectation, text)};
+    return value;
+}
+
+int ParseSide(const std::string& flag, const std::string& text) {
+    return static_cast<int>(ParseWhole(
+        flag, text, 1, MAX_SIDE, fmt::format("a side is a whole number of pixels from 1 to {}", MAX_SIDE)));
+}
+
+void ParseResolution(const std::string& text, AppOptions& options) {
+    const size_t cross = text.find_first_of("xX");
+    if (cross == std::string::npos)
+        throw UsageError{fmt::format("--resolution: expected WIDTHxHEIGHT such as 540x960 (got '{}')", text)};
+    options.width = ParseSide("--resolution", text.substr(0, cross));
+    options.height = ParseSide("--resolution", text.substr(cross + 1));
+}
+
+std::string Footer() {
+    return fmt::format(
+        "\nKeys in the window:\n"
+        "  F1      developer overlay\n"
+        "  I, R, B try an interstitial ad, a rewarded ad, the banner\n"
+        "  Escape  closes an ad that is showing; otherwise quits\n"
+        "\nEnvironment:\n"
+        "  FREEFALL_DATA_DIR      folder for saves, settings and the log (--data-dir wins)\n"
+        "  FREEFALL_CONTENT_DIR   folder of the game's content (--content-dir wins)\n"
+        "  FREEFALL_SETTINGS_KEY  key of the encrypted settings store (64 hex digits), instead of\n"
+        "                         the key file in the data folder\n"
+        "\nData folder: {}\n"
+        "  (saves, settings and freefall.log). Without DISPLAY or WAYLAND_DISPLAY a windowed start\n"
+        "  saves freefall-demo.png instead; a display that cannot be reached ends it with 1.\n"
+        "Exit codes: 0 done, 1 the run failed, 2 usage error.\n",
+        engine::Application::ResolveDataPath());
+}
+
+}  // namespace
+
+ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
+    ParsedCommandLine parsed;
+    AppOptions& options = parsed.options;
+    std::string width, height, resolution, frames, seed, targetFps;
+    bool noVsync = false, quiet = false;
+
+    CLI::App cli{"Freefall: a skydiving shooter", "freefall"};
+    cli.set_version_flag("--version", FREEFALL_VERSION);
+    cli.footer(Footer());
+    auto* widthOption = cli.add_option("--width", width, "Window width in pixels")
+                            ->type_name("PIXELS")
+                            ->default_str(std::to_string(options.width));
+    auto* heightOption = cli.add_option("--height", height, "Window height in pixels")
+                             ->type_name("PIXELS")
+                             ->default_str(std::to_string(options.height));
+    cli.add_option("--resolution", resolution, "Window size as WIDTHxHEIGHT (instead of --width/--height)")
+        ->type_name("WxH")
+        ->excludes(widthOption)
+        ->excludes(heightOption);
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the desktop");
     cli.add_flag("--headless", options.headless, "No window and no GPU: step the world with a fixed dt");
-    cli.add_option("--frames", options.frames, "Frames to run (0: until quit; screenshots default to 60)")
-        ->check(CLI::NonNegativeNumber);
-    cli.add_option("--seed", options.seed, "Seed of the shared random generator");
-    cli.add_option("--data-dir", options.dataDir, "Folder for saves and settings");
+    cli.add_option("--frames", frames, "Frames to run; 0 runs until quit (screenshots take 60)")
+        ->type_name("N")
+        ->default_str("0");
+    cli.add_option("--seed", seed, "Seed of the shared random generator")->type_name("N")->default_str("0");
+    cli.add_option("--data-dir", options.dataDir, "Folder for saves, settings and the log")->type_name("DIR");
+    cli.add_option("--content-dir", options.contentDir, "Folder of the game's content (holds data/)")
+        ->type_name("DIR");
     cli.add_option("--screenshot", options.screenshot,
-                   "Render off-screen and save the last frame as this PNG");
-    cli.add_option("--target-fps", options.targetFrameRate, "Frame rate cap of the window (-1: vsync)")
-        ->check(CLI::Range(-1, 1000));
-    cli.add_flag("!--no-vsync", options.vsync, "Do not wait for the display's refresh");
+                   "Render off-screen and save the last frame as this PNG")
+        ->type_name("FILE");
+    cli.add_option("--target-fps", targetFps, "Frame rate cap of the window; -1 leaves it to vsync")
+        ->type_name("FPS")
+        ->default_str("-1");
+    cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--overlay", options.overlay, "Start with the developer overlay (F1) shown");
-    cli.get_formatter()->column_width(34);
+    auto* verboseOption =
+        cli.add_flag("--verbose", options.verbose, "Every log line on the console, library messages too");
+    cli.add_flag("--quiet", quiet, "Only errors on the console (the log file keeps everything)")
+        ->excludes(verboseOption);
+    cli.get_formatter()->column_width(30);
+
+    std::ostringstream out, err;
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        exitCode = cli.exit(error);
-        return false;
+        const int code = cli.exit(error, out, err);
+        parsed.output = out.str();
+        parsed.error = err.str();
+        parsed.exitCode = code == 0 ? 0 : USAGE_ERROR;
+        return parsed;
     }
-    if (options.headless && !options.screenshot.empty()) {
-        std::fprintf(stderr, "freefall: --headless has no GPU, so it cannot take a --screenshot\n");
-        exitCode = 2;
-        return false;
+
+    try {
+        if (!width.empty()) options.width = ParseSide("--width", width);
+        if (!height.empty()) options.height = ParseSide("--height", height);
+        if (!resolution.empty()) ParseResolution(resolution, options);
+        if (!frames.empty()) {
+            options.frames =
+                static_cast<int>(ParseWhole("--frames", frames, 0, std::numeric_limits<int>::max(),
+                                            "the number of frames is a non-negative integer"));
+        }
+        if (!seed.empty()) {
+            options.seed =
+                static_cast<uint32_t>(ParseWhole("--seed", seed, 0, std::numeric_limits<uint32_t>::max(),
+                                                 "the seed is a non-negative integer"));
+        }
+        if (!targetFps.empty()) {
+            options.targetFrameRate =
+                static_cast<int>(ParseWhole("--target-fps", targetFps, -1, 1000,
+                                            "the frame rate cap is -1 (vsync) or a whole number up to 1000"));
+        }
+        if (cli.count("--screenshot") > 0 && options.screenshot.empty())
+            throw UsageError{"--screenshot: the file name is empty"};
+        if (cli.count("--data-dir") > 0 && options.dataDir.empty())
+            throw UsageError{"--data-dir: the folder name is empty"};
+        if (cli.count("--content-dir") > 0 && !engine::Application::IsContentRoot(options.contentDir)) {
+            throw UsageError{
+                fmt::format("--content-dir: '{}' has no data/ folder, so it is not the game's content",
+                            options.contentDir)};
+        }
+        if (options.headless && !options.screenshot.empty())
+            throw UsageError{"--headless has no GPU, so it cannot take a --screenshot"};
+    } catch (const UsageError& error) {
+        parsed.error = fmt::format("freefall: {}\nRun with --help for more information.\n", error.message);
+        parsed.exitCode = USAGE_ERROR;
+        return parsed;
     }
-    return true;
+    options.vsync = !noVsync;
+    if (quiet) options.consoleLevel = engine::LogLevel::Error;
+    return parsed;
 }
 
 }  // namespace freefall

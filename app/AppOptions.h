@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Log.h"
+
 namespace freefall {
 
 struct AppOptions {
@@ -13,13 +15,27 @@ struct AppOptions {
     int frames = 0;  // 0: run until quit (screenshots default to 60)
     uint32_t seed = 0;
     std::string dataDir;
+    std::string contentDir;
     std::string screenshot;
     int targetFrameRate = -1;  // -1: vsync decides
     bool vsync = true;
     bool overlay = false;  // start with the developer overlay shown
+    bool verbose = false;  // also lets the sound and video libraries speak on the console
+    engine::LogLevel consoleLevel = engine::LogLevel::Info;
 };
 
-// Parses argv; returns false with `exitCode` set when the program should stop (help, bad flags).
-bool ParseAppOptions(int argc, char** argv, AppOptions& options, int& exitCode);
+// What parsing decided: run with `options` (exitCode < 0), or stop with `exitCode`
+// after printing `output` (help, version) to stdout and `error` to stderr.
+struct ParsedCommandLine {
+    AppOptions options;
+    int exitCode = -1;
+    std::string output;
+    std::string error;
+
+    bool ShouldRun() const { return exitCode < 0; }
+};
+
+// Usage errors stop with exit code 2 and a line saying what is wrong.
+ParsedCommandLine ParseAppOptions(int argc, const char* const* argv);
 
 }  // namespace freefall

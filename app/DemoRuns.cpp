@@ -1,12 +1,16 @@
 #include "app/DemoRuns.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <thread>
 
+#include "app/AppStartup.h"
+#include "app/BackButton.h"
 #include "app/DemoWorld.h"
 #include "app/GameControllers.h"
 #include "engine/Application.h"
@@ -24,6 +28,8 @@
 namespace freefall {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 volatile std::sig_atomic_t s_interrupted = 0;
 void OnInterrupt(int) {
     s_interrupted = 1;
@@ -39,16 +45,50 @@ void PrintSummary(const char* mode, const DemoWorld& demo) {
     std::fflush(stdout);
 }
 
+void LogDrivers(const std::string& video, const DemoWorld& demo) {
+    engine::Log::Info("Drivers: video {0}, audio {1}", video.empty() ? "none" : video,
+                      demo.AudioBackendName());
+}
+
+// Failures the player must see: one plain line on stderr, and the same in the log file.
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "freefall: %s\n", message.c_str());
+    engine::Log::WriteToFile("[error] " + message);
+    return 1;
+}
+
+constexpr double PROGRESS_SECONDS = 5.0;
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
     DemoWorld demo = DemoWorld::Create(options.seed, true);
+    LogDrivers("none (headless)", demo);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
-    for (int frame = 0; options.frames == 0 || frame < options.frames; ++frame) {
+    const bool endless = options.frames == 0;
+    if (endless) {
+        std::printf(
+            "freefall --headless: stepping the demo world with a fixed %.4f s step, as fast as it goes, "
+            "until "
+            "Ctrl-C (--frames N stops after N frames); progress every %.0f s\n",
+            demo.world->Options().fixedDeltaTime, PROGRESS_SECONDS);
+        std::fflush(stdout);
+    }
+    Clock::time_point nextProgress = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                        std::chrono::duration<double>(PROGRESS_SECONDS));
+    for (int frame = 0; endless || frame < options.frames; ++frame) {
         if (s_interrupted) engine::Application::RequestQuit();
         if (engine::Application::IsQuitRequested()) break;
         demo.world->StepFixed(1);
+        if (endless && (frame & 63) == 0 && Clock::now() >= nextProgress) {
+            const engine::Time& time = demo.world->GetTime();
+            std::printf("freefall --headless: %llu frames, %.1f game seconds so far\n",
+                        static_cast<unsigned long long>(time.FrameCount()), time.GameTime());
+            std::fflush(stdout);
+            nextProgress +=
+                std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PROGRESS_SECONDS));
+        }
     }
     PrintSummary("headless", demo);
     return 0;
@@ -68,6 +108,12 @@ void ShowPhysicsLinesWhenAsked(DemoWorld& demo, const engine::DeveloperOverlay& 
 }  // namespace
 
 int RunScreenshot(const AppOptions& options, const std::string& path) {
+    // Said before rendering: a missing folder is the usual mistake.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty() && !std::filesystem::is_directory(folder, error))
+        return Fail(fmt::format("cannot save the screenshot '{}': the folder '{}' does not exist", path,
+                                folder.string()));
     engine::Window::UseOffscreenDriverIfNoDisplay();
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -75,15 +121,14 @@ int RunScreenshot(const AppOptions& options, const std::string& path) {
     windowOptions.hidden = true;
     windowOptions.vsync = false;
     windowOptions.offscreenFallback = true;
-    auto window = engine::Window::Create(windowOptions);
-    if (!window) {
-        std::fprintf(stderr, "freefall: no OpenGL context could be created, so no screenshot was taken\n");
-        return 1;
-    }
+    std::string windowError;
+    auto window = engine::Window::Create(windowOptions, &windowError);
+    if (!window) return Fail(windowError + "; no screenshot was taken");
     // The off-screen target has exactly the asked size, whatever the window got.
     engine::Screen::SetSize(options.width, options.height);
     engine::DeveloperOverlay overlay;  // made first, so its console holds the start-up lines
     DemoWorld demo = DemoWorld::Create(options.seed, false);
+    LogDrivers(window->VideoDriver(), demo);
     demo.renderer->SetOffscreenSize(options.width, options.height);
     if (options.overlay) {
         overlay.Initialize(*window);
@@ -99,12 +144,12 @@ int RunScreenshot(const AppOptions& options, const std::string& path) {
                                                 demo.renderer->Stats(), demo.PhysicsBodies()});
         }
     }
-    if (!demo.renderer->IsReady()) {
-        std::fprintf(stderr, "freefall: the renderer did not start, so no screenshot was taken\n");
-        return 1;
-    }
+    if (!demo.renderer->IsReady()) return Fail("the renderer did not start, so no screenshot was taken");
     const engine::RenderStats& stats = demo.renderer->Stats();
-    if (!engine::PngWriter::Write(path, options.width, options.height, demo.renderer->ReadPixels())) return 1;
+    std::string writeError;
+    if (!engine::PngWriter::Write(path, options.width, options.height, demo.renderer->ReadPixels(),
+                                  &writeError))
+        return Fail("the screenshot was not saved: " + writeError);
     std::printf("freefall: wrote %s (%dx%d, %d frames, %d draw calls, %lld triangles, video driver %s)\n",
                 path.c_str(), options.width, options.height, frames, stats.drawCalls,
                 static_cast<long long>(stats.triangles), window->VideoDriver().c_str());
@@ -118,12 +163,12 @@ int RunWindowed(const AppOptions& options) {
     windowOptions.height = options.height;
     windowOptions.fullscreen = options.fullscreen;
     windowOptions.vsync = options.vsync;
-    auto window = engine::Window::Create(windowOptions);
-    if (!window) {
-        std::fprintf(stderr, "freefall: could not open a window; try --screenshot FILE or --headless\n");
-        return 1;
-    }
+    windowOptions.requireDisplay = true;
+    std::string windowError;
+    auto window = engine::Window::Create(windowOptions, &windowError);
+    if (!window) return Fail(windowError + "; to run without a display use --screenshot FILE or --headless");
     DemoWorld demo = DemoWorld::Create(options.seed, false, engine::Application::IsDeveloperBuild());
+    LogDrivers(window->VideoDriver(), demo);
     engine::World& world = *demo.world;
     engine::Application::SetTargetFrameRate(options.targetFrameRate);
     world.GetTime().SetTargetFrameRate(options.targetFrameRate);
@@ -139,7 +184,6 @@ int RunWindowed(const AppOptions& options) {
     overlay.SetVisible(options.overlay);
     ShowPhysicsLinesWhenAsked(demo, overlay);
 
-    using Clock = std::chrono::steady_clock;
     Clock::time_point last = Clock::now();
     int framesRun = 0;
     bool running = true;
@@ -147,8 +191,10 @@ int RunWindowed(const AppOptions& options) {
         running = window->PollEvents([&](const SDL_Event& event) {
             controllers.HandleEvent(event);
             if (overlay.ProcessEvent(&event)) return;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE)
-                engine::Application::RequestQuit();
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
+                PressBack();
+                return;
+            }
             input->HandleEvent(event);
         });
         if (engine::Application::IsQuitRequested()) running = false;
@@ -161,7 +207,8 @@ int RunWindowed(const AppOptions& options) {
         }
 
         const Clock::time_point now = Clock::now();
-        const double dt = std::chrono::duration<double>(now - last).count();
+        const double dt = framesRun == 0 ? world.Options().fixedDeltaTime
+                                         : std::chrono::duration<double>(now - last).count();
         last = now;
         window->UpdateScreen();
         world.Step(overlay.PrepareStep(world.GetTime(), dt));
@@ -169,6 +216,12 @@ int RunWindowed(const AppOptions& options) {
         overlay.Draw(world.GetTime(),
                      engine::OverlayFigures{dt * 1000.0, demo.renderer->Stats(), demo.PhysicsBodies()});
         window->SwapBuffers();
+        if (framesRun == 0) {
+            engine::Log::Info("Started in {0:.0f} ms (first frame shown; drawable {1}x{2})",
+                              SecondsSinceStart() * 1000.0, window->DrawableWidth(),
+                              window->DrawableHeight());
+            last = Clock::now();  // the first frame's set-up is not game time
+        }
 
         const int target = engine::Application::TargetFrameRate();
         if (target > 0) {
@@ -177,6 +230,7 @@ int RunWindowed(const AppOptions& options) {
             std::this_thread::sleep_until(frameEnd);
         }
         if (options.frames > 0 && ++framesRun >= options.frames) break;
+        if (options.frames == 0) ++framesRun;
     }
     engine::Application::RequestQuit();
     return 0;

@@ -1,5 +1,6 @@
 #include "app/DemoWorld.h"
 
+#include "app/AppStartup.h"
 #include "content/demo/DemoScene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
@@ -24,8 +25,14 @@ DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames)
         demo.renderer = &world.AddSystem<engine::RenderSystem>();
         demo.renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });
     }
+    RunStartupPass(world);  // the framework's start-up classes exist before the first scene
     demo.sphere = &DemoScene::Build(world);
     return demo;
+}
+
+const char* DemoWorld::AudioBackendName() const {
+    auto* audio = world->GetSystem<engine::AudioSystem>();
+    return audio != nullptr ? audio->Backend().Name() : "none";
 }
 
 int DemoWorld::PhysicsBodies() const {

@@ -1,6 +1,7 @@
 #pragma once
 // A world holding the demo scene with the engine's systems in frame order:
-// input, interface, physics and, when it draws, the renderer.
+// input, interface, physics and, when it draws, the renderer. The framework's
+// start-up pass runs before the scene is built.
 #include <memory>
 
 #include "engine/World.h"
@@ -19,6 +20,7 @@ struct DemoWorld {
 
     static DemoWorld Create(uint32_t seed, bool headless, bool reportSlowFrames = false);
     int PhysicsBodies() const;
+    const char* AudioBackendName() const;
 };
 
 }  // namespace freefall

@@ -114,6 +114,10 @@ std::string Application::PersistentDataPath() {
     return path;
 }
 
+std::string Application::ResolveDataPath() {
+    return ChooseDataPath();
+}
+
 void Application::SetDataDirOverride(std::string path) {
     State().dataDirOverride = std::move(path);
 }

@@ -17,6 +17,8 @@ public:
     // The first that is set wins: SetDataDirOverride (--data-dir), FREEFALL_DATA_DIR,
     // $XDG_DATA_HOME/freefall, ~/.local/share/freefall. The folder is created when missing.
     static std::string PersistentDataPath();
+    // The folder PersistentDataPath would use, without creating it.
+    static std::string ResolveDataPath();
     static void SetDataDirOverride(std::string path);  // empty clears it
     static const std::string& DataDirOverride();
 

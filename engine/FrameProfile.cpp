@@ -4,6 +4,10 @@
 
 namespace engine {
 
+bool FrameProfile::IsSlowFrame(uint64_t frameNumber, double seconds) {
+    return frameNumber > 1 && seconds > SLOW_FRAME_SECONDS;
+}
+
 void FrameProfile::Begin() {
     m_seconds.fill(0.0);
     m_last = Clock::now();

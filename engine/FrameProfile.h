@@ -3,6 +3,7 @@
 // reported with what it spent its time on.
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace engine {
@@ -12,6 +13,11 @@ public:
     enum class Phase { Input, Start, Physics, Update, LateFrame, Render, EndOfFrame, Cleanup, Count };
     // Frames longer than this miss the 30 fps floor on a phone.
     static constexpr double SLOW_FRAME_SECONDS = 0.033;
+
+    // Whether a frame that took `seconds` is worth reporting as slow. The first frame
+    // carries the start-up work (shader compiles, first uploads): the app reports that
+    // once as start-up time instead.
+    static bool IsSlowFrame(uint64_t frameNumber, double seconds);
 
     void Begin();
     // Adds the time since the previous mark to `phase`.

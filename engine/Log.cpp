@@ -1,8 +1,15 @@
 #include "engine/Log.h"
 
-#include <cerrno>
+#include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -10,12 +17,84 @@
 namespace engine {
 namespace {
 
-struct LogState {
-    std::vector<std::pair<Log::ListenerToken, Log::Listener>> listeners;
+spdlog::level::level_enum ToSpdlog(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return spdlog::level::info;
+        case LogLevel::Warning:
+            return spdlog::level::warn;
+        case LogLevel::Error:
+            return spdlog::level::err;
+    }
+    return spdlog::level::err;
+}
+
+LogLevel FromSpdlog(spdlog::level::level_enum level) {
+    if (level >= spdlog::level::err) return LogLevel::Error;
+    if (level == spdlog::level::warn) return LogLevel::Warning;
+    return LogLevel::Info;
+}
+
+struct ListenerList {
+    std::mutex mutex;
+    std::vector<std::pair<Log::ListenerToken, Log::Listener>> entries;
     Log::ListenerToken nextToken = 1;
-    std::FILE* file = nullptr;
-    std::string filePath;
-    LogLevel consoleLevel = LogLevel::Info;
+};
+
+// Hands every message, without its timestamp, to the listeners. It takes no lock while
+// calling them, so a listener may log or change the list itself.
+class ListenerSink : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+public:
+    explicit ListenerSink(ListenerList& listeners) : m_listeners(listeners) {}
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& message) override {
+        std::vector<std::pair<Log::ListenerToken, Log::Listener>> snapshot;
+        {
+            std::lock_guard lock(m_listeners.mutex);
+            if (m_listeners.entries.empty()) return;
+            snapshot = m_listeners.entries;
+        }
+        const std::string text(message.payload.data(), message.payload.size());
+        const LogLevel level = FromSpdlog(message.level);
+        for (const auto& entry : snapshot) {
+            if (!entry.second) continue;
+            try {
+                entry.second(level, text);
+            } catch (...) {
+                // Straight to stderr: logging it would call the failing listener again.
+                std::fputs("Log: a listener failed on a line; the line went to the others\n", stderr);
+            }
+        }
+    }
+    void flush_() override {}
+
+private:
+    ListenerList& m_listeners;
+};
+
+constexpr const char* CONSOLE_PATTERN = "%H:%M:%S.%e [%l] %v";
+constexpr const char* FILE_PATTERN = "[%Y-%m-%d %H:%M:%S.%e] [%l] %v";
+
+struct LogState {
+    ListenerList listeners;
+    std::shared_ptr<spdlog::sinks::stderr_sink_mt> console;
+    std::shared_ptr<spdlog::sinks::dist_sink_mt> fileSlot;  // holds the open file, if any
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
+    std::shared_ptr<spdlog::logger> logger;
+    std::mutex fileMutex;  // guards `file`
+
+    LogState() {
+        console = std::make_shared<spdlog::sinks::stderr_sink_mt>();
+        console->set_pattern(CONSOLE_PATTERN);
+        console->set_level(spdlog::level::info);
+        fileSlot = std::make_shared<spdlog::sinks::dist_sink_mt>();
+        logger = std::make_shared<spdlog::logger>(
+            "freefall",
+            spdlog::sinks_init_list{console, fileSlot, std::make_shared<ListenerSink>(listeners)});
+        logger->set_level(spdlog::level::trace);
+        logger->flush_on(spdlog::level::trace);  // every line reaches the disk before a crash
+    }
 };
 
 // Deliberately never destroyed: objects torn down during static destruction may
@@ -25,83 +104,71 @@ LogState& State() {
     return *state;
 }
 
-const char* LevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warning:
-            return "warning";
-        case LogLevel::Error:
-            return "error";
-    }
-    return "?";
-}
-
-void WriteLine(std::FILE* stream, LogLevel level, std::string_view message) {
-    std::fprintf(stream, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
-    std::fflush(stream);
-}
-
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& state = State();
-    if (level >= state.consoleLevel) WriteLine(stderr, level, message);
-    if (state.file != nullptr) WriteLine(state.file, level, message);
-
-    if (state.listeners.empty()) return;
-    // A snapshot, so listeners may add or remove listeners while being called.
-    const auto snapshot = state.listeners;
-    const std::string text(message);
-    for (const auto& entry : snapshot) {
-        if (!entry.second) continue;
-        try {
-            entry.second(level, text);
-        } catch (...) {
-            // Not through Write: the failing listener would be called again.
-            WriteLine(stderr, LogLevel::Error,
-                      "Log: a listener failed on a line; the line went to the others");
-        }
-    }
+    State().logger->log(ToSpdlog(level), spdlog::string_view_t(message.data(), message.size()));
 }
 
 Log::ListenerToken Log::AddListener(Listener listener) {
-    LogState& state = State();
-    const ListenerToken token = state.nextToken++;
-    state.listeners.emplace_back(token, std::move(listener));
+    ListenerList& listeners = State().listeners;
+    std::lock_guard lock(listeners.mutex);
+    const ListenerToken token = listeners.nextToken++;
+    listeners.entries.emplace_back(token, std::move(listener));
     return token;
 }
 
 void Log::RemoveListener(ListenerToken token) {
-    auto& listeners = State().listeners;
-    std::erase_if(listeners, [token](const auto& entry) { return entry.first == token; });
+    ListenerList& listeners = State().listeners;
+    std::lock_guard lock(listeners.mutex);
+    std::erase_if(listeners.entries, [token](const auto& entry) { return entry.first == token; });
 }
 
-void Log::SetLogFile(const std::string& path) {
+bool Log::SetLogFile(const std::string& path, size_t maxBytes, size_t files) {
     LogState& state = State();
-    if (state.file != nullptr) {
-        std::fclose(state.file);
-        state.file = nullptr;
-        state.filePath.clear();
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> opened;
+    std::string failure;
+    if (!path.empty()) {
+        const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+        std::error_code error;
+        if (!parent.empty()) std::filesystem::create_directories(parent, error);
+        try {
+            opened = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path, maxBytes,
+                                                                            files > 0 ? files - 1 : 0);
+            opened->set_pattern(FILE_PATTERN);
+        } catch (const spdlog::spdlog_ex& exception) {
+            failure = error ? error.message() : exception.what();
+        }
     }
-    if (path.empty()) return;
+    {
+        std::lock_guard lock(state.fileMutex);
+        state.file = opened;
+        std::vector<std::shared_ptr<spdlog::sinks::sink>> sinks;
+        if (opened) sinks.push_back(opened);
+        state.fileSlot->set_sinks(std::move(sinks));
+    }
+    if (!failure.empty()) {
+        Error("Log: could not open the log file '{}': {}", path, failure);
+        return false;
+    }
+    return true;
+}
 
-    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
-    std::error_code error;
-    if (!parent.empty()) std::filesystem::create_directories(parent, error);
-    std::FILE* file = std::fopen(path.c_str(), "a");
-    if (file == nullptr) {
-        const int openError = errno;
-        Error("Log: could not open the log file '{}': {}", path,
-              error ? error.message() : std::generic_category().message(openError));
-        return;
+void Log::WriteToFile(std::string_view line) {
+    LogState& state = State();
+    std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
+    {
+        std::lock_guard lock(state.fileMutex);
+        file = state.file;
     }
-    state.file = file;
-    state.filePath = path;
+    if (!file) return;
+    file->log(spdlog::details::log_msg(state.logger->name(), spdlog::level::info,
+                                       spdlog::string_view_t(line.data(), line.size())));
+    file->flush();
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
-    State().consoleLevel = level;
+    State().console->set_level(ToSpdlog(level));
 }
 
 }  // namespace engine

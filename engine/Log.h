@@ -1,8 +1,9 @@
 #pragma once
-// The engine log: three levels, stderr, an optional log file, and listeners that
-// receive every line (the developer console hangs off these).
+// The engine log: three levels, timestamped lines on stderr, an optional rotating log
+// file, and listeners that receive every message (the developer console hangs off these).
 #include <fmt/format.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,8 +41,14 @@ public:
     static void RemoveListener(ListenerToken token);
 
     // Also appends every line to this file (created with its folder); empty closes it.
-    static void SetLogFile(const std::string& path);
-    // Lines below this level are not written to stderr (listeners still get them).
+    // Past `maxBytes` the file moves to "<name>.1.<ext>" and so on, keeping `files` in all.
+    // False (and logged) when the file cannot be opened.
+    static constexpr size_t DEFAULT_MAX_FILE_BYTES = 4 * 1024 * 1024;
+    static bool SetLogFile(const std::string& path, size_t maxBytes = DEFAULT_MAX_FILE_BYTES,
+                           size_t files = 3);
+    // A line for the log file only, such as the header of a run; dropped when no file is open.
+    static void WriteToFile(std::string_view line);
+    // Lines below this level are not written to stderr (the file and listeners still get them).
     static void SetConsoleLevel(LogLevel level);
 };
 

@@ -138,7 +138,7 @@ void World::Step(double realDeltaTime) {
     for (auto& system : m_systems) system->OnFrameEnd(*this);
     mark(FrameProfile::Phase::Cleanup);
 
-    if (profiling && m_profile.TotalSeconds() > FrameProfile::SLOW_FRAME_SECONDS) {
+    if (profiling && FrameProfile::IsSlowFrame(m_time.FrameCount(), m_profile.TotalSeconds())) {
         Log::Warning("Slow frame {0}: {1}", m_time.FrameCount(), m_profile.Describe(physicsSteps));
     }
     s_current = previous;

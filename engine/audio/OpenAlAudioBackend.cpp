@@ -2,9 +2,11 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -27,15 +29,54 @@ std::weak_ptr<void>& SharedDeviceSlot() {
     static std::weak_ptr<void> slot;
     return slot;
 }
+
+bool s_quietProbe = true;
+
+// ALSA prints its configuration errors itself; OpenAL loads it on demand. Loading it
+// first lets us hand it a silent error handler for the length of the probe.
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+class QuietProbe {
+public:
+    QuietProbe() {
+        if (!s_quietProbe) return;
+        setenv("ALSOFT_LOGLEVEL", "0", 0);  // read once, when OpenAL starts; a user's value wins
+        m_alsa = dlopen("libasound.so.2", RTLD_LAZY);
+        if (m_alsa != nullptr) {
+            m_setHandler = reinterpret_cast<SetAlsaErrorHandler>(dlsym(m_alsa, "snd_lib_error_set_handler"));
+            if (m_setHandler != nullptr) m_setHandler(&SilentAlsaError);
+        }
+    }
+    ~QuietProbe() {
+        if (m_setHandler != nullptr) m_setHandler(nullptr);  // ALSA's own printer again
+        // Left loaded: OpenAL may hold the same library open.
+    }
+    QuietProbe(const QuietProbe&) = delete;
+    QuietProbe& operator=(const QuietProbe&) = delete;
+
+private:
+    void* m_alsa = nullptr;
+    SetAlsaErrorHandler m_setHandler = nullptr;
+};
+
 }  // namespace
+
+void OpenAlAudioBackend::SetQuietProbe(bool quiet) {
+    s_quietProbe = quiet;
+}
 
 std::unique_ptr<OpenAlAudioBackend> OpenAlAudioBackend::Create() {
     std::shared_ptr<Device> device = std::static_pointer_cast<Device>(SharedDeviceSlot().lock());
     if (!device) {
         device = std::make_shared<Device>();
-        device->device = alcOpenDevice(nullptr);
+        {
+            QuietProbe quiet;
+            device->device = alcOpenDevice(nullptr);
+        }
         if (device->device == nullptr) {
-            Log::Warning("Audio: no output device opens; sounds are tracked silently");
+            Log::Info("Audio: no sound device; playing silently on the null back end");
             return nullptr;
         }
         device->context = alcCreateContext(device->device, nullptr);

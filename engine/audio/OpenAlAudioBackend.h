@@ -10,8 +10,11 @@ namespace engine {
 
 class OpenAlAudioBackend : public AudioBackend {
 public:
-    // Null (with one warning line) when no device opens.
+    // Null (with one information line) when no device opens.
     static std::unique_ptr<OpenAlAudioBackend> Create();
+    // While on (the default), opening the device keeps OpenAL's and ALSA's own
+    // complaints about a missing sound card off the console.
+    static void SetQuietProbe(bool quiet);
     ~OpenAlAudioBackend() override;
 
     const char* Name() const override { return "OpenAL"; }

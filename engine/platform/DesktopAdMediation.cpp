@@ -93,6 +93,12 @@ void DesktopAdMediation::CloseAd() {
     Close(false);
 }
 
+bool DesktopAdMediation::HandleBack() {
+    if (!IsShowingAd()) return false;
+    CloseAd();
+    return true;
+}
+
 std::optional<AdFormat> DesktopAdMediation::ShowingFormat() const {
     return m_showing ? std::optional<AdFormat>(m_showing->format) : std::nullopt;
 }

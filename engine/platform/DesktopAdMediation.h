@@ -45,6 +45,9 @@ public:
 
     // The player closes the placeholder before its end.
     void CloseAd();
+    // The back button (Escape on desktop): closes a showing ad like its close button
+    // and returns true; false when no ad shows, so the caller goes back as usual.
+    bool HandleBack();
     std::optional<AdFormat> ShowingFormat() const;
     double ShowingRemaining() const;
 

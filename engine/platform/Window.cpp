@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/Log.h"
 #include "engine/platform/DriverLibraries.h"
@@ -39,6 +40,18 @@ SDL_Window* MakeWindow(const WindowOptions& options, SDL_GLContext& context) {
     return window;
 }
 
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+std::string DisplayName() {
+    if (const char* x11 = std::getenv("DISPLAY"); x11 != nullptr && *x11 != '\0')
+        return std::string("DISPLAY=") + x11;
+    if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland != nullptr && *wayland != '\0')
+        return std::string("WAYLAND_DISPLAY=") + wayland;
+    return "no DISPLAY or WAYLAND_DISPLAY";
+}
+
 }  // namespace
 
 bool Window::HasDisplay() {
@@ -52,13 +65,29 @@ void Window::UseOffscreenDriverIfNoDisplay() {
     if (!HasDisplay() && (chosen == nullptr || *chosen == '\0')) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 }
 
-std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
-    if (options.width < 1 || options.height < 1) {
-        Log::Error("Window size {0}x{1} is not valid", options.width, options.height);
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [error](std::string reason) {
+        if (error != nullptr)
+            *error = std::move(reason);  // the caller tells the player
+        else
+            Log::Error("{0}", reason);
         return nullptr;
-    }
+    };
+    if (options.width < 1 || options.height < 1)
+        return fail(fmt::format("Window size {0}x{1} is not valid", options.width, options.height));
     SDL_GLContext context = nullptr;
     SDL_Window* handle = nullptr;
+    if (options.requireDisplay && StartVideo(nullptr)) {
+        const char* requested = std::getenv("SDL_VIDEODRIVER");
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool asked =
+            requested != nullptr && driver != nullptr && SDL_strcasecmp(requested, driver) == 0;
+        if (IsInvisibleDriver(driver) && !asked) {
+            SDL_VideoQuit();
+            return fail(fmt::format("no display can be reached ({0}), so no window can open", DisplayName()));
+        }
+        SDL_VideoQuit();
+    }
     if (StartVideo(nullptr)) {
         handle = MakeWindow(options, context);
         if (handle == nullptr) {
@@ -75,10 +104,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options) {
             if (handle == nullptr) SDL_VideoQuit();
         }
     }
-    if (handle == nullptr) {
-        Log::Error("Could not create a window with an OpenGL 3.3 context: {0}", SDL_GetError());
-        return nullptr;
-    }
+    if (handle == nullptr)
+        return fail(fmt::format("Could not create a window with an OpenGL 3.3 context: {0}", SDL_GetError()));
     DriverLibraries::PinForLeakChecks();
     std::unique_ptr<Window> window(new Window());
     window->m_window = handle;

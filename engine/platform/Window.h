@@ -20,6 +20,9 @@ struct WindowOptions {
     bool vsync = true;
     // When the usual video driver cannot make a window, try the off-screen one.
     bool offscreenFallback = false;
+    // Refuse SDL's off-screen and dummy drivers unless SDL_VIDEODRIVER asks for them:
+    // a game window that nobody can see is a failure, not a fallback.
+    bool requireDisplay = false;
 };
 
 class Window {
@@ -28,8 +31,9 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Null (and logged) when no window or GL context could be made.
-    static std::unique_ptr<Window> Create(const WindowOptions& options);
+    // Null (and logged) when no window or GL context could be made; the reason, in
+    // words for the player, goes to `error` when given.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
     // True when DISPLAY or WAYLAND_DISPLAY is set.
     static bool HasDisplay();
     // Chooses SDL's off-screen driver when there is no display and none was chosen

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <regex>
 #include <stdexcept>
 #include <vector>
 
@@ -58,21 +60,63 @@ TEST(LogTest, ListenersMayChangeTheListWhileBeingCalled) {
     EXPECT_EQ(calls, (std::vector<std::string>{"first:one", "second:one", "first:two", "added:two"}));
 }
 
-TEST(LogTest, LogFileIsCreatedWithItsFolderAndAppended) {
+TEST(LogTest, LogFileIsCreatedWithItsFolderAndAppendedWithTimestamps) {
     TestDataDir dataDir;
     const std::string path = dataDir.File("logs/nested/game.log");
     Log::SetConsoleLevel(LogLevel::Error);
-    Log::SetLogFile(path);
+    ASSERT_TRUE(Log::SetLogFile(path));
     Log::Info("first line");
+    Log::WriteToFile("header only in the file");
     Log::SetLogFile("");
-    Log::SetLogFile(path);
+    Log::Info("not in the file");
+    Log::WriteToFile("dropped, no file is open");
+    ASSERT_TRUE(Log::SetLogFile(path));
     Log::Warning("second line");
     Log::SetLogFile("");
     Log::SetConsoleLevel(LogLevel::Info);
 
     const auto text = engine::FileSystem::ReadText(path);
     ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(*text, "[info] first line\n[warning] second line\n");
+    const std::regex expected(R"(\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\] \[info\] first line\n)"
+                              R"(\[[^\]]+\] \[info\] header only in the file\n)"
+                              R"(\[[^\]]+\] \[warning\] second line\n)");
+    EXPECT_TRUE(std::regex_match(*text, expected)) << *text;
+}
+
+TEST(LogTest, LogFileRotatesAndKeepsThreeFiles) {
+    TestDataDir dataDir;
+    const std::filesystem::path folder = dataDir.Path();
+    Log::SetConsoleLevel(LogLevel::Error);
+    ASSERT_TRUE(Log::SetLogFile((folder / "game.log").string(), 1000, 3));
+    const std::string filler(100, 'x');
+    for (int i = 0; i < 60; ++i) Log::Info("line {0} {1}", i, filler);
+    Log::Info("last line");
+    Log::SetLogFile("");
+    Log::SetConsoleLevel(LogLevel::Info);
+
+    EXPECT_TRUE(std::filesystem::exists(folder / "game.1.log"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "game.2.log"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "game.3.log"));
+    for (const char* name : {"game.log", "game.1.log", "game.2.log"})
+        EXPECT_LE(std::filesystem::file_size(folder / name), 1000u) << name;
+    const auto current = engine::FileSystem::ReadText((folder / "game.log").string());
+    ASSERT_TRUE(current.has_value());
+    EXPECT_NE(current->find("last line"), std::string::npos);
+}
+
+TEST(LogTest, LogFileThatCannotBeOpenedIsReportedAndLeavesTheOthers) {
+    TestDataDir dataDir;
+    std::vector<std::string> errors;
+    const auto token = Log::AddListener([&](LogLevel level, const std::string& text) {
+        if (level == LogLevel::Error) errors.push_back(text);
+    });
+    Log::SetConsoleLevel(LogLevel::Error);
+    // A folder stands where the file should be.
+    EXPECT_FALSE(Log::SetLogFile(dataDir.Path()));
+    Log::SetConsoleLevel(LogLevel::Info);
+    Log::RemoveListener(token);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(dataDir.Path()), std::string::npos);
 }
 
 }  // namespace

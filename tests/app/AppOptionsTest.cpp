@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace {
+
+using freefall::ParseAppOptions;
+using freefall::ParsedCommandLine;
+
+ParsedCommandLine Parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "freefall");
+    return ParseAppOptions(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(AppOptionsTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--frames", "abc"}, "--frames: 'abc' is not a number"},
+        {{"--frames", "12x"}, "--frames: '12x' is not a number"},
+        {{"--frames", "-1"}, "--frames: the number of frames is a non-negative integer (got -1)"},
+        {{"--seed", "-1"}, "--seed: the seed is a non-negative integer (got -1)"},
+        {{"--seed", "4294967296"}, "the seed is a non-negative integer"},
+        {{"--width", "0"}, "--width: a side is a whole number of pixels from 1 to 16384 (got 0)"},
+        {{"--resolution", "540"}, "expected WIDTHxHEIGHT"},
+        {{"--resolution", "540xabc"}, "'abc' is not a number"},
+        {{"--resolution", "540x960", "--width", "300"}, "excludes"},
+        {{"--target-fps", "5000"}, "--target-fps"},
+        {{"--screenshot", ""}, "--screenshot: the file name is empty"},
+        {{"--data-dir", ""}, "--data-dir: the folder name is empty"},
+        {{"--content-dir", "/nonexistent/content"}, "not the game's content"},
+        {{"--headless", "--screenshot", "a.png"}, "cannot take a --screenshot"},
+        {{"--verbose", "--quiet"}, "excludes"},
+        {{"--no-such-flag"}, "--no-such-flag"},
+        {{"--frames"}, "--frames"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+        EXPECT_LT(parsed.error.size(), 200u) << "no walls of digits: " << parsed.error;
+    }
+}
+
+TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
+    const ParsedCommandLine defaults = Parse({});
+    ASSERT_TRUE(defaults.ShouldRun());
+    EXPECT_EQ(defaults.options.width, 540);
+    EXPECT_EQ(defaults.options.height, 960);
+    EXPECT_TRUE(defaults.options.vsync);
+    EXPECT_EQ(defaults.options.consoleLevel, engine::LogLevel::Info);
+
+    const ParsedCommandLine parsed = Parse({"--resolution", "720x1280", "--frames", "5", "--seed",
+                                            "4294967295", "--no-vsync", "--quiet", "--target-fps", "-1"});
+    ASSERT_TRUE(parsed.ShouldRun()) << parsed.error;
+    EXPECT_EQ(parsed.options.width, 720);
+    EXPECT_EQ(parsed.options.height, 1280);
+    EXPECT_EQ(parsed.options.frames, 5);
+    EXPECT_EQ(parsed.options.seed, 4294967295u);
+    EXPECT_FALSE(parsed.options.vsync);
+    EXPECT_EQ(parsed.options.consoleLevel, engine::LogLevel::Error);
+    EXPECT_EQ(parsed.options.targetFrameRate, -1);
+
+    const ParsedCommandLine sides = Parse({"--width", "300", "--height", "400", "--verbose"});
+    EXPECT_EQ(sides.options.width, 300);
+    EXPECT_EQ(sides.options.height, 400);
+    EXPECT_TRUE(sides.options.verbose);
+}
+
+TEST(AppOptionsTest, HelpAndVersionExitWithZero) {
+    const ParsedCommandLine help = Parse({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* expected : {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR",
+                                 "FREEFALL_SETTINGS_KEY", "Data folder:", "--resolution", "--version"}) {
+        EXPECT_NE(help.output.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(help.output.find("{false}"), std::string::npos);
+
+    const ParsedCommandLine version = Parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_NE(version.output.find(FREEFALL_VERSION), std::string::npos);
+}
+
+}  // namespace
