@@ -29,8 +29,18 @@ SDL_Window* MakeWindow(const WindowOptions& options, SDL_GLContext& context) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                          SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    int width = options.width, height = options.height;
+    SDL_DisplayMode desktop{};
+    if (options.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        // Made at the desktop's size from the start: without a window manager nobody
+        // grows the window, yet SDL would report the desktop size as its drawable.
+        x = 0;
+        y = 0;
+        width = desktop.w;
+        height = desktop.h;
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, width, height, flags);
     if (window == nullptr) return nullptr;
     context = SDL_GL_CreateContext(window);
     if (context == nullptr) {
@@ -77,7 +87,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return fail(fmt::format("Window size {0}x{1} is not valid", options.width, options.height));
     SDL_GLContext context = nullptr;
     SDL_Window* handle = nullptr;
-    if (options.requireDisplay && StartVideo(nullptr)) {
+    // Started once: quitting and restarting video here came back on the off-screen
+    // driver instead of X11.
+    const bool started = StartVideo(nullptr);
+    if (started && options.requireDisplay) {
         const char* requested = std::getenv("SDL_VIDEODRIVER");
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool asked =
@@ -86,9 +99,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
             SDL_VideoQuit();
             return fail(fmt::format("no display can be reached ({0}), so no window can open", DisplayName()));
         }
-        SDL_VideoQuit();
     }
-    if (StartVideo(nullptr)) {
+    if (started) {
         handle = MakeWindow(options, context);
         if (handle == nullptr) {
             Log::Warning("No GL window on video driver '{0}': {1}", SDL_GetCurrentVideoDriver(),
