@@ -322,9 +322,10 @@ int EncryptedSettingsStore::Load(sqlite3* database, ValueMap& values) {
                                     &statement, nullptr);
     if (result == SQLITE_OK) {
         while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+            // A file made elsewhere may hold a NULL key despite the schema.
             const auto* key = sqlite3_column_text(statement, 0);
-            const int keySize = sqlite3_column_bytes(statement, 0);
-            rows[std::string(reinterpret_cast<const char*>(key), static_cast<size_t>(keySize))] =
+            const auto keySize = static_cast<size_t>(sqlite3_column_bytes(statement, 0));
+            rows[key != nullptr ? std::string(reinterpret_cast<const char*>(key), keySize) : std::string()] =
                 Row{sqlite3_column_int(statement, 1), ColumnBytes(statement, 2)};
         }
     }

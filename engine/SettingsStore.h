@@ -10,6 +10,10 @@
 // opened read-only: the stored values are still served and writes are refused.
 // Values that cannot be read are logged once and read as the default; Status()
 // tells them apart from missing ones.
+//
+// Keep one store object per file and table at a time (Shared() is that object): a
+// second one sees the first one's writes only once reopened, and a commit that has
+// to rewrite the table writes what its own object holds.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -559,6 +559,27 @@ TEST(SettingsStoreTest, WritesUnderAKeyThatOpensNothingAreRefused) {
     }
 }
 
+// Files made by something else: tables of the right names with other shapes.
+TEST(SettingsStoreTest, ForeignTablesReadAsDefaultsWithoutCrashing) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    RunSql(databasePath,
+           "CREATE TABLE settings (a);"
+           "CREATE TABLE encrypted_settings (key, kind, value);"
+           "INSERT INTO encrypted_settings VALUES (NULL, 1, x'00'), ('Level', 'one', 3), ('Coins', 1, NULL);"
+           "CREATE TABLE encrypted_settings_index (id, value);"
+           "INSERT INTO encrypted_settings_index VALUES (1, 'short');");
+    LogCapture log;
+    SettingsStore plain(databasePath);
+    EXPECT_EQ(plain.GetInt("Level", 4), 4);
+    EXPECT_EQ(plain.Status("Level"), SettingsStore::ValueStatus::Unreadable);
+    EncryptedSettingsStore encrypted(databasePath, std::string(64, 'a'));
+    EXPECT_EQ(encrypted.GetInt("Level", 4), 4);
+    EXPECT_EQ(encrypted.GetInt("Coins", 5), 5);
+    EXPECT_EQ(encrypted.Status("Coins"), EncryptedSettingsStore::ValueStatus::Unreadable);
+    EXPECT_FALSE(encrypted.SetInt("Coins", 6));  // the index cannot be opened: the rows are kept
+}
+
 // Only under scripts/with-secret-service.sh: a private bus and a throw-away keyring,
 // never the keyring of whoever runs the tests.
 TEST(SettingsStoreTest, KeyMovesIntoTheSecretServiceWhenOneRuns) {
