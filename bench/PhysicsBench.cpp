@@ -143,7 +143,13 @@ void BM_PoolTakeReturnWithBody(benchmark::State& state) {
     SceneObject& projectile = world.CreateTemplate("Projectile");
     projectile.AddComponent<Rigidbody>().SetKinematic(true);
     projectile.AddComponent<SphereCollider>(0.15f).SetTrigger(true);
-    for (int i = 0; i < 200; ++i) world.CreateObject("other").AddComponent<SphereCollider>(0.5f);
+    // Other colliders spread over the level, as Bullet's tree would hold them in a game.
+    for (int i = 0; i < 200; ++i) {
+        SceneObject& other = world.CreateObject("other");
+        other.GetTransform().SetPosition(
+            {static_cast<float>(i % 20) * 3.0f, 0.0f, static_cast<float>(i / 20) * 3.0f});
+        other.AddComponent<SphereCollider>(0.5f);
+    }
     pool.PrewarmPool(projectile, 16);
     world.StepFixed(2);
     for (int i = 0; i < 64; ++i) {

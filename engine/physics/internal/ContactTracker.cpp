@@ -41,20 +41,22 @@ bool Deliverable(const Collider& self, const Collider& other) {
            other.InPhysicsWorld();
 }
 
+}  // namespace
+
 // The components told about a contact of `collider`: its object's, then the
-// Rigidbody's object's when the collider sits on a child of it.
+// Rigidbody's object's when the collider sits on a child of it. Taken as a list first,
+// as a callback may add components.
 template <class Call>
-void ForEachReceiver(Collider& collider, Rigidbody* body, Call call) {
-    std::vector<Component*> receivers;
-    for (const auto& component : collider.Owner().Components()) receivers.push_back(component.get());
+void ContactTracker::ForEachReceiver(Collider& collider, Rigidbody* body, Call call) {
+    m_receivers.clear();
+    for (const auto& component : collider.Owner().Components()) m_receivers.push_back(component.get());
     if (body != nullptr && &body->Owner() != &collider.Owner()) {
-        for (const auto& component : body->Owner().Components()) receivers.push_back(component.get());
+        for (const auto& component : body->Owner().Components()) m_receivers.push_back(component.get());
     }
-    for (Component* receiver : receivers) {
+    for (Component* receiver : m_receivers) {
         if (receiver->IsActiveAndEnabled()) call(*receiver);
     }
 }
-}  // namespace
 
 void ContactTracker::Forget(const Collider& collider) {
     const uint64_t id = collider.InstanceId();
@@ -98,41 +100,51 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
         return PointBefore(x.manifold->getContactPoint(x.point), y.manifold->getContactPoint(y.point));
     });
 
-    // Groups of points per pair, in pair order.
-    std::vector<Pair> current;
-    std::vector<std::pair<size_t, size_t>> ranges;
+    // Groups of points per pair, in pair order. Every list here is a member, reused from
+    // step to step, so that a steady run of steps allocates nothing.
+    std::vector<Pair>& current = m_current;
+    current.clear();
+    m_ranges.clear();
     for (size_t i = 0; i < m_points.size();) {
         size_t j = i + 1;
         while (j < m_points.size() && m_points[j].pair.SameAs(m_points[i].pair)) ++j;
         current.push_back(m_points[i].pair);
-        ranges.emplace_back(i, j);
+        m_ranges.emplace_back(i, j);
         i = j;
     }
 
-    std::vector<Pair> exits;
+    m_exits.clear();
     std::set_difference(m_touching.begin(), m_touching.end(), current.begin(), current.end(),
-                        std::back_inserter(exits));
-    std::vector<size_t> enters;
+                        std::back_inserter(m_exits));
+    m_enters.clear();
     for (size_t i = 0; i < current.size(); ++i) {
-        if (!std::binary_search(m_touching.begin(), m_touching.end(), current[i])) enters.push_back(i);
+        if (!std::binary_search(m_touching.begin(), m_touching.end(), current[i])) m_enters.push_back(i);
     }
     // Contact data is copied out before any callback: a trigger or collision callback may
     // remove bodies and with them the manifolds the points live in.
-    std::vector<std::pair<Collision, Collision>> collisions;
-    std::vector<Pair> collisionPairs;
-    for (size_t index : enters) {
+    m_collisions.clear();
+    m_collisionPairs.clear();
+    for (size_t index : m_enters) {
         const Pair& pair = current[index];
         if (pair.trigger) continue;
-        collisions.emplace_back(
-            BuildCollision(*pair.a, *pair.b, m_points, ranges[index].first, ranges[index].second),
-            BuildCollision(*pair.b, *pair.a, m_points, ranges[index].first, ranges[index].second));
-        collisionPairs.push_back(pair);
+        m_collisions.emplace_back(
+            BuildCollision(*pair.a, *pair.b, m_ranges[index].first, m_ranges[index].second),
+            BuildCollision(*pair.b, *pair.a, m_ranges[index].first, m_ranges[index].second));
+        m_collisionPairs.push_back(pair);
     }
-    // Callbacks may disable colliders, which removes them from this list through Forget.
-    m_touching = current;
+    // The trigger lists are copied too: callbacks may disable colliders, which removes
+    // their pairs from the touching list through Forget.
+    m_triggerExits.clear();
+    for (const Pair& pair : m_exits) {
+        if (pair.trigger) m_triggerExits.push_back(pair);
+    }
+    m_triggerEnters.clear();
+    for (size_t index : m_enters) {
+        if (current[index].trigger) m_triggerEnters.push_back(current[index]);
+    }
+    m_touching.swap(current);
 
-    for (const Pair& pair : exits) {
-        if (!pair.trigger) continue;
+    for (const Pair& pair : m_triggerExits) {
         if (Deliverable(*pair.a, *pair.b)) {
             ForEachReceiver(*pair.a, pair.a->m_attached,
                             [&](Component& c) { ComponentHooks::TriggerExit(c, *pair.b); });
@@ -142,9 +154,7 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
                             [&](Component& c) { ComponentHooks::TriggerExit(c, *pair.a); });
         }
     }
-    for (size_t index : enters) {
-        const Pair& pair = current[index];
-        if (!pair.trigger) continue;
+    for (const Pair& pair : m_triggerEnters) {
         if (Deliverable(*pair.a, *pair.b)) {
             ForEachReceiver(*pair.a, pair.a->m_attached,
                             [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.b); });
@@ -154,22 +164,34 @@ void ContactTracker::Process(btDiscreteDynamicsWorld& world) {
                             [&](Component& c) { ComponentHooks::TriggerEnter(c, *pair.a); });
         }
     }
-    for (size_t i = 0; i < collisionPairs.size(); ++i) {
-        const Pair& pair = collisionPairs[i];
+    for (size_t i = 0; i < m_collisionPairs.size(); ++i) {
+        const Pair& pair = m_collisionPairs[i];
         if (Deliverable(*pair.a, *pair.b)) {
             ForEachReceiver(*pair.a, pair.a->m_attached,
-                            [&](Component& c) { ComponentHooks::CollisionEnter(c, collisions[i].first); });
+                            [&](Component& c) { ComponentHooks::CollisionEnter(c, m_collisions[i].first); });
         }
         if (Deliverable(*pair.b, *pair.a)) {
             ForEachReceiver(*pair.b, pair.b->m_attached,
-                            [&](Component& c) { ComponentHooks::CollisionEnter(c, collisions[i].second); });
+                            [&](Component& c) { ComponentHooks::CollisionEnter(c, m_collisions[i].second); });
         }
     }
+    // The contact lists go back to the spares for the next step's collisions.
+    for (auto& [first, second] : m_collisions) {
+        for (Collision* collision : {&first, &second}) {
+            collision->contacts.clear();
+            m_spareContacts.push_back(std::move(collision->contacts));
+        }
+    }
+    m_collisions.clear();
 }
 
-Collision ContactTracker::BuildCollision(Collider& self, Collider& other, const std::vector<PointRef>& points,
-                                         size_t first, size_t last) {
+Collision ContactTracker::BuildCollision(Collider& self, Collider& other, size_t first, size_t last) {
+    const std::vector<PointRef>& points = m_points;
     Collision collision{other};
+    if (!m_spareContacts.empty()) {
+        collision.contacts = std::move(m_spareContacts.back());
+        m_spareContacts.pop_back();
+    }
     collision.rigidbody = other.m_attached;
     // Sides are told apart by body, never by which point or manifold comes first.
     const PhysicsBody* selfBody = self.m_body;

@@ -4,7 +4,10 @@
 // the pair's creation ids so that runs repeat exactly.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "engine/physics/Collision.h"
 
 class btDiscreteDynamicsWorld;
 class btPersistentManifold;
@@ -12,7 +15,8 @@ class btPersistentManifold;
 namespace engine {
 
 class Collider;
-struct Collision;
+class Component;
+class Rigidbody;
 
 class ContactTracker {
 public:
@@ -40,11 +44,23 @@ private:
         int point = 0;
     };
 
-    static Collision BuildCollision(Collider& self, Collider& other, const std::vector<PointRef>& points,
-                                    size_t first, size_t last);
+    Collision BuildCollision(Collider& self, Collider& other, size_t first, size_t last);
+    template <class Call>
+    void ForEachReceiver(Collider& collider, Rigidbody* body, Call call);
 
-    std::vector<Pair> m_touching;    // sorted
-    std::vector<PointRef> m_points;  // scratch
+    std::vector<Pair> m_touching;  // sorted
+    // Scratch of Process, kept between steps.
+    std::vector<PointRef> m_points;
+    std::vector<Pair> m_current;
+    std::vector<std::pair<size_t, size_t>> m_ranges;
+    std::vector<Pair> m_exits;
+    std::vector<size_t> m_enters;
+    std::vector<Pair> m_triggerExits;
+    std::vector<Pair> m_triggerEnters;
+    std::vector<std::pair<Collision, Collision>> m_collisions;
+    std::vector<Pair> m_collisionPairs;
+    std::vector<std::vector<ContactPoint>> m_spareContacts;
+    std::vector<Component*> m_receivers;
 };
 
 }  // namespace engine
