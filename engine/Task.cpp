@@ -41,16 +41,12 @@ std::coroutine_handle<> Task::NestedAwaiter::await_suspend(Handle parent) noexce
 
 static TaskRecord* RecordOf(Task::Handle waiting) {
     TaskRecord* record = waiting.promise().record;
-    if (record == nullptr)
-        Log::Error("A task waited without being started with StartTask; it will never resume");
+    if (record == nullptr) ReportWaitOutsideATask();
     return record;
 }
 
-void WaitAwaiter::await_suspend(Task::Handle waiting) const noexcept {
-    TaskRecord* record = RecordOf(waiting);
-    if (record == nullptr) return;
-    record->resumeAt = waiting;
-    record->scheduler->Arm(*record, kind, seconds);
+void ReportWaitOutsideATask() {
+    Log::Error("A task waited without being started with StartTask; it will never resume");
 }
 
 void ArmConditionWait(Task::Handle waiting, bool (*check)(const void*), const void* context) {

@@ -30,24 +30,24 @@ enum class WaitKind : uint8_t {
 
 // Book-keeping for one started task (its outermost coroutine and everything nested).
 struct TaskRecord {
-    uint64_t id = 0;
+    // Read on every resume; kept together at the front.
+    std::coroutine_handle<> resumeAt;  // the innermost suspended coroutine
     TaskScheduler* scheduler = nullptr;
+    uint32_t armToken = 0;  // changes whenever the task waits anew or ends
+    WaitKind wait = WaitKind::None;
+    bool running = false;
+    bool stopRequested = false;
+    bool finished = false;
+
+    uint64_t id = 0;
     Component* owner = nullptr;
     std::vector<TaskRecord*>* ownerTasks = nullptr;
-    std::coroutine_handle<> root;      // owns every nested frame
-    std::coroutine_handle<> resumeAt;  // the innermost suspended coroutine
-    WaitKind wait = WaitKind::None;
-    double until = 0.0;
+    std::coroutine_handle<> root;  // owns every nested frame
     uint64_t armedFrame = 0;
-    uint64_t armedPass = 0;
     bool (*condition)(const void*) = nullptr;
     const void* conditionContext = nullptr;
     TaskRecord* awaited = nullptr;
     uint64_t awaitedId = 0;
-    bool running = false;
-    bool stopRequested = false;
-    bool finished = false;
-    bool conditionFailed = false;
 };
 
 // Identifies a started task; stays safe to use after the task has ended.
@@ -169,7 +169,8 @@ struct WaitAwaiter {
     WaitKind kind;
     double seconds = 0.0;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Task::Handle waiting) const noexcept;
+    // Defined with the scheduler (TaskScheduler.h), so that arming a wait is inlined.
+    inline void await_suspend(Task::Handle waiting) const noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -226,3 +227,6 @@ inline TaskDoneAwaiter operator co_await(TaskHandle other) noexcept {
 }
 
 }  // namespace engine
+
+// The scheduler's inline wait paths complete the awaiters above.
+#include "engine/TaskScheduler.h"

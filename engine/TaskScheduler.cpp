@@ -1,6 +1,8 @@
 #include "engine/TaskScheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
@@ -11,38 +13,60 @@ namespace engine {
 namespace {
 // Clock comparisons tolerate the rounding of summed frame times.
 constexpr double CLOCK_TOLERANCE = 1e-7;
+// A timer list is swept of ended tasks once they are this many and half of it.
+constexpr size_t STALE_TIMER_SWEEP = 64;
+
+// Orders a heap so that the earliest deadline (then the earliest armed) is on top.
+struct LaterTimer {
+    template <class Entry>
+    bool operator()(const Entry& a, const Entry& b) const {
+        return a.until != b.until ? a.until > b.until : a.order > b.order;
+    }
+};
 }  // namespace
 
 TaskScheduler::~TaskScheduler() {
-    for (TaskRecord* record : m_active) {
-        if (record->root) record->root.destroy();
-        record->root = {};
+    for (size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        const size_t used = chunk + 1 == m_chunks.size() ? m_usedInLastChunk : CHUNK_SIZE;
+        for (size_t i = 0; i < used; ++i) {
+            TaskRecord& record = m_chunks[chunk][i];
+            if (record.root) std::exchange(record.root, {}).destroy();
+        }
     }
+}
+
+TaskRecord& TaskScheduler::AcquireRecord() {
+    if (!m_free.empty()) {
+        TaskRecord* record = m_free.back();
+        m_free.pop_back();
+        return *record;
+    }
+    if (m_usedInLastChunk == CHUNK_SIZE) {
+        m_chunks.push_back(std::make_unique<TaskRecord[]>(CHUNK_SIZE));
+        m_usedInLastChunk = 0;
+    }
+    return m_chunks.back()[m_usedInLastChunk++];
 }
 
 TaskHandle TaskScheduler::Start(Component& owner, Task task, std::vector<TaskRecord*>& ownerTasks) {
     if (!task.Valid()) return {};
-    TaskRecord* record;
-    if (!m_free.empty()) {
-        record = m_free.back();
-        m_free.pop_back();
-    } else {
-        record = &m_storage.emplace_back();
-    }
-    *record = TaskRecord{};
+    TaskRecord& record = AcquireRecord();
+    // The token carries on across reuse, so entries left by the previous task stay stale.
+    const uint32_t token = record.armToken + 1;
+    record = TaskRecord{};
+    record.armToken = token;
     Task::Handle handle = task.Release();
-    record->id = m_nextId++;
-    record->scheduler = this;
-    record->owner = &owner;
-    record->ownerTasks = &ownerTasks;
-    record->root = handle;
-    record->resumeAt = handle;
-    record->armedPass = m_passSerial;
-    handle.promise().record = record;
-    ownerTasks.push_back(record);
-    m_active.push_back(record);
-    const TaskHandle result(record, record->id);
-    Resume(*record);
+    record.id = m_nextId++;
+    record.scheduler = this;
+    record.owner = &owner;
+    record.ownerTasks = &ownerTasks;
+    record.root = handle;
+    record.resumeAt = handle;
+    handle.promise().record = &record;
+    ownerTasks.push_back(&record);
+    ++m_runningCount;
+    const TaskHandle result(&record, record.id);
+    Resume(record);
     return result;
 }
 
@@ -60,38 +84,150 @@ void TaskScheduler::Stop(TaskRecord& record) {
 }
 
 void TaskScheduler::Arm(TaskRecord& record, WaitKind kind, double seconds) {
+    const WaitEntry entry{&record, ++record.armToken};
     record.wait = kind;
     record.armedFrame = m_time.FrameCount();
-    record.armedPass = m_passSerial;
-    if (kind == WaitKind::GameSeconds) record.until = m_time.GameTime() + seconds;
-    if (kind == WaitKind::RealSeconds) record.until = m_time.RealTime() + seconds;
+    switch (kind) {
+        case WaitKind::NextFrame:
+            if (m_nextFrameArmedIn != record.armedFrame) RollNextFrame();
+            m_nextFrameArmed.push_back(entry);
+            break;
+        case WaitKind::PhysicsStep:
+            m_physicsWaits.push_back(entry);
+            break;
+        case WaitKind::EndOfFrame:
+            m_endOfFrameWaits.push_back(entry);
+            break;
+        case WaitKind::GameSeconds:
+            ArmTimer(m_gameTimers, record, m_time.GameTime() + seconds);
+            break;
+        case WaitKind::RealSeconds:
+            ArmTimer(m_realTimers, record, m_time.RealTime() + seconds);
+            break;
+        case WaitKind::Condition:
+            m_conditions.push_back(entry);
+            break;
+        case WaitKind::OtherTask:
+            m_taskWaits.push_back(entry);
+            break;
+        case WaitKind::None:
+            break;
+    }
 }
 
-bool TaskScheduler::IsReady(TaskRecord& record, Pass pass) {
-    const bool laterFrame = m_time.FrameCount() > record.armedFrame;
-    switch (pass) {
-        case Pass::Physics:
-            return record.wait == WaitKind::PhysicsStep;
-        case Pass::EndOfFrame:
-            return record.wait == WaitKind::EndOfFrame;
-        case Pass::Frame:
-            switch (record.wait) {
-                case WaitKind::GameSeconds:
-                    return laterFrame && m_time.GameTime() + CLOCK_TOLERANCE >= record.until;
-                case WaitKind::RealSeconds:
-                    return laterFrame && m_time.RealTime() + CLOCK_TOLERANCE >= record.until;
-                case WaitKind::NextFrame:
-                    return laterFrame;
-                case WaitKind::Condition:
-                    return laterFrame && CheckCondition(record);
-                case WaitKind::OtherTask:
-                    return record.awaited == nullptr || record.awaited->id != record.awaitedId ||
-                           !record.awaited->root;
-                default:
-                    return false;
-            }
+void TaskScheduler::ArmTimer(TimerList& timers, TaskRecord& record, double until) {
+    if (timers.stale >= STALE_TIMER_SWEEP && timers.stale * 2 >= timers.heap.size()) {
+        std::erase_if(timers.heap, [](const TimerEntry& e) { return e.record->armToken != e.token; });
+        std::make_heap(timers.heap.begin(), timers.heap.end(), LaterTimer{});
+        timers.stale = 0;
     }
-    return false;
+    timers.heap.push_back({until, m_timerOrder++, &record, record.armToken});
+    std::push_heap(timers.heap.begin(), timers.heap.end(), LaterTimer{});
+}
+
+void TaskScheduler::RollNextFrame() {
+    const uint64_t frame = m_time.FrameCount();
+    if (m_nextFrameArmedIn == frame) return;
+    // Everything armed in an earlier frame is due at the next frame pass.
+    if (m_nextFrameDue.empty()) {
+        m_nextFrameDue.swap(m_nextFrameArmed);
+    } else {
+        m_nextFrameDue.insert(m_nextFrameDue.end(), m_nextFrameArmed.begin(), m_nextFrameArmed.end());
+        m_nextFrameArmed.clear();
+    }
+    m_nextFrameArmedIn = frame;
+}
+
+void TaskScheduler::RunList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& running) {
+    // Tasks that wait again during the pass go to the emptied list, for the next pass.
+    running.swap(list);
+    for (const WaitEntry& entry : running) {
+        TaskRecord& record = *entry.record;
+        if (record.armToken == entry.token) Resume(record);
+    }
+    running.clear();
+}
+
+void TaskScheduler::RunPhysicsStepWaits() {
+    RunList(m_physicsWaits, m_physicsRunning);
+}
+
+void TaskScheduler::RunEndOfFrameWaits() {
+    RunList(m_endOfFrameWaits, m_endOfFrameRunning);
+}
+
+void TaskScheduler::RunFrameWaits() {
+    RunTimers(m_gameTimers, m_time.GameTime());
+    RunTimers(m_realTimers, m_time.RealTime());
+    RollNextFrame();
+    RunList(m_nextFrameDue, m_nextFrameRunning);
+    RunConditions();
+    RunTaskWaits();
+}
+
+void TaskScheduler::RunTimers(TimerList& timers, double now) {
+    const uint64_t frame = m_time.FrameCount();
+    std::vector<TimerEntry>& heap = timers.heap;
+    while (!heap.empty() && heap.front().until <= now + CLOCK_TOLERANCE) {
+        std::pop_heap(heap.begin(), heap.end(), LaterTimer{});
+        const TimerEntry entry = heap.back();
+        heap.pop_back();
+        TaskRecord& record = *entry.record;
+        if (record.armToken != entry.token) {
+            if (timers.stale > 0) --timers.stale;
+            continue;
+        }
+        // A wait never ends in the frame it began, however short.
+        if (record.armedFrame >= frame) {
+            timers.held.push_back(entry);
+            continue;
+        }
+        Resume(record);
+    }
+    for (const TimerEntry& entry : timers.held) {
+        heap.push_back(entry);
+        std::push_heap(heap.begin(), heap.end(), LaterTimer{});
+    }
+    timers.held.clear();
+}
+
+void TaskScheduler::RunConditions() {
+    const uint64_t frame = m_time.FrameCount();
+    m_conditionsChecking.swap(m_conditions);
+    for (const WaitEntry& entry : m_conditionsChecking) {
+        TaskRecord& record = *entry.record;
+        if (record.armToken != entry.token) continue;
+        if (record.armedFrame >= frame) {
+            m_conditionsKept.push_back(entry);
+        } else if (CheckCondition(record)) {
+            Resume(record);
+        } else if (record.root && record.armToken == entry.token) {
+            m_conditionsKept.push_back(entry);
+        }
+    }
+    m_conditionsChecking.clear();
+    // Waits still unmet keep their order, ahead of those armed during this pass.
+    m_conditionsKept.insert(m_conditionsKept.end(), m_conditions.begin(), m_conditions.end());
+    m_conditions.swap(m_conditionsKept);
+    m_conditionsKept.clear();
+}
+
+void TaskScheduler::RunTaskWaits() {
+    m_taskWaitsChecking.swap(m_taskWaits);
+    for (const WaitEntry& entry : m_taskWaitsChecking) {
+        TaskRecord& record = *entry.record;
+        if (record.armToken != entry.token) continue;
+        const TaskRecord* awaited = record.awaited;
+        if (awaited == nullptr || awaited->id != record.awaitedId || !awaited->root) {
+            Resume(record);
+        } else {
+            m_taskWaitsKept.push_back(entry);
+        }
+    }
+    m_taskWaitsChecking.clear();
+    m_taskWaitsKept.insert(m_taskWaitsKept.end(), m_taskWaits.begin(), m_taskWaits.end());
+    m_taskWaits.swap(m_taskWaitsKept);
+    m_taskWaitsKept.clear();
 }
 
 bool TaskScheduler::CheckCondition(TaskRecord& record) {
@@ -100,50 +236,16 @@ bool TaskScheduler::CheckCondition(TaskRecord& record) {
         return record.condition(record.conditionContext);
     } catch (const std::exception& error) {
         Log::Error("WaitUntil of a task on '{0}' failed: {1}", OwnerName(record), error.what());
-        record.conditionFailed = true;
-        return false;
     } catch (...) {
         Log::Error("WaitUntil of a task on '{0}' failed: {1}", OwnerName(record), "unknown error");
-        record.conditionFailed = true;
-        return false;
     }
+    Stop(record);
+    return false;
 }
 
 std::string TaskScheduler::OwnerName(const TaskRecord& record) {
     // Only a component on an object can start a task.
     return record.owner != nullptr ? record.owner->Owner().Name() : std::string("(no object)");
-}
-
-namespace {
-// Keeps the pass depth right even if something throws out of a pass.
-class PassDepth {
-public:
-    explicit PassDepth(int& depth) : m_depth(depth) { ++m_depth; }
-    ~PassDepth() { --m_depth; }
-    PassDepth(const PassDepth&) = delete;
-    PassDepth& operator=(const PassDepth&) = delete;
-
-private:
-    int& m_depth;
-};
-}  // namespace
-
-void TaskScheduler::RunPass(Pass pass) {
-    const uint64_t serial = ++m_passSerial;
-    {
-        const PassDepth depth(m_passDepth);
-        // Indexing (not iterators): tasks started during the pass are appended.
-        for (size_t i = 0; i < m_active.size(); ++i) {
-            TaskRecord* record = m_active[i];
-            if (!record->root || record->running || record->armedPass >= serial) continue;
-            if (!IsReady(*record, pass)) {
-                if (record->conditionFailed) Stop(*record);
-                continue;
-            }
-            Resume(*record);
-        }
-    }
-    if (m_passDepth == 0 && m_deadCount > 0) Compact();
 }
 
 void TaskScheduler::Resume(TaskRecord& record) {
@@ -156,21 +258,17 @@ void TaskScheduler::Resume(TaskRecord& record) {
 
 void TaskScheduler::Finish(TaskRecord& record) {
     std::coroutine_handle<> root = std::exchange(record.root, {});
+    if (!root) return;
     if (record.ownerTasks != nullptr) std::erase(*record.ownerTasks, &record);
     record.ownerTasks = nullptr;
-    ++m_deadCount;
+    if (record.wait == WaitKind::GameSeconds) ++m_gameTimers.stale;
+    if (record.wait == WaitKind::RealSeconds) ++m_realTimers.stale;
+    record.wait = WaitKind::None;
+    ++record.armToken;  // every list entry of the task is stale from here on
+    --m_runningCount;
     // Frees the whole chain of nested frames at once.
-    if (root) root.destroy();
-    if (m_passDepth == 0) Compact();
-}
-
-void TaskScheduler::Compact() {
-    auto dead = std::stable_partition(m_active.begin(), m_active.end(), [](const TaskRecord* record) {
-        return static_cast<bool>(record->root);
-    });
-    m_free.insert(m_free.end(), dead, m_active.end());
-    m_active.erase(dead, m_active.end());
-    m_deadCount = 0;
+    root.destroy();
+    m_free.push_back(&record);
 }
 
 }  // namespace engine

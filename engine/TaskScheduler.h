@@ -1,13 +1,16 @@
 #pragma once
 // Keeps every running task of a world and resumes each at its point of the frame.
-// Records are pooled, so resuming and re-arming a task never allocates.
+// Each kind of wait has its own list, so a pass touches only the tasks it may resume;
+// records live in fixed chunks and are reused, so resuming and re-arming a task
+// never allocates once the lists have grown to their working size.
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Task.h"
+#include "engine/Time.h"
 
 namespace engine {
 
@@ -26,34 +29,89 @@ public:
     void Stop(const TaskHandle& handle);
     void Stop(TaskRecord& record);
 
-    void RunPhysicsStepWaits() { RunPass(Pass::Physics); }
-    void RunFrameWaits() { RunPass(Pass::Frame); }
-    void RunEndOfFrameWaits() { RunPass(Pass::EndOfFrame); }
+    void RunPhysicsStepWaits();
+    // Game seconds, real seconds, next frame, conditions, then waits on other tasks.
+    void RunFrameWaits();
+    void RunEndOfFrameWaits();
 
     void Arm(TaskRecord& record, WaitKind kind, double seconds);
-    size_t RunningCount() const { return m_active.size() - m_deadCount; }
+    // The common wait, kept inline for the resume path.
+    void ArmNextFrame(TaskRecord& record) {
+        const uint64_t frame = m_time.FrameCount();
+        record.wait = WaitKind::NextFrame;
+        record.armedFrame = frame;
+        if (m_nextFrameArmedIn != frame) RollNextFrame();
+        m_nextFrameArmed.push_back({&record, ++record.armToken});
+    }
+    size_t RunningCount() const { return m_runningCount; }
     uint64_t PhysicsStepCount() const { return m_physicsSteps; }
     void OnPhysicsStepBegin() { ++m_physicsSteps; }
 
 private:
-    enum class Pass { Physics, Frame, EndOfFrame };
-    void RunPass(Pass pass);
-    bool IsReady(TaskRecord& record, Pass pass);
-    bool CheckCondition(TaskRecord& record);
-    static std::string OwnerName(const TaskRecord& record);
+    // A task in a wait list; a stale entry (the task waited anew or ended) is skipped.
+    struct WaitEntry {
+        TaskRecord* record;
+        uint32_t token;
+    };
+    struct TimerEntry {
+        double until;
+        uint64_t order;  // arm order breaks ties between equal deadlines
+        TaskRecord* record;
+        uint32_t token;
+    };
+    struct TimerList {
+        std::vector<TimerEntry> heap;  // earliest deadline first
+        std::vector<TimerEntry> held;  // due but armed this frame
+        size_t stale = 0;
+    };
+
+    TaskRecord& AcquireRecord();
     void Resume(TaskRecord& record);
     void Finish(TaskRecord& record);
-    void Compact();
+    void RunList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& running);
+    void ArmTimer(TimerList& timers, TaskRecord& record, double until);
+    void RunTimers(TimerList& timers, double now);
+    void RunConditions();
+    void RunTaskWaits();
+    void RollNextFrame();
+    bool CheckCondition(TaskRecord& record);
+    static std::string OwnerName(const TaskRecord& record);
+
+    static constexpr size_t CHUNK_SIZE = 256;
 
     const Time& m_time;
-    std::deque<TaskRecord> m_storage;
+    std::vector<std::unique_ptr<TaskRecord[]>> m_chunks;
+    size_t m_usedInLastChunk = CHUNK_SIZE;
     std::vector<TaskRecord*> m_free;
-    std::vector<TaskRecord*> m_active;  // in start order
-    size_t m_deadCount = 0;
-    int m_passDepth = 0;
-    uint64_t m_passSerial = 0;
+    size_t m_runningCount = 0;
     uint64_t m_nextId = 1;
     uint64_t m_physicsSteps = 0;
+    uint64_t m_timerOrder = 0;
+
+    std::vector<WaitEntry> m_physicsWaits, m_physicsRunning;
+    std::vector<WaitEntry> m_endOfFrameWaits, m_endOfFrameRunning;
+    // Next-frame waits armed in frame m_nextFrameArmedIn, and those armed earlier.
+    std::vector<WaitEntry> m_nextFrameArmed, m_nextFrameDue, m_nextFrameRunning;
+    uint64_t m_nextFrameArmedIn = 0;
+    TimerList m_gameTimers, m_realTimers;
+    std::vector<WaitEntry> m_conditions, m_conditionsChecking, m_conditionsKept;
+    std::vector<WaitEntry> m_taskWaits, m_taskWaitsChecking, m_taskWaitsKept;
 };
+
+void ReportWaitOutsideATask();
+
+inline void WaitAwaiter::await_suspend(Task::Handle waiting) const noexcept {
+    TaskRecord* record = waiting.promise().record;
+    if (record == nullptr) {
+        ReportWaitOutsideATask();
+        return;
+    }
+    record->resumeAt = waiting;
+    if (kind == WaitKind::NextFrame) {
+        record->scheduler->ArmNextFrame(*record);
+    } else {
+        record->scheduler->Arm(*record, kind, seconds);
+    }
+}
 
 }  // namespace engine

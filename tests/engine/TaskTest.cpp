@@ -103,6 +103,14 @@ public:
         co_await NextFrame();
         events.push_back("outer-end");
     }
+    Task ZeroWaits() {
+        co_await Wait(0.0);
+        events.push_back("game-zero");
+        co_await WaitUntil([] { return true; });
+        events.push_back("condition-met");
+        co_await WaitRealtime(0.0);
+        events.push_back("real-zero");
+    }
     Task UntilThrowingPredicate() {
         co_await WaitUntil([this]() -> bool {
             if (flag) throw std::runtime_error("predicate failed");
@@ -368,4 +376,36 @@ TEST(TaskTest, StartingAnotherComponentsCoroutineIsRefused) {
     int frames = 0;
     EXPECT_TRUE(f.waiter.StartTask(CountingFrames(frames)).IsRunning());
     EXPECT_EQ(frames, 1);
+}
+
+TEST(TaskTest, AWaitThatIsAlreadyMetStillEndsInTheNextFrame) {
+    Fixture f;
+    f.waiter.StartTask(f.waiter.ZeroWaits());
+    const std::vector<std::vector<std::string>> afterFrame = {
+        {"game-zero"},
+        {"game-zero", "condition-met"},
+        {"game-zero", "condition-met", "real-zero"},
+    };
+    for (const auto& expected : afterFrame) {
+        f.world.StepFixed(1);
+        EXPECT_EQ(f.waiter.events, expected);
+    }
+}
+
+TEST(TaskTest, AStoppedTaskIsNeverResumedAndItsPlaceServesANewTaskAtItsOwnPace) {
+    Fixture f;
+    TaskHandle first = f.waiter.StartTask(f.waiter.Counting());
+    TaskHandle timed = f.waiter.StartTask(f.waiter.GameWait(0.05));
+    f.waiter.StopTask(first);
+    f.waiter.StopTask(timed);
+    // Started in the same frame, possibly in the stopped tasks' places.
+    f.waiter.StartTask(f.waiter.Counting());
+    EXPECT_EQ(f.waiter.counter, 2);
+    for (int frame = 1; frame <= 6; ++frame) {
+        f.world.StepFixed(1);
+        EXPECT_EQ(f.waiter.counter, 2 + frame);
+    }
+    EXPECT_FALSE(first.IsRunning());
+    EXPECT_TRUE(f.waiter.events.empty());  // the stopped timer never fired
+    EXPECT_EQ(f.world.Tasks().RunningCount(), 1u);
 }
