@@ -10,6 +10,7 @@
 //   6. render;
 //   7. tasks waiting for the end of the frame;
 //   8. deferred destruction, then scene load and unload operations advance.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -86,6 +87,7 @@ public:
     // The first active object of that name in the running scenes.
     SceneObject* Find(std::string_view name) const;
 
+    // Systems run in the order of their rank (SystemOrder), not in the order they are added.
     template <class S, class... Args>
     S& AddSystem(Args&&... args);
     template <class S>
@@ -188,7 +190,11 @@ S& World::AddSystem(Args&&... args) {
     static_assert(std::is_base_of_v<WorldSystem, S>);
     auto system = std::make_unique<S>(std::forward<Args>(args)...);
     S& added = *system;
-    m_systems.push_back(std::move(system));
+    if constexpr (requires { S::ORDER; }) system->m_order = S::ORDER;
+    const auto after =
+        std::upper_bound(m_systems.begin(), m_systems.end(), system->m_order,
+                         [](SystemOrder order, const auto& other) { return order < other->m_order; });
+    m_systems.insert(after, std::move(system));
     return added;
 }
 

@@ -5,6 +5,20 @@ namespace engine {
 
 class World;
 
+// Where a system runs among the others in every phase, lowest first, whatever order
+// they were added in: the interface reads the input polled in the same phase, and the
+// listener and the picture follow the late-frame hooks. Equal ranks keep the order of
+// adding. A system states its rank as `static constexpr SystemOrder ORDER`.
+enum class SystemOrder : int {
+    Input = 100,
+    Interface = 200,
+    Physics = 300,
+    Audio = 400,
+    Services = 500,
+    Render = 600,
+    Unranked = 1000,  // systems that state no rank run after the engine's own
+};
+
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
@@ -18,6 +32,10 @@ public:
     virtual void OnRender(World&) {}
     // Phase 8, after deferred destruction and scene operations.
     virtual void OnFrameEnd(World&) {}
+
+private:
+    friend class World;
+    SystemOrder m_order = SystemOrder::Unranked;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@ class AudioSource;
 
 class AudioSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder ORDER = SystemOrder::Audio;
     // Auto: OpenAL for a windowed world when a device opens, else the null backend.
     explicit AudioSystem(AudioBackendKind kind = AudioBackendKind::Null);
     // The world's audio system, added on first use with the Auto backend.

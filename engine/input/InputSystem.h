@@ -15,6 +15,7 @@ namespace engine {
 
 class InputSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder ORDER = SystemOrder::Input;
     // The world's input system, added on first use.
     static InputSystem& Of(World& world);
 

@@ -25,6 +25,7 @@ struct PhysicsBackend;
 
 class PhysicsSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder ORDER = SystemOrder::Physics;
     static constexpr int LAYER_COUNT = 32;
 
     PhysicsSystem();

@@ -7,6 +7,7 @@ namespace engine {
 
 class ServicesSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder ORDER = SystemOrder::Services;
     // The world's services system, added on first use.
     static ServicesSystem& Of(World& world);
     void OnFrameEnd(World& world) override;

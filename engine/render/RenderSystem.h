@@ -56,6 +56,7 @@ private:
 
 class RenderSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder ORDER = SystemOrder::Render;
     using UiProvider = std::function<const UiDrawList*()>;
     // Fills the list (cleared first) with world-space lines to draw over the scene this frame.
     using DebugLineProvider = std::function<void(std::vector<DebugLine>&)>;

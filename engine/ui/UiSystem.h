@@ -27,6 +27,7 @@ class World;
 
 class UiSystem : public WorldSystem {
 public:
+    static constexpr SystemOrder ORDER = SystemOrder::Interface;
     // Maps a world-space point to screen pixels, or nothing when it is behind the camera.
     using WorldToScreen = std::function<std::optional<Vector2>(const Vector3&)>;
 

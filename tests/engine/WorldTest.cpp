@@ -412,3 +412,51 @@ TEST(WorldTest, FrameHooksReachEveryOverrideAndOnlyEnabledComponents) {
     EXPECT_EQ(CountsOf<DirectOverride>(*toggled[2]).update, 3);
     EXPECT_EQ(CountsOf<DirectOverride>(*toggled[4]).update, 4);
 }
+
+namespace {
+// Records the systems' calls in each phase.
+class PhaseRecorder : public WorldSystem {
+public:
+    PhaseRecorder(Journal* journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+    void OnFrameBegin(World&) override { m_journal->Add("begin:" + m_name); }
+    void OnLateFrame(World&) override { m_journal->Add("late:" + m_name); }
+    void OnFrameEnd(World&) override { m_journal->Add("end:" + m_name); }
+
+private:
+    Journal* m_journal;
+    std::string m_name;
+};
+struct ReadsInput : PhaseRecorder {
+    static constexpr SystemOrder ORDER = SystemOrder::Interface;
+    using PhaseRecorder::PhaseRecorder;
+};
+struct PollsInput : PhaseRecorder {
+    static constexpr SystemOrder ORDER = SystemOrder::Input;
+    using PhaseRecorder::PhaseRecorder;
+};
+struct Draws : PhaseRecorder {
+    static constexpr SystemOrder ORDER = SystemOrder::Render;
+    using PhaseRecorder::PhaseRecorder;
+};
+}  // namespace
+
+TEST(WorldTest, SystemsRunByRankNotByTheOrderTheyWereAdded) {
+    Journal journal;
+    World world;
+    world.AddSystem<Draws>(&journal, "draws");
+    world.AddSystem<PhaseRecorder>(&journal, "unranked");
+    world.AddSystem<ReadsInput>(&journal, "reads");
+    world.AddSystem<PollsInput>(&journal, "polls");
+    world.AddSystem<ReadsInput>(&journal, "reads2");
+    world.StepFixed(1);
+    const std::vector<std::string> order = {"polls", "reads", "reads2", "draws", "unranked"};
+    for (const char* phase : {"begin:", "late:", "end:"}) {
+        std::vector<std::string> expected;
+        for (const std::string& name : order) expected.push_back(phase + name);
+        std::vector<std::string> actual;
+        std::copy_if(journal.lines.begin(), journal.lines.end(), std::back_inserter(actual),
+                     [phase](const std::string& line) { return line.rfind(phase, 0) == 0; });
+        EXPECT_EQ(actual, expected) << phase;
+    }
+    EXPECT_NE(world.GetSystem<PollsInput>(), nullptr);
+}
