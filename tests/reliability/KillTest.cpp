@@ -6,6 +6,7 @@
 // FREEFALL_CRASH_KILLS sets the number of kills (50 by default; `make crash-test`
 // runs 1,000), FREEFALL_CRASH_SEED the random delays.
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -101,6 +102,7 @@ TEST(KillTest, NoAcknowledgedCommitIsLostWhenTheWriterIsKilled) {
     std::uniform_int_distribution<int> delayMicroseconds(0, 40000);
 
     int acknowledged = 0;
+    int killsAfterProgress = 0;  // the child had acknowledged something before it died
     int lostCommits = 0;
     int unreadable = 0;
     for (int kill = 0; kill < kills; ++kill) {
@@ -113,12 +115,22 @@ TEST(KillTest, NoAcknowledgedCommitIsLostWhenTheWriterIsKilled) {
             CommitUntilKilled(databasePath, savePath, acknowledged + 1, report[1]);
         }
         ::close(report[1]);
+        const int before = acknowledged;
+        // Every other child first gets as far as its first acknowledged commit, so that
+        // a loaded machine does not turn the test into kills during start-up only.
+        if (kill % 2 == 1) {
+            pollfd ready{report[0], POLLIN, 0};
+            int first = 0;
+            if (::poll(&ready, 1, 10000) == 1 && ::read(report[0], &first, sizeof first) == sizeof first)
+                acknowledged = first;
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself with status " << status;
         for (int value = 0; ::read(report[0], &value, sizeof value) == sizeof value;) acknowledged = value;
+        if (acknowledged > before) ++killsAfterProgress;
         ::close(report[0]);
 
         const std::string integrity = IntegrityCheck(databasePath);
@@ -133,8 +145,11 @@ TEST(KillTest, NoAcknowledgedCommitIsLostWhenTheWriterIsKilled) {
             EXPECT_LE(value, acknowledged + 1) << "after kill " << kill;
         }
     }
-    std::printf("kill test: %d kills (seed %u), last acknowledged value %d, lost commits %d, unreadable %d\n",
-                kills, seed, acknowledged, lostCommits, unreadable);
+    std::printf(
+        "kill test: %d kills (seed %u), %d of them after the child acknowledged a commit; last acknowledged "
+        "value "
+        "%d, lost commits %d, unreadable %d\n",
+        kills, seed, killsAfterProgress, acknowledged, lostCommits, unreadable);
     EXPECT_EQ(lostCommits, 0);
     EXPECT_EQ(unreadable, 0);
     EXPECT_GT(acknowledged, 0);
