@@ -27,20 +27,24 @@ protected:
 // bookkeeping is compacted as it is in the game.
 constexpr int PAIRS_PER_FRAME = 256;
 
+// `state.range(0)` copies stay handed out throughout (a level's live projectiles and
+// enemies), so a return has to find its copy among them.
 template <bool ByName>
 void PoolCreateRemove(benchmark::State& state) {
+    const int heldOut = static_cast<int>(state.range(0));
     World world(WorldOptions{.seed = 1});
     freefall::Pool& pool = world.CreateObject("Pool").AddComponent<freefall::Pool>();
     SceneObject& enemy = world.CreateTemplate("Enemy");
     enemy.AddComponent<Health>();
     world.CreateObject("Body", &enemy).AddComponent<Spin>();
-    pool.PrewarmPool(enemy, 16);
+    pool.PrewarmPool(enemy, 16 + heldOut);
     world.StepFixed(2);
     // Warm-up: every copy once through, so first-activation costs are not counted.
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 64 + heldOut; ++i) {
         SceneObject* copy = pool.Create(enemy);
         pool.Remove(*copy, enemy);
     }
+    for (int i = 0; i < heldOut; ++i) pool.Create(enemy);
     world.StepFixed(1);
 
     // Allocations are counted over the whole loop less the paused frame steps, so the
@@ -74,9 +78,13 @@ void PoolCreateRemove(benchmark::State& state) {
 
 BENCHMARK(PoolCreateRemove<true>)
     ->Name("Pool/CreateRemoveByName")
+    ->Arg(0)
+    ->Arg(300)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 BENCHMARK(PoolCreateRemove<false>)
     ->Name("Pool/CreateRemoveByTemplate")
+    ->Arg(0)
+    ->Arg(300)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
