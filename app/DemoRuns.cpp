@@ -1,6 +1,5 @@
 #include "app/DemoRuns.h"
 
-#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -12,13 +11,13 @@
 #include "app/AppStartup.h"
 #include "app/BackButton.h"
 #include "app/DemoWorld.h"
-#include "app/GameControllers.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsDebugLines.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/GameControllers.h"
 #include "engine/platform/Window.h"
 #include "engine/render/DeveloperOverlay.h"
 #include "engine/render/PngWriter.h"
@@ -173,12 +172,12 @@ int RunWindowed(const AppOptions& options) {
     engine::Application::SetTargetFrameRate(options.targetFrameRate);
     world.GetTime().SetTargetFrameRate(options.targetFrameRate);
 
-    // The app drains SDL's queue itself and hands every event to the input source.
-    auto source = std::make_unique<engine::SdlInputSource>(window->Handle());
+    // The app drains the window's queue itself and hands every event to the input source.
+    auto source = std::make_unique<engine::SdlInputSource>(*window);
     engine::SdlInputSource* input = source.get();
     engine::InputSystem::Of(world).SetPlatformSource(std::move(source));
 
-    GameControllers controllers;  // haptic pulses rumble the controllers it keeps open
+    engine::GameControllers controllers;  // haptic pulses rumble the controllers it keeps open
     engine::DeveloperOverlay overlay;
     overlay.Initialize(*window);
     overlay.SetVisible(options.overlay);
@@ -188,10 +187,10 @@ int RunWindowed(const AppOptions& options) {
     int framesRun = 0;
     bool running = true;
     while (running) {
-        running = window->PollEvents([&](const SDL_Event& event) {
+        running = window->PollEvents([&](const engine::WindowEvent& event) {
             controllers.HandleEvent(event);
-            if (overlay.ProcessEvent(&event)) return;
-            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
+            if (overlay.ProcessEvent(event.native)) return;
+            if (event.backPressed) {
                 PressBack();
                 return;
             }

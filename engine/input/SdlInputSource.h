@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/input/InputSource.h"
+#include "engine/platform/Window.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -26,10 +27,15 @@ public:
 
     // `window` gives the pixel size for finger events; null uses the event's window.
     explicit SdlInputSource(SDL_Window* window = nullptr) : m_window(window) {}
+    explicit SdlInputSource(const Window& window)
+        : m_window(static_cast<SDL_Window*>(window.NativeHandle())) {}
 
     void AddObserver(Observer observer) { m_observers.push_back(std::move(observer)); }
     void Poll(std::vector<InputEvent>& out) override;
     void HandleEvent(const SDL_Event& event);
+    void HandleEvent(const WindowEvent& event) {
+        if (event.native != nullptr) HandleEvent(*static_cast<const SDL_Event*>(event.native));
+    }
 
 private:
     SDL_Window* WindowFor(uint32_t windowId) const;

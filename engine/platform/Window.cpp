@@ -62,6 +62,10 @@ std::string DisplayName() {
     return "no DISPLAY or WAYLAND_DISPLAY";
 }
 
+SDL_Window* Sdl(void* window) {
+    return static_cast<SDL_Window*>(window);
+}
+
 }  // namespace
 
 bool Window::HasDisplay() {
@@ -132,41 +136,41 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
 
 Window::~Window() {
     if (m_context != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_context));
-    if (m_window != nullptr) SDL_DestroyWindow(m_window);
+    if (m_window != nullptr) SDL_DestroyWindow(Sdl(m_window));
     SDL_VideoQuit();
 }
 
 int Window::DrawableWidth() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    SDL_GL_GetDrawableSize(Sdl(m_window), &w, &h);
     return w;
 }
 
 int Window::DrawableHeight() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    SDL_GL_GetDrawableSize(Sdl(m_window), &w, &h);
     return h;
 }
 
 void Window::UpdateScreen() const {
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    SDL_GL_GetDrawableSize(Sdl(m_window), &w, &h);
     if (w > 0 && h > 0) Screen::SetSize(w, h);
     float dpi = 0.0f;
-    const int display = SDL_GetWindowDisplayIndex(m_window);
+    const int display = SDL_GetWindowDisplayIndex(Sdl(m_window));
     if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
         Screen::SetDpi(dpi);
 }
 
 void Window::MakeCurrent() const {
-    SDL_GL_MakeCurrent(m_window, static_cast<SDL_GLContext>(m_context));
+    SDL_GL_MakeCurrent(Sdl(m_window), static_cast<SDL_GLContext>(m_context));
 }
 
 void Window::SwapBuffers() const {
-    SDL_GL_SwapWindow(m_window);
+    SDL_GL_SwapWindow(Sdl(m_window));
 }
 
-bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
+bool Window::PollEvents(const std::function<void(const WindowEvent&)>& handler) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_QUIT) m_closeRequested = true;
@@ -174,7 +178,11 @@ bool Window::PollEvents(const std::function<void(const SDL_Event&)>& handler) {
             m_closeRequested = true;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             UpdateScreen();
-        if (handler) handler(event);
+        if (handler) {
+            const bool back =
+                event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0;
+            handler(WindowEvent{&event, back});
+        }
     }
     return !m_closeRequested;
 }

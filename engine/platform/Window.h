@@ -6,8 +6,7 @@
 #include <memory>
 #include <string>
 
-struct SDL_Window;
-union SDL_Event;
+#include "engine/platform/WindowEvent.h"
 
 namespace engine {
 
@@ -40,7 +39,8 @@ public:
     // already. Must run before SDL starts its video subsystem.
     static void UseOffscreenDriverIfNoDisplay();
 
-    SDL_Window* Handle() const { return m_window; }
+    // The SDL_Window, for the engine's own SDL users.
+    void* NativeHandle() const { return m_window; }
     void* GlContext() const { return m_context; }
     const std::string& VideoDriver() const { return m_driver; }
     bool IsOffscreen() const { return m_driver == "offscreen"; }
@@ -51,12 +51,12 @@ public:
     void MakeCurrent() const;
     void SwapBuffers() const;
     // Calls `handler` for each pending event; returns false once the window was asked to close.
-    bool PollEvents(const std::function<void(const SDL_Event&)>& handler);
+    bool PollEvents(const std::function<void(const WindowEvent&)>& handler);
 
 private:
     Window() = default;
 
-    SDL_Window* m_window = nullptr;
+    void* m_window = nullptr;  // SDL_Window
     void* m_context = nullptr;
     std::string m_driver;
     bool m_closeRequested = false;

@@ -63,7 +63,7 @@ bool DeveloperOverlay::Initialize(Window& window) {
     ImGui::GetIO().IniFilename = nullptr;  // nothing written next to the game
     ImGui::StyleColorsDark();
     ImGui::GetStyle().WindowRounding = 0.0f;
-    if (!ImGui_ImplSDL2_InitForOpenGL(window.Handle(), window.GlContext()) ||
+    if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(window.NativeHandle()), window.GlContext()) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("Developer overlay could not start");
         ImGui::DestroyContext();

@@ -1,14 +1,17 @@
-#include "app/GameControllers.h"
+#include "engine/platform/GameControllers.h"
+
+#include <SDL.h>
 
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/platform/WindowEvent.h"
 
-namespace freefall {
+namespace engine {
 
 GameControllers::GameControllers() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-        engine::Log::Warning("Game controllers are not available: {0}", SDL_GetError());
+        Log::Warning("Game controllers are not available: {0}", SDL_GetError());
         return;
     }
     m_started = true;
@@ -16,7 +19,7 @@ GameControllers::GameControllers() {
 }
 
 GameControllers::~GameControllers() {
-    for (SDL_GameController* controller : m_open) SDL_GameControllerClose(controller);
+    for (void* controller : m_open) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
     if (m_started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -27,8 +30,9 @@ void GameControllers::Open(int deviceIndex) {
     if (std::find(m_open.begin(), m_open.end(), controller) == m_open.end()) m_open.push_back(controller);
 }
 
-void GameControllers::HandleEvent(const SDL_Event& event) {
-    if (!m_started) return;
+void GameControllers::HandleEvent(const WindowEvent& windowEvent) {
+    if (!m_started || windowEvent.native == nullptr) return;
+    const SDL_Event& event = *static_cast<const SDL_Event*>(windowEvent.native);
     if (event.type == SDL_CONTROLLERDEVICEADDED) {
         Open(event.cdevice.which);
     } else if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
@@ -39,4 +43,4 @@ void GameControllers::HandleEvent(const SDL_Event& event) {
     }
 }
 
-}  // namespace freefall
+}  // namespace engine

@@ -1,10 +1,11 @@
 #pragma once
 // Keeps every connected game controller open, so haptic pulses can rumble them.
-#include <SDL.h>
-
+#include <cstddef>
 #include <vector>
 
-namespace freefall {
+namespace engine {
+
+struct WindowEvent;
 
 class GameControllers {
 public:
@@ -14,14 +15,14 @@ public:
     GameControllers& operator=(const GameControllers&) = delete;
 
     // Opens controllers plugged in later and closes removed ones.
-    void HandleEvent(const SDL_Event& event);
+    void HandleEvent(const WindowEvent& event);
     size_t OpenCount() const { return m_open.size(); }
 
 private:
     void Open(int deviceIndex);
 
     bool m_started = false;
-    std::vector<SDL_GameController*> m_open;
+    std::vector<void*> m_open;  // SDL_GameController handles
 };
 
-}  // namespace freefall
+}  // namespace engine
