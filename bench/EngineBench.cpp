@@ -178,3 +178,23 @@ static void BM_WorldPositionAfterRootMoveDepth12(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_WorldPositionAfterRootMoveDepth12);
+
+// Deactivating and activating again a tree of N objects (groups of four), one component each, and a frame.
+static void BM_ReactivateTree(benchmark::State& state) {
+    World world;
+    SceneObject& root = world.CreateObject("root");
+    const int groups = static_cast<int>(state.range(0)) / 4;
+    for (int i = 0; i < groups; ++i) {
+        SceneObject& group = world.CreateObject("group", &root);
+        group.AddComponent<Marker>();
+        for (int j = 0; j < 3; ++j) world.CreateObject("part", &group).AddComponent<Marker>();
+    }
+    world.StepFixed(1);
+    for (auto _ : state) {
+        root.SetActive(false);
+        root.SetActive(true);
+        world.StepFixed(1);  // the frame's end compacts the live lists
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReactivateTree)->RangeMultiplier(4)->Range(1000, 16000)->Complexity();
