@@ -35,6 +35,21 @@ TaskScheduler::~TaskScheduler() {
     }
 }
 
+void TaskScheduler::WaitList::Grow(size_t needed) {
+    const size_t capacity = std::max<size_t>({needed, m_capacity * 2, 64});
+    auto* data = new WaitEntry[capacity];
+    std::copy(m_data, m_data + m_size, data);
+    delete[] m_data;
+    m_data = data;
+    m_capacity = capacity;
+}
+
+void TaskScheduler::WaitList::Append(const WaitList& other) {
+    if (m_size + other.m_size > m_capacity) Grow(m_size + other.m_size);
+    std::copy(other.begin(), other.end(), m_data + m_size);
+    m_size += other.m_size;
+}
+
 TaskRecord& TaskScheduler::AcquireRecord() {
     if (!m_free.empty()) {
         TaskRecord* record = m_free.back();
@@ -132,13 +147,14 @@ void TaskScheduler::RollNextFrame() {
     if (m_nextFrameDue.empty()) {
         m_nextFrameDue.swap(m_nextFrameArmed);
     } else {
-        m_nextFrameDue.insert(m_nextFrameDue.end(), m_nextFrameArmed.begin(), m_nextFrameArmed.end());
+        m_nextFrameDue.Append(m_nextFrameArmed);
         m_nextFrameArmed.clear();
     }
     m_nextFrameArmedIn = frame;
 }
 
-void TaskScheduler::RunList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& running) {
+void TaskScheduler::RunList(WaitList& list, WaitList& running) {
+    if (list.empty()) return;
     // Tasks that wait again during the pass go to the emptied list, for the next pass.
     running.swap(list);
     for (const WaitEntry& entry : running) {
@@ -192,6 +208,7 @@ void TaskScheduler::RunTimers(TimerList& timers, double now) {
 }
 
 void TaskScheduler::RunConditions() {
+    if (m_conditions.empty()) return;
     const uint64_t frame = m_time.FrameCount();
     m_conditionsChecking.swap(m_conditions);
     for (const WaitEntry& entry : m_conditionsChecking) {
@@ -207,12 +224,13 @@ void TaskScheduler::RunConditions() {
     }
     m_conditionsChecking.clear();
     // Waits still unmet keep their order, ahead of those armed during this pass.
-    m_conditionsKept.insert(m_conditionsKept.end(), m_conditions.begin(), m_conditions.end());
+    m_conditionsKept.Append(m_conditions);
     m_conditions.swap(m_conditionsKept);
     m_conditionsKept.clear();
 }
 
 void TaskScheduler::RunTaskWaits() {
+    if (m_taskWaits.empty()) return;
     m_taskWaitsChecking.swap(m_taskWaits);
     for (const WaitEntry& entry : m_taskWaitsChecking) {
         TaskRecord& record = *entry.record;
@@ -225,7 +243,7 @@ void TaskScheduler::RunTaskWaits() {
         }
     }
     m_taskWaitsChecking.clear();
-    m_taskWaitsKept.insert(m_taskWaitsKept.end(), m_taskWaits.begin(), m_taskWaits.end());
+    m_taskWaitsKept.Append(m_taskWaits);
     m_taskWaits.swap(m_taskWaitsKept);
     m_taskWaitsKept.clear();
 }

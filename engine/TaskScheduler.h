@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Task.h"
@@ -37,10 +38,8 @@ public:
     void Arm(TaskRecord& record, WaitKind kind, double seconds);
     // The common wait, kept inline for the resume path.
     void ArmNextFrame(TaskRecord& record) {
-        const uint64_t frame = m_time.FrameCount();
         record.wait = WaitKind::NextFrame;
-        record.armedFrame = frame;
-        if (m_nextFrameArmedIn != frame) RollNextFrame();
+        if (m_nextFrameArmedIn != m_time.FrameCount()) RollNextFrame();
         m_nextFrameArmed.push_back({&record, ++record.armToken});
     }
     size_t RunningCount() const { return m_runningCount; }
@@ -52,6 +51,37 @@ private:
     struct WaitEntry {
         TaskRecord* record;
         uint32_t token;
+    };
+    // A growable array of entries whose append is small enough to inline into every
+    // coroutine's wait; growing (rare once warm) is out of line.
+    class WaitList {
+    public:
+        WaitList() = default;
+        ~WaitList() { delete[] m_data; }
+        WaitList(const WaitList&) = delete;
+        WaitList& operator=(const WaitList&) = delete;
+
+        void push_back(const WaitEntry& entry) {
+            if (m_size == m_capacity) [[unlikely]]
+                Grow(m_size + 1);
+            m_data[m_size++] = entry;
+        }
+        void Append(const WaitList& other);
+        void swap(WaitList& other) noexcept {
+            std::swap(m_data, other.m_data);
+            std::swap(m_size, other.m_size);
+            std::swap(m_capacity, other.m_capacity);
+        }
+        void clear() { m_size = 0; }
+        bool empty() const { return m_size == 0; }
+        const WaitEntry* begin() const { return m_data; }
+        const WaitEntry* end() const { return m_data + m_size; }
+
+    private:
+        void Grow(size_t needed);
+        WaitEntry* m_data = nullptr;
+        size_t m_size = 0;
+        size_t m_capacity = 0;
     };
     struct TimerEntry {
         double until;
@@ -68,7 +98,7 @@ private:
     TaskRecord& AcquireRecord();
     void Resume(TaskRecord& record);
     void Finish(TaskRecord& record);
-    void RunList(std::vector<WaitEntry>& list, std::vector<WaitEntry>& running);
+    void RunList(WaitList& list, WaitList& running);
     void ArmTimer(TimerList& timers, TaskRecord& record, double until);
     void RunTimers(TimerList& timers, double now);
     void RunConditions();
@@ -88,14 +118,14 @@ private:
     uint64_t m_physicsSteps = 0;
     uint64_t m_timerOrder = 0;
 
-    std::vector<WaitEntry> m_physicsWaits, m_physicsRunning;
-    std::vector<WaitEntry> m_endOfFrameWaits, m_endOfFrameRunning;
+    WaitList m_physicsWaits, m_physicsRunning;
+    WaitList m_endOfFrameWaits, m_endOfFrameRunning;
     // Next-frame waits armed in frame m_nextFrameArmedIn, and those armed earlier.
-    std::vector<WaitEntry> m_nextFrameArmed, m_nextFrameDue, m_nextFrameRunning;
+    WaitList m_nextFrameArmed, m_nextFrameDue, m_nextFrameRunning;
     uint64_t m_nextFrameArmedIn = 0;
     TimerList m_gameTimers, m_realTimers;
-    std::vector<WaitEntry> m_conditions, m_conditionsChecking, m_conditionsKept;
-    std::vector<WaitEntry> m_taskWaits, m_taskWaitsChecking, m_taskWaitsKept;
+    WaitList m_conditions, m_conditionsChecking, m_conditionsKept;
+    WaitList m_taskWaits, m_taskWaitsChecking, m_taskWaitsKept;
 };
 
 void ReportWaitOutsideATask();
