@@ -3,12 +3,14 @@
 #include <sodium.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
@@ -153,12 +155,14 @@ class EncryptedTableWriter : public SettingsTableWriter {
 public:
     EncryptedTableWriter(std::string table, const Key& key,
                          std::map<std::string, std::pair<int, std::string>> rows,
-                         std::map<std::string, uint64_t> counters, uint64_t lastCounter)
+                         std::map<std::string, uint64_t> counters, uint64_t lastCounter,
+                         std::optional<std::string> sealedIndex)
         : m_table(std::move(table)),
           m_key(key),
           m_rows(std::move(rows)),
           m_counters(std::move(counters)),
-          m_lastCounter(lastCounter) {}
+          m_lastCounter(lastCounter),
+          m_knownIndex(std::move(sealedIndex)) {}
     ~EncryptedTableWriter() override {
         Detach();
         sodium_memzero(m_key.data(), m_key.size());
@@ -169,17 +173,43 @@ public:
         switch (change.op) {
             case SettingsChange::Op::Set:
                 m_rows[change.key] = {change.kind, change.value};
-                m_counters[change.key] = ++m_lastCounter;
+                m_pending.insert(change.key);
                 break;
             case SettingsChange::Op::Delete:
                 m_rows.erase(change.key);
                 m_counters.erase(change.key);
+                m_pending.insert(change.key);
                 break;
             case SettingsChange::Op::DeleteAll:
                 m_rows.clear();
                 m_counters.clear();
+                m_pending.clear();
+                m_pendingClearsAll = true;
                 break;
         }
+    }
+
+    // Counters are given out under the write lock, after taking in what another
+    // store object on the same file committed since, so that neither makes the
+    // other's values read as tampered.
+    int Begin(sqlite3* database) override {
+        int result = PrepareOn(database);
+        if (result != SQLITE_OK) return result;
+        std::optional<std::string> onDisk;
+        while ((result = sqlite3_step(m_readIndex)) == SQLITE_ROW) onDisk = ColumnBytes(m_readIndex, 0);
+        sqlite3_reset(m_readIndex);
+        if (result != SQLITE_DONE) return result;
+        if (onDisk != m_knownIndex && onDisk) TakeInIndex(*onDisk);
+        for (const std::string& key : m_pending) {
+            if (m_rows.count(key) != 0) m_counters[key] = ++m_lastCounter;
+        }
+        return SQLITE_OK;
+    }
+
+    void Committed() override {
+        m_knownIndex = m_writtenIndex;
+        m_pending.clear();
+        m_pendingClearsAll = false;
     }
 
     int Write(sqlite3* database, const SettingsChange& change) override {
@@ -206,7 +236,8 @@ public:
         int result = PrepareOn(database);
         if (result != SQLITE_OK) return result;
         const std::string index = EncodeIndex(m_counters, m_lastCounter);
-        BindBytes(m_writeIndex, 1, Seal(m_key, index, IndexAssociatedData(m_table)), true);
+        m_writtenIndex = Seal(m_key, index, IndexAssociatedData(m_table));
+        BindBytes(m_writeIndex, 1, *m_writtenIndex, true);
         return SettingsDatabase::StepToEnd(m_writeIndex);
     }
 
@@ -228,7 +259,7 @@ public:
     }
 
     void Detach() override {
-        for (sqlite3_stmt** statement : {&m_upsert, &m_delete, &m_deleteAll, &m_writeIndex}) {
+        for (sqlite3_stmt** statement : {&m_upsert, &m_delete, &m_deleteAll, &m_writeIndex, &m_readIndex}) {
             sqlite3_finalize(*statement);
             *statement = nullptr;
         }
@@ -254,8 +285,35 @@ private:
                                                    "_index (id, value) VALUES (1, ?1)"
                                                    " ON CONFLICT(id) DO UPDATE SET value = excluded.value",
                                                m_writeIndex);
+        if (result == SQLITE_OK)
+            result = SettingsDatabase::Prepare(
+                database, "SELECT value FROM " + m_table + "_index WHERE id = 1", m_readIndex);
         if (result != SQLITE_OK) Detach();
         return result;
+    }
+
+    // Keys this object has not changed since take the file's word; a value another
+    // object changed is no longer known here, so a full rewrite will not undo it.
+    void TakeInIndex(const std::string& sealed) {
+        std::map<std::string, uint64_t> counters;
+        uint64_t lastCounter = 0;
+        const std::optional<std::string> index = OpenSealed(m_key, sealed, IndexAssociatedData(m_table));
+        if (!index || !DecodeIndex(*index, counters, lastCounter)) return;  // not ours to merge
+        m_lastCounter = std::max(m_lastCounter, lastCounter);
+        if (m_pendingClearsAll) return;
+        for (auto known = m_counters.begin(); known != m_counters.end();) {
+            const auto there = counters.find(known->first);
+            if (m_pending.count(known->first) == 0 &&
+                (there == counters.end() || there->second != known->second)) {
+                m_rows.erase(known->first);
+                known = m_counters.erase(known);
+            } else {
+                ++known;
+            }
+        }
+        for (const auto& [key, counter] : counters) {
+            if (m_pending.count(key) == 0 && m_counters.count(key) == 0) m_counters[key] = counter;
+        }
     }
 
     int Upsert(const std::string& key, int kind, const std::string& plaintext) {
@@ -270,6 +328,11 @@ private:
     std::map<std::string, std::pair<int, std::string>> m_rows;
     std::map<std::string, uint64_t> m_counters;
     uint64_t m_lastCounter = 0;
+    std::set<std::string> m_pending;  // changed since the last commit that succeeded
+    bool m_pendingClearsAll = false;
+    std::optional<std::string> m_knownIndex;    // the index as this object last saw it in the file
+    std::optional<std::string> m_writtenIndex;  // the index of the commit under way
+    sqlite3_stmt* m_readIndex = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_delete = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
@@ -345,6 +408,7 @@ int EncryptedSettingsStore::Load(sqlite3* database, ValueMap& values) {
 
     m_counters.clear();
     m_lastCounter = 0;
+    m_sealedIndex = sealedIndex;
     m_unindexed = !sealedIndex && !rows.empty();
     m_indexUnusable = false;
     if (rows.empty() && !sealedIndex) return SQLITE_OK;
@@ -431,7 +495,8 @@ std::unique_ptr<SettingsTableWriter> EncryptedSettingsStore::MakeTableWriter() {
     for (const auto& [key, value] : Values()) {
         if (value.readable) rows[key] = {static_cast<int>(value.kind), value.text};
     }
-    return std::make_unique<EncryptedTableWriter>(Table(), m_key, std::move(rows), m_counters, m_lastCounter);
+    return std::make_unique<EncryptedTableWriter>(Table(), m_key, std::move(rows), m_counters, m_lastCounter,
+                                                  m_sealedIndex);
 }
 
 bool EncryptedSettingsStore::EnsureKey() {

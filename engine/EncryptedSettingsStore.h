@@ -73,6 +73,7 @@ private:
     // What the file's index said when it was loaded; the writer carries on from it.
     std::map<std::string, uint64_t> m_counters;
     uint64_t m_lastCounter = 0;
+    std::optional<std::string> m_sealedIndex;
     bool m_unindexed = false;      // values written before the index existed: re-sealed on the first write
     bool m_indexUnusable = false;  // sealed with another key or altered: writes would lose the values
 };

@@ -120,6 +120,7 @@ bool SettingsWriter::Commit(const std::vector<SettingsChange>& batch) {
 
 int SettingsWriter::CommitOnce(const std::vector<SettingsChange>& batch) {
     int result = SettingsDatabase::StepToEnd(m_begin);
+    if (result == SQLITE_OK) result = m_table->Begin(m_database);
     if (result != SQLITE_OK) return result;
     if (m_needsRewrite) {
         result = m_table->RewriteAll(m_database);
@@ -131,7 +132,10 @@ int SettingsWriter::CommitOnce(const std::vector<SettingsChange>& batch) {
         if (result == SQLITE_OK) result = m_table->Finish(m_database);
     }
     if (result == SQLITE_OK) result = SettingsDatabase::StepToEnd(m_commit);
-    if (result == SQLITE_OK) m_needsRewrite = false;
+    if (result == SQLITE_OK) {
+        m_needsRewrite = false;
+        m_table->Committed();
+    }
     return result;
 }
 

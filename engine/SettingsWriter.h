@@ -39,6 +39,13 @@ public:
     virtual ~SettingsTableWriter() = default;
     // Takes the change into what the table should hold, before any row is written.
     virtual void Remember(const SettingsChange& change) = 0;
+    // Called first inside each commit's transaction.
+    virtual int Begin(sqlite3* database) {
+        (void)database;
+        return 0;
+    }
+    // The commit that wrote the remembered changes succeeded.
+    virtual void Committed() {}
     // Writes remembered changes inside an open transaction; SQLite result codes.
     virtual int Write(sqlite3* database, const SettingsChange& change) = 0;
     // Called once per commit, after the changes.

@@ -446,6 +446,36 @@ TEST(SettingsStoreTest, RolledBackOrDeletedEncryptedValuesReadAsTampered) {
     EXPECT_EQ(store.GetString("Name"), "ace");
 }
 
+// Two store objects on one file (one should be the rule, but nothing stops a second):
+// neither may make the other's values read as tampered.
+TEST(SettingsStoreTest, TwoEncryptedStoresOnOneFileKeepEachOthersValues) {
+    TestDataDir dataDir;
+    const std::string databasePath = dataDir.File("settings.db");
+    const std::string key(64, 'b');
+    EncryptedSettingsStore first(databasePath, key);
+    EncryptedSettingsStore second(databasePath, key);
+    first.Status("Coins");  // both loaded before either writes
+    second.Status("Coins");
+    first.SetInt("Coins", 1);
+    ASSERT_TRUE(first.Flush());
+    second.SetInt("Level", 2);
+    ASSERT_TRUE(second.Flush());
+    first.SetInt("Gems", 3);
+    ASSERT_TRUE(first.Flush());
+    second.SetInt("Coins", 4);
+    ASSERT_TRUE(second.Flush());
+    first.SetInt("Stars", 5);
+    ASSERT_TRUE(first.Flush());
+
+    LogCapture log;
+    EncryptedSettingsStore reopened(databasePath, key);
+    EXPECT_EQ(reopened.GetInt("Coins"), 4);
+    EXPECT_EQ(reopened.GetInt("Level"), 2);
+    EXPECT_EQ(reopened.GetInt("Gems"), 3);
+    EXPECT_EQ(reopened.GetInt("Stars"), 5);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
 // Rows as the store wrote them before it kept an index: the key name and the kind
 // bound in, nothing else.
 void InsertUnindexedRow(const std::string& databasePath, const std::string& keyHex, const std::string& key,
