@@ -208,12 +208,17 @@ TEST(JsonTest, FilesSaveAndLoadAndBadFilesGiveOneErrorNamingThem) {
 
     const std::string broken = dataDir.File("broken.save");
     ASSERT_TRUE(engine::FileSystem::AtomicWriteText(broken, "{\"name\": \"cut off"));
-    for (const std::string& bad : {broken, dataDir.File("missing.save")}) {
+    const std::string huge = dataDir.File("huge.json");
+    ASSERT_TRUE(engine::FileSystem::AtomicWriteText(huge, R"({"name": "big", "frames": 1e300})"));
+    for (const std::string& bad : {broken, huge, dataDir.File("missing.save")}) {
         LogCapture log;
         Track target;
         EXPECT_FALSE(engine::LoadJsonFile(bad, target));
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find("'" + bad + "'"), std::string::npos) << log.Errors()[0];
+        if (bad == huge) {
+            EXPECT_NE(log.Errors()[0].find("member 'frames'"), std::string::npos) << log.Errors()[0];
+        }
         EXPECT_EQ(target.name, "untitled");
     }
 }
