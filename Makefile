@@ -72,11 +72,13 @@ crash-test: build
 # SECONDS seconds, FUZZ_JOBS at a time. CI only replays the corpora (see fuzz/).
 # clang 14 cannot assemble our coroutines with coverage and its function-type check
 # together ("Cannot represent a difference across sections"), so that check is off.
+FUZZ_SANITIZERS = -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 $(FUZZ_DIR)/build.ninja: | deps
 	@bash fuzz/install-deps.sh
-	cmake -S . -B $(FUZZ_DIR) -G Ninja -DFREEFALL_FUZZ=ON -DFREEFALL_ASAN=ON \
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DFREEFALL_FUZZ=ON -DFREEFALL_ASAN=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  "-DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link -fno-sanitize=function" \
+	  "-DCMAKE_CXX_FLAGS=$(FUZZ_SANITIZERS) -fsanitize=fuzzer-no-link" "-DCMAKE_C_FLAGS=$(FUZZ_SANITIZERS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -gline-tables-only" $(CMAKE_FLAGS)
 
 fuzz-build: deps $(FUZZ_DIR)/build.ninja
