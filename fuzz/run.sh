@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build-fuzz}
 SECONDS_EACH=${2:-60}
 JOBS=${3:-4}
-TARGETS=$(sed -n '/^set(FUZZ_TARGETS/,/)/p' fuzz/CMakeLists.txt | tr -d '()' | sed 's/set FUZZ_TARGETS//' | xargs)
+TARGETS=$(sed -n '/^set(FUZZ_TARGETS/,/)/p' fuzz/CMakeLists.txt | sed 's/set(FUZZ_TARGETS//; s/)//' | xargs)
 LOGS="$BUILD_DIR/fuzz-logs"
 mkdir -p "$LOGS"
 
@@ -16,7 +16,7 @@ run_one() {
   local work="$build/fuzz-corpus/$name"
   mkdir -p "$work" "fuzz/reproducers/$name"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    "$build/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
+    "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="fuzz/reproducers/$name/" "$work" "fuzz/corpus/$name" >"$logs/$name.log" 2>&1
   local status=$?
   local execs
