@@ -83,7 +83,7 @@ float ReadTangent(const Json& key, const char* name, size_t index) {
         throw JsonMemberError("keys." + std::to_string(index) + "." + name,
                               "must be a number, \"Infinity\" or \"-Infinity\"");
     }
-    return it->template get<float>();
+    return json_detail::CheckedNumber<float>(*it, "keys." + std::to_string(index) + "." + name);
 }
 
 template <class Json>
@@ -92,7 +92,7 @@ float ReadRequired(const Json& key, const char* name, size_t index) {
     if (it == key.end() || !it->is_number()) {
         throw JsonMemberError("keys." + std::to_string(index) + "." + name, "must be a number");
     }
-    return it->template get<float>();
+    return json_detail::CheckedNumber<float>(*it, "keys." + std::to_string(index) + "." + name);
 }
 
 }  // namespace curve_json

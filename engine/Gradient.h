@@ -62,7 +62,7 @@ template <class Json>
 float ReadNumber(const Json& key, const char* name, const std::string& path) {
     const auto it = key.find(name);
     if (it == key.end() || !it->is_number()) throw JsonMemberError(path + "." + name, "must be a number");
-    return it->template get<float>();
+    return json_detail::CheckedNumber<float>(*it, path + "." + name);
 }
 
 template <class Json>
@@ -71,8 +71,9 @@ Color ReadColor(const Json& key, const std::string& path) {
     const bool valid = it != key.end() && it->is_array() && (it->size() == 3 || it->size() == 4) &&
                        std::all_of(it->begin(), it->end(), [](const Json& c) { return c.is_number(); });
     if (!valid) throw JsonMemberError(path + ".color", "must be an array of 3 or 4 numbers");
-    return Color{(*it)[0].template get<float>(), (*it)[1].template get<float>(),
-                 (*it)[2].template get<float>(), 1.0f};
+    return Color{json_detail::CheckedNumber<float>((*it)[0], path + ".color"),
+                 json_detail::CheckedNumber<float>((*it)[1], path + ".color"),
+                 json_detail::CheckedNumber<float>((*it)[2], path + ".color"), 1.0f};
 }
 
 template <class Json, class ReadKey>

@@ -118,6 +118,15 @@ std::optional<std::string> NumberDoesNotFit(const Json& json) {
     }
 }
 
+// The number `value` as a `Target`, or JsonMemberError(path) when it does not fit; for
+// readers that check the JSON type themselves.
+template <class Target, class Json>
+Target CheckedNumber(const Json& value, const std::string& path) {
+    if (std::optional<std::string> problem = NumberDoesNotFit<Target>(value))
+        throw JsonMemberError(path, *problem);
+    return value.template get<Target>();
+}
+
 template <class Json, class Member>
 void ReadMember(const Json& json, const char* name, Member& member) {
     const auto found = json.find(name);

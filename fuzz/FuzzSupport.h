@@ -18,15 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 namespace fuzz {
 
-// The harnesses feed damaged files on purpose; their error lines would only slow
-// the run down. FREEFALL_FUZZ_LOG=1 keeps them, for studying a reproducer.
+// The harnesses feed damaged files on purpose; their warnings and information lines
+// would only slow the run down (errors still show). FREEFALL_FUZZ_LOG=1 keeps them all,
+// for studying a reproducer.
 inline void QuietLog() {
     static const bool quiet = [] {
         const char* keep = std::getenv("FREEFALL_FUZZ_LOG");
-        if (keep == nullptr || std::string(keep) != "1") {
-            engine::Log::SetConsoleLevel(
-                static_cast<engine::LogLevel>(static_cast<int>(engine::LogLevel::Error) + 1));
-        }
+        if (keep == nullptr || std::string(keep) != "1")
+            engine::Log::SetConsoleLevel(engine::LogLevel::Error);
         return true;
     }();
     (void)quiet;

@@ -16,7 +16,7 @@ float Component(const engine::OrderedJson& vector, const char* owner, const char
     if (found == vector.end() || !found->is_number()) {
         throw engine::JsonMemberError(std::string(owner) + "." + axis, "must be a number");
     }
-    return found->get<float>();
+    return engine::json_detail::CheckedNumber<float>(*found, std::string(owner) + "." + axis);
 }
 
 void RequireVectorObject(const engine::OrderedJson& value, const char* name) {
@@ -33,7 +33,7 @@ void Read(const engine::OrderedJson& json, const char* name, int32_t& value) {
     const engine::OrderedJson* member = Find(json, name);
     if (member == nullptr) return;
     if (!member->is_number_integer()) throw engine::JsonMemberError(name, "must be an integer");
-    value = member->get<int32_t>();
+    value = engine::json_detail::CheckedNumber<int32_t>(*member, name);
 }
 
 void Read(const engine::OrderedJson& json, const char* name, bool& value) {
