@@ -11,17 +11,38 @@
 
 namespace {
 
-// One scratch folder per process, emptied after every input.
-const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path folder = [] {
+// One scratch folder per process, emptied after every input and removed at exit.
+class ScratchFolder {
+public:
+    ScratchFolder() {
         std::error_code ignored;
-        std::filesystem::path base = std::filesystem::exists("/dev/shm", ignored)
-                                         ? std::filesystem::path("/dev/shm")
-                                         : std::filesystem::temp_directory_path();
-        std::filesystem::path made = base / ("freefall-fuzz-settings-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(made, ignored);
-        return made;
-    }();
+        const std::filesystem::path base = std::filesystem::exists("/dev/shm", ignored)
+                                               ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+        m_path = base / ("freefall-fuzz-settings-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_path, ignored);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+
+    void Empty() const {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path, ignored))
+            std::filesystem::remove_all(entry.path(), ignored);
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+const ScratchFolder& Scratch() {
+    static const ScratchFolder folder;
     return folder;
 }
 
@@ -29,7 +50,7 @@ const std::filesystem::path& ScratchFolder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::QuietLog();
-    const std::filesystem::path database = ScratchFolder() / "settings.db";
+    const std::filesystem::path database = Scratch().Path() / "settings.db";
     {
         std::ofstream out(database, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -44,8 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         store.SetInt("Level", store.GetInt("Level") + 1);
         store.GetInt("Level");
     }
-    std::error_code ignored;
-    for (const auto& entry : std::filesystem::directory_iterator(ScratchFolder(), ignored))
-        std::filesystem::remove_all(entry.path(), ignored);
+    Scratch().Empty();
     return 0;
 }
