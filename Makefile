@@ -46,10 +46,12 @@ build: deps
 test: build
 	cd $(BUILD_DIR) && ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
 
+# LeakSanitizer's tracer crashes at exit beside a full set of llvmpipe render threads
+# (one per core) when CTest runs a GL test alone; two threads are enough for the tests.
 test-asan: deps
 	$(call configure,$(ASAN_DIR),asan)
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target freefall_tests
-	cd $(ASAN_DIR) && ALSOFT_DRIVERS=null \
+	cd $(ASAN_DIR) && ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
