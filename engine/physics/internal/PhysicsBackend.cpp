@@ -449,10 +449,12 @@ void PhysicsBackend::RefreshColliderShape(PhysicsBody& body, const Vector3& scal
 // descendants that have no Rigidbody of their own.
 void PhysicsBackend::GatherAttached(Rigidbody& rigidbody) {
     m_gathered.clear();
+    // Below another registered Rigidbody, colliders belong to that one.
     auto visit = [this, &rigidbody](auto& self, const SceneObject& object) -> void {
-        for (const auto& component : object.Components()) {
-            if (auto* other = dynamic_cast<Rigidbody*>(component.get())) {
-                if (other != &rigidbody && other->m_system != nullptr) return;
+        if (&object != &rigidbody.Owner()) {
+            for (const auto& component : object.Components()) {
+                auto* other = dynamic_cast<Rigidbody*>(component.get());
+                if (other != nullptr && other->m_system != nullptr) return;
             }
         }
         for (const auto& component : object.Components()) {
