@@ -55,9 +55,10 @@ void TaskFramePool::Free(void* frame, std::size_t size) noexcept {
     auto* freed = static_cast<FreeFrame*>(frame);
     freed->next = head;
     head = freed;
-    // The sanitizer build still catches a task frame used after it was freed.
+    // The sanitizer build still catches a task frame used after it was freed. The link
+    // stays readable: the leak checker follows it to see the pooled frames as held.
     const std::size_t blockSize = (sizeClass + 1) * CLASS_STEP;
-    FREEFALL_POISON(frame, blockSize);
+    FREEFALL_POISON(static_cast<char*>(frame) + sizeof(FreeFrame), blockSize - sizeof(FreeFrame));
 }
 
 }  // namespace engine
