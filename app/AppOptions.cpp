@@ -42,7 +42,7 @@ int ParseSide(const std::string& flag, const std::string& text) {
 
 void ParseResolution(const std::string& text, AppOptions& options) {
     const size_t cross = text.find_first_of("xX");
-    if (cross == std::string::npos)
+    if (cross == std::string::npos || cross == 0 || cross + 1 == text.size())
         throw UsageError{fmt::format("--resolution: expected WIDTHxHEIGHT such as 540x960 (got '{}')", text)};
     options.width = ParseSide("--resolution", text.substr(0, cross));
     options.height = ParseSide("--resolution", text.substr(cross + 1));

@@ -28,6 +28,7 @@ TEST(AppOptionsTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
         {{"--seed", "4294967296"}, "the seed is a non-negative integer"},
         {{"--width", "0"}, "--width: a side is a whole number of pixels from 1 to 16384 (got 0)"},
         {{"--resolution", "540"}, "expected WIDTHxHEIGHT"},
+        {{"--resolution", "540x"}, "expected WIDTHxHEIGHT such as 540x960 (got '540x')"},
         {{"--resolution", "540xabc"}, "'abc' is not a number"},
         {{"--resolution", "540x960", "--width", "300"}, "excludes"},
         {{"--target-fps", "5000"}, "--target-fps"},
