@@ -3,6 +3,10 @@
 // and of descendants that have no Rigidbody of their own. Dynamic bodies write
 // their pose back to the transform after every physics step; kinematic bodies
 // follow their transform or MovePosition/MoveRotation and push dynamic bodies.
+//
+// A body whose colliders are all triggers carries them itself, touching nothing.
+// Disabling a body (a pooled copy going back) takes it out of the simulation but
+// keeps it built; enabling it again puts it back at the transform's pose.
 #include <optional>
 
 #include "engine/Component.h"
