@@ -2,7 +2,9 @@
 // Resumable tasks: C++20 coroutines that a component starts on itself. A task
 // suspends on one of the waits below and the world's scheduler resumes it at the
 // matching point of the frame. Nested tasks (`co_await SubTask()`) run inside
-// their parent and end with it.
+// their parent and end with it; an exception that ends a nested task is thrown
+// again in the parent, which ends (logged) unless it catches it. A component runs
+// only its own member coroutines and coroutines of no component.
 #include <coroutine>
 #include <cstdint>
 #include <exception>

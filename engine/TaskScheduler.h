@@ -31,7 +31,8 @@ public:
     void Stop(TaskRecord& record);
 
     void RunPhysicsStepWaits();
-    // Game seconds, real seconds, next frame, conditions, then waits on other tasks.
+    // Game seconds (earliest deadline first), real seconds, next frame, conditions,
+    // then waits on other tasks; within each kind, in the order the waits began.
     void RunFrameWaits();
     void RunEndOfFrameWaits();
 
