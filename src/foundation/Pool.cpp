@@ -6,6 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/render/DeveloperCounters.h"
 #include "foundation/Liveness.h"
 
 namespace freefall {
@@ -296,6 +297,27 @@ void Pool::PrewarmPool(const PrewarmPoolData& entry) {
 
 void Pool::OnStart() {
     for (const PrewarmPoolData& entry : _prewarmPoolDatas) PrewarmPool(entry);
+}
+
+int Pool::CopiesInUse() const {
+    size_t inUse = 0;
+    for (const auto& [id, pool] : _pools) inUse += pool.Alive.size();
+    return static_cast<int>(inUse);
+}
+
+void Pool::OnEnable() {
+    if (_overlayCounter == 0)
+        _overlayCounter =
+            engine::DeveloperCounters::Add("Pooled copies in use", [this] { return CopiesInUse(); });
+}
+
+void Pool::OnDisable() {
+    engine::DeveloperCounters::Remove(_overlayCounter);
+    _overlayCounter = 0;
+}
+
+Pool::~Pool() {
+    if (_overlayCounter != 0) engine::DeveloperCounters::Remove(_overlayCounter);
 }
 
 }  // namespace freefall

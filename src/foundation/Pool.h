@@ -53,6 +53,7 @@ public:
     // A copy of the component starts with no pools: the original's copies, holders and
     // pending returns stay the original's.
     Pool(const Pool& other) : SceneSingleton<Pool>(other), _prewarmPoolDatas(other._prewarmPoolDatas) {}
+    ~Pool() override;
 
     engine::SceneObject* Create(engine::SceneObject& original);
     engine::SceneObject* Create(engine::SceneObject& original, const engine::Vector3& position,
@@ -74,12 +75,16 @@ public:
     const PoolData* FindPool(const engine::SceneObject& original) const;
     // Whether a delayed return of the copy is still waiting.
     bool HasPendingRemoval(const engine::SceneObject& copy) const;
+    // Copies handed out and not yet back, over every pool (the developer overlay shows it).
+    int CopiesInUse() const;
 
     // Authored: the templates prepared on the pool's first frame, in order.
     std::vector<PrewarmPoolData> _prewarmPoolDatas;
 
 protected:
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     static constexpr uint32_t NOT_ALIVE = VelmoraTools::InstanceIdTable::NOT_FOUND;
@@ -118,6 +123,7 @@ private:
     std::vector<CopyRecord> _copyRecords;
     VelmoraTools::InstanceIdTable _recordByCopy;
     uint64_t _nextRemovalTicket = 1;
+    uint64_t _overlayCounter = 0;  // this pool's line in the developer overlay while enabled
 };
 
 }  // namespace freefall

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/render/DeveloperCounters.h"
 #include "foundation/Pool.h"
 #include "tests/LogCapture.h"
 
@@ -312,3 +313,35 @@ TEST(PoolTest, ACopiedPoolStartsEmptyAndLeavesTheOriginalsCopiesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+const engine::DeveloperCounters::Entry* PoolCounter() {
+    for (const auto& entry : engine::DeveloperCounters::All())
+        if (entry.name == "Pooled copies in use") return &entry;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(PoolTest, TheDeveloperOverlayCountsCopiesInUseWhileThePoolIsEnabled) {
+    {
+        Fixture f;
+        SceneObject& plane = f.world.CreateTemplate("Plane");
+        SceneObject* first = f.pool.Create(f.enemy);
+        f.pool.Create(f.enemy);
+        f.pool.Create(plane);
+        const auto* counter = PoolCounter();
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->read(), 3);
+        f.pool.Remove(*first);
+        EXPECT_EQ(PoolCounter()->read(), 2) << "a returned copy is no longer in use";
+
+        f.pool.Owner().SetActive(false);
+        EXPECT_EQ(PoolCounter(), nullptr) << "a disabled pool leaves the overlay";
+        f.pool.Owner().SetActive(true);
+        ASSERT_NE(PoolCounter(), nullptr);
+        EXPECT_EQ(PoolCounter()->read(), 2);
+    }
+    EXPECT_EQ(PoolCounter(), nullptr) << "a pool that is gone never leaves a dangling line";
+}
