@@ -12,7 +12,7 @@ SECONDS ?= 60
 FUZZ_JOBS ?= 4
 
 .DEFAULT_GOAL := build
-.PHONY: help deps build test test-asan release bench play clean format format-check crash-test fuzz fuzz-build fuzz-seeds
+.PHONY: help deps build test test-asan release bench play clean format format-check crash-test test-secret-service fuzz fuzz-build fuzz-seeds
 
 help:
 	@echo "make              build the game and the tests (same as make build) in $(BUILD_DIR)/"
@@ -21,6 +21,7 @@ help:
 	@echo "make release      an optimised build with warnings as errors, in $(RELEASE_DIR)/"
 	@echo "make bench        build and run the benchmarks, in $(BENCH_DIR)/"
 	@echo "make crash-test   kill a process writing settings and a save 1,000 times (KILLS=N)"
+	@echo "make test-secret-service  the settings key in a throw-away keyring (installs gnome-keyring)"
 	@echo "make fuzz         fuzz every file loader with clang for SECONDS=$(SECONDS) each, in $(FUZZ_DIR)/"
 	@echo "make fuzz-seeds   rewrite the seed corpora in fuzz/corpus with the project's writers"
 	@echo "make play         build and start the game (ARGS=\"--help\" passes flags)"
@@ -70,13 +71,19 @@ bench: deps
 crash-test: build
 	FREEFALL_CRASH_KILLS=$(or $(KILLS),1000) $(BUILD_DIR)/freefall_tests --gtest_filter='KillTest.*'
 
+# The encrypted settings' key in the desktop's secret service, on a private bus with a
+# throw-away keyring; the plain suite skips this test.
+test-secret-service: build
+	@bash scripts/install-deps.sh dbus gnome-keyring
+	scripts/with-secret-service.sh $(BUILD_DIR)/freefall_tests --gtest_filter='*SecretService*'
+
 # Loader fuzzing with clang (ASan + UBSan) in its own build folder: each harness runs
 # SECONDS seconds, FUZZ_JOBS at a time. CI only replays the corpora (see fuzz/).
 # clang 14 cannot assemble our coroutines with coverage and its function-type check
 # together ("Cannot represent a difference across sections"), so that check is off.
 FUZZ_SANITIZERS = -fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer
 $(FUZZ_DIR)/build.ninja: | deps
-	@bash fuzz/install-deps.sh
+	@bash scripts/install-deps.sh clang libclang-rt-14-dev
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DFREEFALL_FUZZ=ON -DFREEFALL_ASAN=OFF \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  "-DCMAKE_CXX_FLAGS=$(FUZZ_SANITIZERS) -fsanitize=fuzzer-no-link" "-DCMAKE_C_FLAGS=$(FUZZ_SANITIZERS)" \

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only those that are missing.
-# Works as root or through sudo; safe to run again.
+# Works as root or through sudo; safe to run again. Extra package names given as
+# arguments are installed too (make fuzz and the secret-service test use this).
 set -euo pipefail
 
 PACKAGES=(
@@ -10,6 +11,7 @@ PACKAGES=(
   libspdlog-dev libfmt-dev libcli11-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-format fonts-dejavu-core xvfb
+  "$@"
 )
 
 missing=()
