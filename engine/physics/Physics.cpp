@@ -27,7 +27,7 @@ bool HitsTriggers(const PhysicsSystem& system, QueryTriggerInteraction triggers)
 
 bool BodyQueryable(const btBroadphaseProxy* proxy, bool hitTriggers) {
     const PhysicsBody* body = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-    if (body == nullptr) return false;
+    if (body == nullptr || body->inert) return false;
     if (!hitTriggers && body->IsTriggerBody()) return false;
     return body->DetectsCollisions();
 }

@@ -50,6 +50,8 @@ void PhysicsDebugLines::Collect(PhysicsSystem& physics, std::vector<DebugLine>& 
     for (int i = 0; i < objects.size(); ++i) {
         const btCollisionObject* object = objects[i];
         if (object->getCollisionShape() == nullptr) continue;
+        const PhysicsBody* body = PhysicsBody::Of(object);
+        if (body != nullptr && body->inert) continue;  // parked: not part of the scene
         collector.color = ColorOf(*object);
         world.debugDrawObject(object->getWorldTransform(), object->getCollisionShape(),
                               btVector3(collector.color.r, collector.color.g, collector.color.b));

@@ -121,6 +121,7 @@ PhysicsBackend::~PhysicsBackend() {
         body->rigidbody->m_parkedIn = nullptr;
     }
     for (auto& body : bodies) RemoveFromWorld(*body);
+    for (auto& body : parked) RemoveFromWorld(*body);
     bodies.clear();
     parked.clear();
 }
@@ -235,6 +236,10 @@ PhysicsBody& PhysicsBackend::NewBody(PhysicsBody::Kind kind) {
 
 void PhysicsBackend::AddToWorld(PhysicsBody& body) {
     if (btRigidBody* rigid = body.Rigid()) {
+        if (body.inert) {
+            Revive(body);
+            return;
+        }
         // A body without shapes is simulated but pairs with nothing.
         const int groups = body.colliders.empty() ? 0 : ALL_GROUPS;
         world.addRigidBody(rigid, groups, groups);
@@ -244,6 +249,7 @@ void PhysicsBackend::AddToWorld(PhysicsBody& body) {
 }
 
 void PhysicsBackend::RemoveFromWorld(PhysicsBody& body) {
+    body.inert = false;
     if (body.object == nullptr || body.object->getBroadphaseHandle() == nullptr) return;
     if (btRigidBody* rigid = body.Rigid()) {
         world.removeRigidBody(rigid);
@@ -298,8 +304,7 @@ void PhysicsBackend::Park(Rigidbody& rigidbody) {
     PhysicsBody& body = *rigidbody.m_body;
     DisconnectJointsOf(body);
     ReleaseAttached(body);
-    RemoveFromWorld(body);
-    body.Rigid()->clearForces();
+    MakeInert(body);
     writeBackOrderDirty = true;
     std::unique_ptr<PhysicsBody> owned = TakeOut(bodies, body);
     body.parked = true;
@@ -316,13 +321,44 @@ void PhysicsBackend::Unpark(Rigidbody& rigidbody) {
     bodies.push_back(std::move(owned));
     rigidbody.m_parkedIn = nullptr;
     writeBackOrderDirty = true;
+    // Simulated again; it rejoins pairs and queries when the next flush rebuilds it.
+    body.Rigid()->forceActivationState(ACTIVE_TAG);
     // Velocities set while disabled, or kept from before, apply on the way back in.
     body.Rigid()->setLinearVelocity(ToBullet(rigidbody.m_startVelocity));
     body.Rigid()->setAngularVelocity(ToBullet(rigidbody.m_startAngularVelocity));
 }
 
+// A parked body stays in the world with its broadphase proxy (leaving and entering the
+// broadphase costs tree nodes every time), but pairs with nothing, is skipped by queries
+// and is not simulated.
+void PhysicsBackend::MakeInert(PhysicsBody& body) {
+    btRigidBody& rigid = *body.Rigid();
+    if (btBroadphaseProxy* proxy = rigid.getBroadphaseHandle()) {
+        proxy->m_collisionFilterGroup = 0;
+        proxy->m_collisionFilterMask = 0;
+        broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(proxy, &dispatcher);
+        body.inert = true;
+    }
+    rigid.forceActivationState(DISABLE_SIMULATION);
+    rigid.clearForces();
+    rigid.setLinearVelocity(btVector3(0, 0, 0));
+    rigid.setAngularVelocity(btVector3(0, 0, 0));
+}
+
+// Back from parking at the pose RebuildRigid set: pairs again, with bounds made there.
+void PhysicsBackend::Revive(PhysicsBody& body) {
+    body.inert = false;
+    btRigidBody& rigid = *body.Rigid();
+    const int groups = body.colliders.empty() ? 0 : ALL_GROUPS;
+    btBroadphaseProxy& proxy = *rigid.getBroadphaseHandle();
+    proxy.m_collisionFilterGroup = groups;
+    proxy.m_collisionFilterMask = groups;
+    world.updateSingleAabb(&rigid);
+}
+
 void PhysicsBackend::DiscardParked(Rigidbody& rigidbody) {
     if (rigidbody.m_parkedIn != this || rigidbody.m_body == nullptr) return;
+    RemoveFromWorld(*rigidbody.m_body);
     TakeOut(parked, *rigidbody.m_body);
     rigidbody.m_body = nullptr;
     rigidbody.m_parkedIn = nullptr;
@@ -483,7 +519,7 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
         rigidbody.m_body = body;
     } else {
         DisconnectJointsOf(*body);
-        RemoveFromWorld(*body);
+        if (!body->inert) RemoveFromWorld(*body);
     }
     btRigidBody& rigid = *body->Rigid();
 
@@ -526,6 +562,7 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     // A pooled copy coming back, or a kinematic switch, keeps the shapes it had.
     const bool sameShapes = !created && body->shape != nullptr && body->built == m_children;
     if (!sameShapes) {
+        RemoveFromWorld(*body);  // Bullet keeps pairs and bounds made for the old shape
         std::unique_ptr<btCollisionShape> previousShape = std::move(body->shape);
         std::vector<std::unique_ptr<btCollisionShape>> previousChildren = std::move(body->childShapes);
         body->childShapes.clear();

@@ -98,6 +98,8 @@ private:
     void DestroyBody(PhysicsBody& body);
     void Park(Rigidbody& rigidbody);
     void Unpark(Rigidbody& rigidbody);
+    void MakeInert(PhysicsBody& body);
+    void Revive(PhysicsBody& body);
     void ReleaseAttached(PhysicsBody& body);
     void NeedsAssign(Collider& collider);
     void GatherAttached(Rigidbody& rigidbody);

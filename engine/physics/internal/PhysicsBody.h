@@ -42,8 +42,11 @@ struct PhysicsBody {
     std::vector<BuiltChild> built;
     // Rigid: the body carries only triggers, on its own shape, without contact response.
     bool triggerOnly = false;
-    // Rigid: out of the world with its Bullet objects kept, while its Rigidbody is disabled.
+    // Rigid: kept with its Bullet objects, inert, while its Rigidbody is disabled.
     bool parked = false;
+    // Rigid: in the world but filtered out of pairs and queries and not simulated (parked,
+    // or back from parking until its rebuild).
+    bool inert = false;
     int connectedJoints = 0;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;

@@ -310,3 +310,54 @@ TEST(PhysicsBackendTest, TriggerOnKinematicBodyIsOneObjectAndMovesWithTheBody) {
     world.StepFixed(1);
     EXPECT_EQ(PhysicsSystem::Of(world).BodyCount(), 3u);
 }
+
+// A pooled projectile waiting in its pool stays in Bullet's world (so going back and out
+// costs no broadphase work) but nothing can find or touch it; taken out again at a new
+// pose inside a trigger, it enters that trigger once.
+TEST(PhysicsBackendTest, ParkedBodyIsInvisibleUntilEnabledAgain) {
+    World world(FixedWorld());
+    SceneObject& zone = world.CreateObject("zone");
+    zone.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    zone.AddComponent<BoxCollider>(Vector3{1.0f}).SetTrigger(true);
+    auto& zoneLog = zone.AddComponent<TriggerLog>();
+    SceneObject& shot = world.CreateObject("shot");
+    shot.AddComponent<Rigidbody>().SetKinematic(true);
+    shot.AddComponent<SphereCollider>(0.5f);
+    auto& shotLandings = shot.AddComponent<Landings>();
+    world.StepFixed(1);
+
+    shot.SetActive(false);
+    const PhysicsBackend& backend = PhysicsSystem::Of(world).Backend();
+    ASSERT_EQ(backend.parked.size(), 1u);
+    EXPECT_NE(backend.parked.front()->object->getBroadphaseHandle(), nullptr);
+
+    // Queries pass through where it waits.
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(world, {0.0f, 5.0f, 0.0f}, Vec3::Down, 10.0f, hit));
+    EXPECT_TRUE(Physics::RaycastAll(world, {0.0f, 5.0f, 0.0f}, Vec3::Down, 10.0f).empty());
+    EXPECT_FALSE(Physics::BoxCast(world, {0.0f, 5.0f, 0.0f}, Vector3{0.25f}, Vec3::Down,
+                                  Quaternion{1.0f, 0.0f, 0.0f, 0.0f}, 10.0f, hit));
+    EXPECT_TRUE(Physics::OverlapSphere(world, {0.0f, 0.0f, 0.0f}, 1.0f).empty());
+
+    // A ball falls straight through it without a contact.
+    SceneObject& dropped = MakeBall(world, true, {0.0f, 3.0f, 0.0f});
+    auto& droppedLandings = dropped.AddComponent<Landings>();
+    world.StepSeconds(1.5);
+    EXPECT_EQ(droppedLandings.count, 0);
+    EXPECT_LT(dropped.GetTransform().Position().y, -1.0f);
+    world.Destroy(dropped);
+
+    // Moved into the zone while away: one enter on the way back, none while waiting there.
+    shot.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    world.StepFixed(3);
+    EXPECT_TRUE(zoneLog.enters.empty());
+    shot.SetActive(true);
+    world.StepFixed(3);
+    EXPECT_EQ(zoneLog.enters.size(), 1u);
+    EXPECT_TRUE(zoneLog.exits.empty());
+    EXPECT_EQ(shotLandings.count, 0);
+    ASSERT_TRUE(Physics::Raycast(world, {5.0f, 5.0f, 0.0f}, Vec3::Down, 10.0f, hit, LayerMask::ALL,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider, shot.GetComponent<SphereCollider>());
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+}
