@@ -268,17 +268,8 @@ public:
 private:
     int PrepareOn(sqlite3* database) {
         if (m_upsert != nullptr) return SQLITE_OK;
-        int result = SettingsDatabase::Prepare(
-            database,
-            "INSERT INTO " + m_table +
-                " (key, kind, value) VALUES (?1, ?2, ?3)"
-                " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-            m_upsert);
-        if (result == SQLITE_OK)
-            result =
-                SettingsDatabase::Prepare(database, "DELETE FROM " + m_table + " WHERE key = ?1", m_delete);
-        if (result == SQLITE_OK)
-            result = SettingsDatabase::Prepare(database, "DELETE FROM " + m_table, m_deleteAll);
+        int result =
+            SettingsDatabase::PrepareRowStatements(database, m_table, m_upsert, m_delete, m_deleteAll);
         if (result == SQLITE_OK)
             result = SettingsDatabase::Prepare(database,
                                                "INSERT INTO " + m_table +

@@ -157,6 +157,18 @@ int SettingsDatabase::Prepare(sqlite3* database, const std::string& sql, sqlite3
                               &statement, nullptr);
 }
 
+int SettingsDatabase::PrepareRowStatements(sqlite3* database, const std::string& table, sqlite3_stmt*& upsert,
+                                           sqlite3_stmt*& remove, sqlite3_stmt*& removeAll) {
+    int result = Prepare(database,
+                         "INSERT INTO " + table +
+                             " (key, kind, value) VALUES (?1, ?2, ?3)"
+                             " ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                         upsert);
+    if (result == SQLITE_OK) result = Prepare(database, "DELETE FROM " + table + " WHERE key = ?1", remove);
+    if (result == SQLITE_OK) result = Prepare(database, "DELETE FROM " + table, removeAll);
+    return result;
+}
+
 int SettingsDatabase::Execute(sqlite3* database, const char* sql) {
     sqlite3_stmt* statement = nullptr;
     int result = sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);

@@ -39,6 +39,10 @@ public:
 
     // A statement kept for the life of the connection.
     static int Prepare(sqlite3* database, const std::string& sql, sqlite3_stmt*& statement);
+    // The three row statements both stores write with, on one of their own tables: upsert
+    // (key, kind, value), delete one key, delete every key. Stops at the first failure.
+    static int PrepareRowStatements(sqlite3* database, const std::string& table, sqlite3_stmt*& upsert,
+                                    sqlite3_stmt*& remove, sqlite3_stmt*& removeAll);
     // Runs SQL that returns no rows; SQLITE_OK or the failing code.
     static int Execute(sqlite3* database, const char* sql);
     // Steps a kept statement to its end and resets it; SQLITE_OK or the failing code.
