@@ -28,12 +28,13 @@ double FrameProfile::TotalSeconds() const {
 std::string FrameProfile::Describe(int physicsSteps) const {
     auto ms = [this](Phase phase) { return Seconds(phase) * 1000.0; };
     return fmt::format(
-        "{:.1f} ms (input {:.1f}, start {:.1f}, physics {:.1f} in {} steps, update {:.1f}, late {:.1f}, "
+        "{:.1f} ms (input {:.1f}, start {:.1f}, physics {:.1f} in {} steps, update {:.1f}, animation {:.1f}, "
+        "late {:.1f}, "
         "render {:.1f}, "
         "end of frame {:.1f}, cleanup {:.1f})",
         TotalSeconds() * 1000.0, ms(Phase::Input), ms(Phase::Start), ms(Phase::Physics), physicsSteps,
-        ms(Phase::Update), ms(Phase::LateFrame), ms(Phase::Render), ms(Phase::EndOfFrame),
-        ms(Phase::Cleanup));
+        ms(Phase::Update), ms(Phase::Animation), ms(Phase::LateFrame), ms(Phase::Render),
+        ms(Phase::EndOfFrame), ms(Phase::Cleanup));
 }
 
 }  // namespace engine

@@ -10,7 +10,18 @@ namespace engine {
 
 class FrameProfile {
 public:
-    enum class Phase { Input, Start, Physics, Update, LateFrame, Render, EndOfFrame, Cleanup, Count };
+    enum class Phase {
+        Input,
+        Start,
+        Physics,
+        Update,
+        Animation,
+        LateFrame,
+        Render,
+        EndOfFrame,
+        Cleanup,
+        Count
+    };
     // Frames longer than this miss the 30 fps floor on a phone.
     static constexpr double SLOW_FRAME_SECONDS = 0.033;
 
@@ -24,7 +35,7 @@ public:
     void Mark(Phase phase);
     double Seconds(Phase phase) const { return m_seconds[static_cast<size_t>(phase)]; }
     double TotalSeconds() const;
-    // "42.0 ms (input 0.1, start 0.0, physics 30.2 in 2 steps, update 5.0, ...)".
+    // "42.0 ms (input 0.1, start 0.0, physics 30.2 in 2 steps, update 5.0, animation 0.2, ...)".
     std::string Describe(int physicsSteps) const;
 
 private:

@@ -115,6 +115,10 @@ void World::Step(double realDeltaTime) {
     m_tasks.RunFrameWaits();
     mark(FrameProfile::Phase::Update);
 
+    // 4b. Poses: tweens, animation, then inverse kinematics over the animated pose.
+    for (auto& system : m_systems) system->OnAnimate(*this);
+    mark(FrameProfile::Phase::Animation);
+
     // 5. Late-frame hooks.
     ForEachStartedComponent(FrameHook::LateFrame,
                             [](Component& c) { c.RunHook(&Component::OnLateFrame, "OnLateFrame"); });

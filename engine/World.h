@@ -6,6 +6,7 @@
 //   3. physics steps of 0.02 game seconds while the accumulator allows: OnPhysicsStep,
 //      the physics system, then tasks waiting for a physics step;
 //   4. OnUpdate, then tasks waiting for a frame, game or real seconds, or a condition;
+//      then the systems' animation pass: tweens, animation, inverse kinematics;
 //   5. OnLateFrame;
 //   6. render;
 //   7. tasks waiting for the end of the frame;

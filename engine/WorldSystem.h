@@ -13,6 +13,14 @@ enum class SystemOrder : int {
     Input = 100,
     Interface = 200,
     Physics = 300,
+    // The animation pass, in this order: tweened values land before the animator
+    // reads its parameters, and the IK solvers bend the pose the animator wrote.
+    Tweens = 310,
+    Animation = 320,
+    InverseKinematics = 330,
+    // Late frame: the real camera follows its virtual cameras after the components
+    // moved their targets, before the listener and the picture read its pose.
+    Cameras = 350,
     Audio = 400,
     Services = 500,
     Render = 600,
@@ -26,6 +34,8 @@ public:
     virtual void OnFrameBegin(World&) {}
     // Phase 3, after the components' physics hooks: step the simulation, report contacts.
     virtual void OnPhysicsStep(World&, double /*stepSeconds*/) {}
+    // Phase 4, after the update hooks and the frame's tasks: pose the characters.
+    virtual void OnAnimate(World&) {}
     // Phase 5, after the components' late-frame hooks.
     virtual void OnLateFrame(World&) {}
     // Phase 6.

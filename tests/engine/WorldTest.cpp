@@ -460,3 +460,30 @@ TEST(WorldTest, SystemsRunByRankNotByTheOrderTheyWereAdded) {
     }
     EXPECT_NE(world.GetSystem<PollsInput>(), nullptr);
 }
+
+namespace {
+// Notes the animation pass in the same journal as the components' hooks.
+class PosesCharacters : public WorldSystem {
+public:
+    explicit PosesCharacters(Journal* journal) : m_journal(journal) {}
+    void OnAnimate(World& world) override {
+        m_journal->Add("animate@" + std::to_string(world.GetTime().FrameCount()));
+    }
+
+private:
+    Journal* m_journal;
+};
+}  // namespace
+
+TEST(WorldTest, AnimationPassRunsAfterFrameTasksAndBeforeLateHooks) {
+    Journal journal;
+    World world;
+    world.AddSystem<PosesCharacters>(&journal);
+    world.CreateObject("recorder").AddComponent<Recorder>(&journal).startWaits = true;
+    world.StepFixed(2);
+    std::vector<std::string> frameTwo;
+    std::copy_if(journal.lines.begin(), journal.lines.end(), std::back_inserter(frameTwo),
+                 [](const std::string& line) { return line.ends_with("@2"); });
+    EXPECT_EQ(frameTwo, (std::vector<std::string>{"r:physics@2", "r:task-step@2", "r:update@2",
+                                                  "r:task-frame@2", "animate@2", "r:late@2"}));
+}
