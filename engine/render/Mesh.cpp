@@ -18,6 +18,9 @@ Mesh::Mesh(const Mesh& other)
       m_uvs(other.m_uvs),
       m_colors(other.m_colors),
       m_indices(other.m_indices),
+      m_boneWeights(other.m_boneWeights),
+      m_bindPoses(other.m_bindPoses),
+      m_blendShapes(other.m_blendShapes),
       m_bounds(other.m_bounds),
       m_id(s_nextMeshId++) {}
 
@@ -55,6 +58,9 @@ void Mesh::Reject(const std::string& why) {
     m_uvs.clear();
     m_colors.clear();
     m_indices.clear();
+    m_boneWeights.clear();
+    m_bindPoses.clear();
+    m_blendShapes.clear();
     m_bounds = Bounds{};
     ++m_version;
 }
@@ -77,6 +83,7 @@ bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices
     } else {
         m_normals = std::move(normals);
     }
+    DropSkinOfOtherVertexCount();
     RecalculateBounds();
     ++m_version;
     return true;
@@ -103,6 +110,7 @@ bool Mesh::SwapData(std::vector<Vector3>& positions, std::vector<uint32_t>& indi
     normals.clear();
     uvs.clear();
     colors.clear();
+    DropSkinOfOtherVertexCount();
     RecalculateBounds();
     ++m_version;
     return true;

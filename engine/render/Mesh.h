@@ -1,13 +1,18 @@
 #pragma once
 // Triangles with positions, normals, UVs and colours, plus procedural shapes.
+// A skinned mesh also carries per-vertex bone weights, one bind pose per bone and
+// named blend shapes (per-vertex offsets mixed in by weight).
 // Front faces wind clockwise seen from the front (left-handed world); the
 // procedural shapes follow that, meshes from vertex lists keep the caller's order.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/render/BoneWeights.h"
 #include "engine/render/Bounds.h"
 
 namespace engine {
@@ -58,18 +63,69 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
 
+    // The skinning vertex shader holds this many bone matrices.
+    static constexpr size_t MAX_BONES = 64;
+
+    // One BoneWeights per vertex; every index below bindPoses.size() (at most MAX_BONES).
+    // Weights are renormalised to sum to 1; negative, non-finite or all-zero weights are
+    // refused. Both lists empty removes the skin. On a refusal it is logged and the
+    // previous skin stays.
+    bool SetSkin(std::vector<BoneWeights> weights, std::vector<Matrix4> bindPoses);
+    void ClearSkin();
+    bool IsSkinned() const { return !m_bindPoses.empty(); }
+    const std::vector<BoneWeights>& BoneWeightsList() const { return m_boneWeights; }
+    // Per bone: the inverse of the bone's local-to-world times the renderer's local-to-world at bind time.
+    const std::vector<Matrix4>& BindPoses() const { return m_bindPoses; }
+    size_t BoneCount() const { return m_bindPoses.size(); }
+    static std::vector<Matrix4> BindPosesFrom(std::span<const Matrix4> boneLocalToWorld,
+                                              const Matrix4& rendererLocalToWorld);
+
+    // Linear-blend skinning on the CPU, the same sum the vertex shader makes: Σ wᵢ·paletteᵢ·v,
+    // where paletteᵢ = boneᵢ.LocalToWorld · bindPoseᵢ. An unskinned mesh or a short palette
+    // leaves the position as it is.
+    Vector3 SkinnedPosition(size_t vertex, std::span<const Matrix4> palette) const;
+    void SkinnedPositions(std::span<const Matrix4> palette, std::vector<Vector3>& out) const;
+    // Per bone: how far from the bone's origin any vertex it moves can lie, measured in the
+    // bone's space at bind time, with every blend shape at full weight; for bounds that
+    // follow the bones. Zero for bones that move no vertex.
+    std::vector<float> BoneReach() const;
+
+    // One position delta per vertex, normal deltas empty or one per vertex; names are unique
+    // and not empty. The new shape's index, or -1 (logged).
+    int AddBlendShape(std::string name, std::vector<Vector3> positionDeltas,
+                      std::vector<Vector3> normalDeltas = {});
+    void ClearBlendShapes();
+    size_t BlendShapeCount() const { return m_blendShapes.size(); }
+    // Empty for an index out of range.
+    const std::string& BlendShapeName(size_t index) const;
+    int BlendShapeIndex(std::string_view name) const;
+    // Empty for an index out of range; normal deltas also empty when the shape has none.
+    std::span<const Vector3> BlendShapePositionDeltas(size_t index) const;
+    std::span<const Vector3> BlendShapeNormalDeltas(size_t index) const;
+
     uint64_t Id() const { return m_id; }
     uint64_t Version() const { return m_version; }
 
 private:
     void MakeFrontFacesFollowNormals();
     void Reject(const std::string& why);
+    // After new vertex data: skin and shapes made for another vertex count go (logged).
+    void DropSkinOfOtherVertexCount();
+
+    struct BlendShape {
+        std::string name;
+        std::vector<Vector3> positionDeltas;
+        std::vector<Vector3> normalDeltas;
+    };
 
     std::vector<Vector3> m_positions;
     std::vector<Vector3> m_normals;
     std::vector<Vector2> m_uvs;
     std::vector<Color> m_colors;
     std::vector<uint32_t> m_indices;
+    std::vector<BoneWeights> m_boneWeights;
+    std::vector<Matrix4> m_bindPoses;
+    std::vector<BlendShape> m_blendShapes;
     Bounds m_bounds;
     uint64_t m_id;
     uint64_t m_version = 1;
