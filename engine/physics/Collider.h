@@ -51,6 +51,7 @@ private:
     friend class PhysicsSystem;
     friend struct PhysicsBackend;
     friend class ContactTracker;
+    friend class Physics;
     // The collider's shape at this world scale, centre not applied.
     virtual ColliderShape ShapeAt(const Vector3& scale) const = 0;
     void Unregister();

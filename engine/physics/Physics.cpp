@@ -145,10 +145,12 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject& probe, uint32_t mask, bool triggers)
-        : probe(&probe), layerMask(mask), hitTriggers(triggers) {}
+    OverlapCallback(const btCollisionObject& probe, uint32_t mask, bool triggers, IgnoredColliders ignore)
+        : probe(&probe), layerMask(mask), hitTriggers(triggers), ignore(ignore) {}
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override { return BodyQueryable(proxy, hitTriggers); }
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return BodyQueryable(proxy, hitTriggers) && !WhollyIgnored(proxy, ignore);
+    }
 
     btScalar addSingleResult(btManifoldPoint& point, const btCollisionObjectWrapper* wrap0, int, int index0,
                              const btCollisionObjectWrapper* wrap1, int, int index1) override {
@@ -156,7 +158,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
         const bool firstIsProbe = wrap0->getCollisionObject() == probe;
         const btCollisionObject* other =
             firstIsProbe ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
-        Collider* collider = QueryableCollider(other, firstIsProbe ? index1 : index0, layerMask);
+        Collider* collider = QueryableCollider(other, firstIsProbe ? index1 : index0, layerMask, ignore);
         if (collider != nullptr && std::find(found.begin(), found.end(), collider) == found.end()) {
             found.push_back(collider);
         }
@@ -166,6 +168,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* probe;
     uint32_t layerMask;
     bool hitTriggers;
+    IgnoredColliders ignore;
     std::vector<Collider*> found;
 };
 
@@ -259,7 +262,8 @@ bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfEx
 }
 
 std::vector<Collider*> Physics::OverlapSphere(World& world, const Vector3& center, float radius,
-                                              uint32_t layerMask, QueryTriggerInteraction triggers) {
+                                              uint32_t layerMask, QueryTriggerInteraction triggers,
+                                              IgnoredColliders ignore) {
     if (!(radius >= 0.0f)) {
         Log::Error("Physics::OverlapSphere: radius {0} is negative; nothing found", radius);
         return {};
@@ -269,11 +273,38 @@ std::vector<Collider*> Physics::OverlapSphere(World& world, const Vector3& cente
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    OverlapCallback callback(probe, layerMask, HitsTriggers(system, triggers));
+    OverlapCallback callback(probe, layerMask, HitsTriggers(system, triggers), ignore);
     system.Backend().world.contactTest(&probe, callback);
     std::sort(callback.found.begin(), callback.found.end(),
               [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
     return callback.found;
+}
+
+Vector3 Physics::ClosestPoint(const Collider& collider, const Vector3& point) {
+    const Transform& transform = collider.GetTransform();
+    const ColliderShape shape = collider.ShapeAt(transform.LossyScale());
+    const Vector3 centre = transform.TransformPoint(collider.Center());
+    const Quaternion rotation = transform.Rotation();
+    const Vector3 local = glm::inverse(rotation) * (point - centre);
+    switch (shape.kind) {
+        case ColliderShape::Kind::Box:
+            return centre + rotation * glm::clamp(local, -shape.halfExtents, shape.halfExtents);
+        case ColliderShape::Kind::Sphere:
+        case ColliderShape::Kind::Capsule: {
+            // A capsule is the sphere swept along its straight part: start from the
+            // nearest point of that segment (a sphere's segment is its centre).
+            Vector3 core{0.0f};
+            if (shape.kind == ColliderShape::Kind::Capsule) {
+                const float half = shape.cylinderLength * 0.5f;
+                core[shape.axis] = std::clamp(local[shape.axis], -half, half);
+            }
+            const Vector3 offset = local - core;
+            const float distance = Magnitude(offset);
+            if (distance <= shape.radius) return point;
+            return centre + rotation * (core + offset * (shape.radius / distance));
+        }
+    }
+    return point;
 }
 
 }  // namespace engine

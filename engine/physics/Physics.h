@@ -44,7 +44,11 @@ public:
     // Colliders touching or inside the sphere, in creation order.
     static std::vector<Collider*> OverlapSphere(
         World& world, const Vector3& center, float radius, uint32_t layerMask = LayerMask::ALL,
-        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, IgnoredColliders ignore = {});
+    // The point of the collider's shape (surface or inside) nearest to `point`: the
+    // point itself when it lies inside. Worked out from the collider's transform as it
+    // is now, so it needs no physics step and answers for disabled colliders too.
+    static Vector3 ClosestPoint(const Collider& collider, const Vector3& point);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -113,6 +114,10 @@ TEST_F(QueryScene, OverlapSphereFindsTouchingColliders) {
     EXPECT_EQ(solids, std::vector<Collider*>{near});
     EXPECT_TRUE(Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, LayerMask::Of({4})).empty());
     EXPECT_TRUE(Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 1.5f).empty());
+    const Collider* ignored[] = {near};
+    EXPECT_EQ(Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, LayerMask::ALL,
+                                     QueryTriggerInteraction::Collide, ignored),
+              std::vector<Collider*>{trigger});
 }
 
 TEST_F(QueryScene, QueriesSeeTransformsMovedSinceTheLastStep) {
@@ -229,4 +234,64 @@ TEST(PhysicsQueryTest, CastIgnoringAColliderEveryStepKeepsItsTriggerContact) {
     EXPECT_EQ(aimer.casts, 50);
     EXPECT_EQ(aimer.zoneEnters, 1);
     EXPECT_EQ(aimer.hitCollider, &targetBox);
+}
+
+namespace {
+
+struct ClosestPointCase {
+    const char* what;
+    Vector3 point;
+    Vector3 expected;
+};
+
+void ExpectClosestPoints(const Collider& collider, std::initializer_list<ClosestPointCase> cases) {
+    for (const ClosestPointCase& c : cases) {
+        const Vector3 found = Physics::ClosestPoint(collider, c.point);
+        EXPECT_NEAR(Distance(found, c.expected), 0.0f, 1e-4f)
+            << c.what << ": got (" << found.x << ", " << found.y << ", " << found.z << ")";
+    }
+}
+
+}  // namespace
+
+TEST(ClosestPointTest, BoxSphereAndCapsule) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    // A 2 x 1 x 1 box at (10, 0, 0), turned 90 degrees about y: its long side runs along z.
+    SceneObject& boxObject = world.CreateObject("box");
+    boxObject.GetTransform().SetPositionAndRotation({10.0f, 0.0f, 0.0f}, Euler(0.0f, 90.0f, 0.0f));
+    auto& box = boxObject.AddComponent<BoxCollider>(Vector3{2.0f, 1.0f, 1.0f});
+    ExpectClosestPoints(box, {
+                                 {"inside", {10.2f, 0.1f, 0.7f}, {10.2f, 0.1f, 0.7f}},
+                                 {"beyond the long side's end", {10.0f, 0.0f, 5.0f}, {10.0f, 0.0f, 1.0f}},
+                                 {"beside the short side", {12.0f, 0.0f, 0.3f}, {10.5f, 0.0f, 0.3f}},
+                                 {"off a corner", {13.0f, 3.0f, -4.0f}, {10.5f, 0.5f, -1.0f}},
+                             });
+
+    // A sphere of radius 0.5 centred 1 above its object, which is scaled by 2.
+    SceneObject& sphereObject = world.CreateObject("sphere");
+    sphereObject.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    sphereObject.GetTransform().SetLocalScale(Vector3{2.0f});
+    auto& sphere = sphereObject.AddComponent<SphereCollider>(0.5f, Vector3{0.0f, 1.0f, 0.0f});
+    ExpectClosestPoints(sphere, {
+                                    {"inside", {0.5f, 7.0f, 0.0f}, {0.5f, 7.0f, 0.0f}},
+                                    {"above", {0.0f, 10.0f, 0.0f}, {0.0f, 8.0f, 0.0f}},
+                                    {"aside", {-4.0f, 7.0f, 0.0f}, {-1.0f, 7.0f, 0.0f}},
+                                });
+
+    // A capsule of radius 0.5, 3 long along x, at the origin: straight part from x -1 to 1.
+    SceneObject& capsuleObject = world.CreateObject("capsule");
+    auto& capsule = capsuleObject.AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Axis::X);
+    ExpectClosestPoints(capsule,
+                        {
+                            {"inside the cap", {1.3f, 0.1f, 0.0f}, {1.3f, 0.1f, 0.0f}},
+                            {"beside the straight part", {0.4f, 0.0f, -3.0f}, {0.4f, 0.0f, -0.5f}},
+                            {"off the end", {5.0f, 0.0f, 0.0f}, {1.5f, 0.0f, 0.0f}},
+                            {"diagonal past the end",
+                             {2.0f, 1.0f, 0.0f},
+                             Vector3{1.0f, 0.0f, 0.0f} + Normalized(Vector3{1.0f, 1.0f, 0.0f}) * 0.5f},
+                        });
+
+    // It reads the transform as it is now, between physics steps.
+    capsuleObject.GetTransform().SetPosition({0.0f, -10.0f, 0.0f});
+    ExpectClosestPoints(capsule, {{"moved", {0.0f, 0.0f, 0.0f}, {0.0f, -9.5f, 0.0f}}});
 }
