@@ -3,6 +3,13 @@
 // the world when that is empty). The constraint exists while the joint is enabled
 // and both bodies are in the physics world; it is rebuilt if either body's shape
 // changes. Anchors are in the local space of each body's object.
+//
+// The pose the two bodies hold to each other when the joint first connects is its
+// rest pose, which the limits are measured from. Rebuilding a body (a kinematic
+// switch, a new mass or shape) reconnects the joint at that same rest pose, so a
+// ragdoll let loose from a bent animated pose keeps the limits of its bind pose.
+// Enabling the joint again takes the bodies' pose at that moment as the new rest.
+#include <cstdint>
 #include <limits>
 
 #include "engine/Component.h"
@@ -53,6 +60,12 @@ private:
 
     PhysicsSystem* m_system = nullptr;
     JointConstraint* m_constraint = nullptr;  // owned by the physics system
+    // The joint frame on the connected body (in its object's unscaled local space,
+    // or in the world without one) from the first connection since enabling.
+    bool m_hasRestFrame = false;
+    uint64_t m_restFrameBodyId = 0;  // the connected body's instance id, 0 for the world
+    Vector3 m_restFramePosition{0.0f};
+    Quaternion m_restFrameRotation{1.0f, 0.0f, 0.0f, 0.0f};
     bool m_broken = false;
     size_t m_slot = 0;  // in the physics system's registry
 };

@@ -204,6 +204,7 @@ void PhysicsBackend::RemoveRigidbody(Rigidbody& body) {
 void PhysicsBackend::AddJoint(Joint& joint) {
     AddToRegistry(joints, joint);
     joint.m_broken = false;
+    joint.m_hasRestFrame = false;  // enabled anew: its rest is the pose it connects in
     unconnectedJoints.push_back(&joint);
     structureDirty = true;
 }
@@ -698,21 +699,36 @@ void PhysicsBackend::TryConnect(Joint& joint) {
 
     const Transform& ownTransform = joint.Owner().GetTransform();
     const Vector3 worldAnchor = ownTransform.TransformPoint(joint.anchor);
-    const Vector3 worldAxis = ownTransform.TransformDirection(Normalized(joint.axis));
+    // The joint frame is fixed in this object's space (x along the axis), so it turns
+    // with the body: reconnecting in another pose finds the same frame on this side.
+    const Vector3 localAxis = Normalized(joint.axis);
     const Quaternion axisRotation =
-        FromToRotation(Vec3::Right, Magnitude(worldAxis) > 0.0f ? worldAxis : Vec3::Right);
+        ownTransform.Rotation() *
+        FromToRotation(Vec3::Right, Magnitude(localAxis) > 0.0f ? localAxis : Vec3::Right);
     btRigidBody& rigidA = *own->m_body->Rigid();
     const btTransform frameA = rigidA.getWorldTransform().inverse() * ToBullet(worldAnchor, axisRotation);
     btTransform frameB;
     btRigidBody* rigidB = nullptr;
-    if (other != nullptr) {
-        rigidB = other->m_body->Rigid();
-        const Vector3 anchorB = joint.useConnectedAnchor
-                                    ? other->Owner().GetTransform().TransformPoint(joint.connectedAnchor)
-                                    : worldAnchor;
-        frameB = rigidB->getWorldTransform().inverse() * ToBullet(anchorB, axisRotation);
+    // The Bullet origin of B sits at originOffset in its object's frame, unrotated
+    // relative to it: frames move between the two by that offset alone.
+    const Vector3 offsetB = other != nullptr ? other->m_body->originOffset : Vector3{0.0f};
+    if (joint.m_hasRestFrame && joint.m_restFrameBodyId == (other != nullptr ? other->InstanceId() : 0)) {
+        frameB = ToBullet(joint.m_restFramePosition - offsetB, joint.m_restFrameRotation);
+        if (other != nullptr) rigidB = other->m_body->Rigid();
     } else {
-        frameB = ToBullet(worldAnchor, axisRotation);
+        if (other != nullptr) {
+            rigidB = other->m_body->Rigid();
+            const Vector3 anchorB = joint.useConnectedAnchor
+                                        ? other->Owner().GetTransform().TransformPoint(joint.connectedAnchor)
+                                        : worldAnchor;
+            frameB = rigidB->getWorldTransform().inverse() * ToBullet(anchorB, axisRotation);
+        } else {
+            frameB = ToBullet(worldAnchor, axisRotation);
+        }
+        joint.m_hasRestFrame = true;
+        joint.m_restFrameBodyId = other != nullptr ? other->InstanceId() : 0;
+        joint.m_restFramePosition = FromBullet(frameB.getOrigin()) + offsetB;
+        joint.m_restFrameRotation = FromBullet(frameB.getRotation());
     }
     auto* constraint = new JointConstraint{std::unique_ptr<btTypedConstraint>(
         CreateBulletConstraint(joint.Limits(), rigidA, rigidB, frameA, frameB))};

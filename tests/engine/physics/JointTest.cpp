@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 
 using namespace engine;
@@ -111,4 +112,46 @@ TEST(JointTest, JointedChainKeepsChildrenOnTheirBodiesWhateverTheRegistrationOrd
         EXPECT_LT(worstGap, 0.05f);
         EXPECT_LT(root.GetTransform().Position().y, 6.0f);  // it did fall
     }
+}
+
+// A ragdoll let loose from an animated pose: the limits hold from the pose the joint
+// was made in, not from wherever the animation left the bones.
+TEST(JointTest, LimitsKeepTheirRestPoseAcrossAKinematicSwitch) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    PhysicsSystem::Of(world).SetGravity(Vec3::Zero);
+    SceneObject& upper = world.CreateObject("upper");
+    auto& upperBody = upper.AddComponent<Rigidbody>();
+    upperBody.SetKinematic(true);
+    upper.AddComponent<BoxCollider>(Vector3{0.2f, 1.0f, 0.2f});
+    SceneObject& lower = world.CreateObject("lower", &upper);
+    lower.GetTransform().SetLocalPosition({0.0f, -1.0f, 0.0f});
+    auto& lowerBody = lower.AddComponent<Rigidbody>();
+    lowerBody.SetKinematic(true);
+    lower.AddComponent<BoxCollider>(Vector3{0.2f, 1.0f, 0.2f});
+    auto& hinge = lower.AddComponent<HingeJoint>();
+    hinge.connectedBody = &upperBody;
+    hinge.anchor = {0.0f, 0.5f, 0.0f};
+    hinge.axis = {1.0f, 0.0f, 0.0f};
+    hinge.minAngle = -10.0f;
+    hinge.maxAngle = 10.0f;
+    world.StepFixed(2);
+    ASSERT_TRUE(hinge.IsConnected());
+
+    // Animated 60 degrees about the hinge, far past its limit, then let go.
+    lower.GetTransform().SetLocalRotation(AngleAxis(60.0f, Vec3::Right));
+    world.StepFixed(2);
+    lowerBody.SetKinematic(false);
+    world.StepSeconds(2.0);
+    EXPECT_TRUE(hinge.IsConnected());
+    EXPECT_LT(Angle(lower.GetTransform().LocalRotation(), IDENTITY_ROTATION), 12.0f);
+
+    // Enabled anew, a joint takes the pose it connects in as its rest.
+    hinge.SetEnabled(false);
+    lowerBody.SetKinematic(true);
+    lower.GetTransform().SetLocalRotation(AngleAxis(60.0f, Vec3::Right));
+    world.StepFixed(2);
+    hinge.SetEnabled(true);
+    lowerBody.SetKinematic(false);
+    world.StepSeconds(2.0);
+    EXPECT_NEAR(Angle(lower.GetTransform().LocalRotation(), IDENTITY_ROTATION), 60.0f, 2.0f);
 }
