@@ -1,8 +1,10 @@
 #include "app/AppOptions.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <optional>
@@ -14,6 +16,7 @@ namespace freefall {
 namespace {
 
 constexpr int USAGE_ERROR = 2;
+constexpr std::string_view DEMO_NAMES[] = {DEMO_ENGINE, DEMO_CHARACTERS};
 constexpr int MAX_SIDE = 16384;
 
 // A usage error: the message names the flag and what it expects.
@@ -66,7 +69,15 @@ std::string Footer() {
         engine::Application::ResolveDataPath());
 }
 
+std::string DemoList() {
+    return fmt::format("{}", fmt::join(DEMO_NAMES, ", "));
+}
+
 }  // namespace
+
+std::span<const std::string_view> DemoNames() {
+    return DEMO_NAMES;
+}
 
 ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
@@ -87,6 +98,9 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("WxH")
         ->excludes(widthOption)
         ->excludes(heightOption);
+    cli.add_option("--demo", options.demo, fmt::format("Scene to show: {}", DemoList()))
+        ->type_name("NAME")
+        ->default_str(options.demo);
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the desktop");
     cli.add_flag("--headless", options.headless, "No window and no GPU: step the world with a fixed dt");
     cli.add_option("--frames", frames, "Frames to run; 0 runs until quit (screenshots take 60)")
@@ -139,6 +153,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
             options.targetFrameRate =
                 static_cast<int>(ParseWhole("--target-fps", targetFps, -1, 1000,
                                             "the frame rate cap is -1 (vsync) or a whole number up to 1000"));
+        }
+        if (std::find(std::begin(DEMO_NAMES), std::end(DEMO_NAMES), options.demo) == std::end(DEMO_NAMES)) {
+            throw UsageError{fmt::format("--demo: there is no demo called '{}' (the demos are {})",
+                                         options.demo, DemoList())};
         }
         if (cli.count("--screenshot") > 0 && options.screenshot.empty())
             throw UsageError{"--screenshot: the file name is empty"};

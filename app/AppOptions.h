@@ -1,13 +1,21 @@
 #pragma once
 // Command line of the freefall executable.
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/Log.h"
 
 namespace freefall {
 
+// The scenes --demo can show; the first is the default.
+inline constexpr std::string_view DEMO_ENGINE = "engine";
+inline constexpr std::string_view DEMO_CHARACTERS = "characters";
+std::span<const std::string_view> DemoNames();
+
 struct AppOptions {
+    std::string demo{DEMO_ENGINE};
     int width = 540;
     int height = 960;
     bool fullscreen = false;

@@ -36,11 +36,12 @@ void OnInterrupt(int) {
 
 void PrintSummary(const char* mode, const DemoWorld& demo) {
     const engine::Time& time = demo.world->GetTime();
-    const engine::Vector3 sphere = demo.sphere->GetTransform().Position();
-    std::printf(
-        "freefall %s: %llu frames, %.2f game seconds, sphere at (%.2f, %.2f, %.2f), %d physics bodies\n",
-        mode, static_cast<unsigned long long>(time.FrameCount()), time.GameTime(), sphere.x, sphere.y,
-        sphere.z, demo.PhysicsBodies());
+    // The engine demo reports its falling sphere, the characters demo its tumbling ragdoll.
+    const engine::SceneObject* watched = demo.sphere != nullptr ? demo.sphere : demo.cast.ragdollHips;
+    const engine::Vector3 at = watched != nullptr ? watched->GetTransform().Position() : engine::Vec3::Zero;
+    std::printf("freefall %s: %llu frames, %.2f game seconds, %s at (%.2f, %.2f, %.2f), %d physics bodies\n",
+                mode, static_cast<unsigned long long>(time.FrameCount()), time.GameTime(),
+                demo.sphere != nullptr ? "sphere" : "ragdoll", at.x, at.y, at.z, demo.PhysicsBodies());
     std::fflush(stdout);
 }
 
@@ -61,7 +62,7 @@ constexpr double PROGRESS_SECONDS = 5.0;
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
-    DemoWorld demo = DemoWorld::Create(options.seed, true);
+    DemoWorld demo = DemoWorld::Create(options.seed, true, false, options.demo);
     LogDrivers("none (headless)", demo);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -126,7 +127,7 @@ int RunScreenshot(const AppOptions& options, const std::string& path) {
     // The off-screen target has exactly the asked size, whatever the window got.
     engine::Screen::SetSize(options.width, options.height);
     engine::DeveloperOverlay overlay;  // made first, so its console holds the start-up lines
-    DemoWorld demo = DemoWorld::Create(options.seed, false);
+    DemoWorld demo = DemoWorld::Create(options.seed, false, false, options.demo);
     LogDrivers(window->VideoDriver(), demo);
     demo.renderer->SetOffscreenSize(options.width, options.height);
     if (options.overlay) {
@@ -166,7 +167,8 @@ int RunWindowed(const AppOptions& options) {
     std::string windowError;
     auto window = engine::Window::Create(windowOptions, &windowError);
     if (!window) return Fail(windowError + "; to run without a display use --screenshot FILE or --headless");
-    DemoWorld demo = DemoWorld::Create(options.seed, false, engine::Application::IsDeveloperBuild());
+    DemoWorld demo =
+        DemoWorld::Create(options.seed, false, engine::Application::IsDeveloperBuild(), options.demo);
     LogDrivers(window->VideoDriver(), demo);
     engine::World& world = *demo.world;
     engine::Application::SetTargetFrameRate(options.targetFrameRate);

@@ -1,5 +1,5 @@
 #pragma once
-// The three ways the app runs the demo scene: headless, off-screen screenshot, window.
+// The three ways the app runs the chosen demo scene: headless, off-screen screenshot, window.
 #include "app/AppOptions.h"
 
 namespace freefall {

@@ -1,5 +1,6 @@
 #include "app/DemoWorld.h"
 
+#include "app/AppOptions.h"
 #include "app/AppStartup.h"
 #include "content/demo/DemoScene.h"
 #include "engine/audio/AudioSystem.h"
@@ -11,7 +12,7 @@
 
 namespace freefall {
 
-DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames) {
+DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames, std::string_view scene) {
     DemoWorld demo;
     demo.world = std::make_unique<engine::World>(
         engine::WorldOptions{.seed = seed, .headless = headless, .reportSlowFrames = reportSlowFrames});
@@ -26,7 +27,10 @@ DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames)
         demo.renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });
     }
     RunStartupPass(world);  // the framework's start-up classes exist before the first scene
-    demo.sphere = &DemoScene::Build(world);
+    if (scene == DEMO_CHARACTERS)
+        demo.cast = CharactersDemoScene::Build(world);
+    else
+        demo.sphere = &DemoScene::Build(world);
     return demo;
 }
 

@@ -39,6 +39,9 @@ TEST(AppOptionsTest, UsageErrorsExitWithTwoAndSayWhatIsWrong) {
         {{"--verbose", "--quiet"}, "excludes"},
         {{"--no-such-flag"}, "--no-such-flag"},
         {{"--frames"}, "--frames"},
+        {{"--demo", "pirates"},
+         "--demo: there is no demo called 'pirates' (the demos are engine, characters)"},
+        {{"--demo", ""}, "there is no demo called ''"},
     };
     for (const Case& c : cases) {
         const ParsedCommandLine parsed = Parse(c.arguments);
@@ -56,6 +59,8 @@ TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_TRUE(defaults.options.vsync);
     EXPECT_EQ(defaults.options.consoleLevel, engine::LogLevel::Info);
+    EXPECT_EQ(defaults.options.demo, "engine");
+    EXPECT_EQ(Parse({"--demo", "characters"}).options.demo, "characters");
 
     const ParsedCommandLine parsed = Parse({"--resolution", "720x1280", "--frames", "5", "--seed",
                                             "4294967295", "--no-vsync", "--quiet", "--target-fps", "-1"});
@@ -77,8 +82,9 @@ TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
 TEST(AppOptionsTest, HelpAndVersionExitWithZero) {
     const ParsedCommandLine help = Parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* expected : {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR",
-                                 "FREEFALL_SETTINGS_KEY", "Data folder:", "--resolution", "--version"}) {
+    for (const char* expected :
+         {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR", "FREEFALL_SETTINGS_KEY",
+          "Data folder:", "--resolution", "--version", "--demo", "engine, characters"}) {
         EXPECT_NE(help.output.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(help.output.find("{false}"), std::string::npos);

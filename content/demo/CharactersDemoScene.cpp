@@ -1,0 +1,124 @@
+#include "content/demo/CharactersDemoScene.h"
+
+#include <memory>
+
+#include "content/characters/HumanoidMeshBuilder.h"
+#include "content/demo/DemoCloudDrift.h"
+#include "content/demo/DemoFlightPath.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "engine/animation/HumanoidSkeleton.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+
+namespace freefall {
+namespace {
+
+using namespace engine;
+
+// Where things are: the camera looks along +z at the two divers, the aimer above
+// and the ragdoll below, as a phone held upright frames them.
+constexpr Vector3 AIMER_AT{0.0f, 1.3f, 0.0f};
+constexpr Vector3 RAGDOLL_AT{0.3f, -1.7f, 0.8f};
+constexpr Vector3 DRONE_AT{0.0f, 1.6f, 1.6f};
+
+std::shared_ptr<Material> LitMaterial(const std::string& name, Color color) {
+    auto material = std::make_shared<Material>("Lit");
+    material->SetName(name);
+    material->SetColor("_BaseColor", color);
+    return material;
+}
+
+void SetSky() {
+    RenderSettingsData& settings = RenderSettings::Current();
+    settings.fog = true;
+    settings.fogDensity = 0.012f;
+    settings.fogColor = Color{0.72f, 0.85f, 0.98f, 1.0f};
+    settings.ambientSkyColor = Color{0.62f, 0.72f, 0.9f, 1.0f};
+    settings.ambientEquatorColor = Color{0.55f, 0.6f, 0.68f, 1.0f};
+    settings.ambientGroundColor = Color{0.45f, 0.45f, 0.5f, 1.0f};
+    settings.sunColor = Color{1.0f, 0.96f, 0.88f, 1.0f};
+    settings.sunIntensity = 1.0f;
+    settings.sunDirection = glm::normalize(Vector3{0.35f, -1.0f, 0.55f});
+    auto sky = std::make_shared<Material>("Sky");
+    sky->SetName("Characters Sky");
+    sky->SetColor("_SkyColor", Color{0.1f, 0.36f, 0.85f, 1.0f});
+    sky->SetColor("_HorizonColor", Color{0.62f, 0.82f, 1.0f, 1.0f});
+    sky->SetColor("_GroundColor", Color{0.85f, 0.9f, 0.96f, 1.0f});
+    sky->SetFloat("_Exponent", 0.6f);
+    sky->SetFloat("_FogFill", 0.5f);
+    sky->SetFloat("_FogHeight", 0.12f);
+    settings.skybox = sky;
+}
+
+// White puffs streaming up past the divers, near and far.
+void BuildClouds(World& world) {
+    auto puff = Mesh::Sphere(1.0f, 10, 6);
+    auto white = LitMaterial("Cloud", Color{1.0f, 1.0f, 1.0f, 1.0f});
+    SceneObject& clouds = world.CreateObject("Clouds");
+    Random random(11);
+    for (int i = 0; i < 14; ++i) {
+        SceneObject& cloud = world.CreateObject("Cloud", &clouds);
+        const float depth = random.Range(8.0f, 40.0f);
+        const float side = random.Range(-1.0f, 1.0f) * (3.0f + depth * 0.6f);
+        cloud.GetTransform().SetPosition(Vector3{side, random.Range(-30.0f, 30.0f), depth});
+        cloud.GetTransform().SetLocalScale(Vector3{random.Range(2.0f, 4.5f), random.Range(0.8f, 1.6f),
+                                                   random.Range(2.0f, 3.5f)});
+        cloud.AddComponent<MeshRenderer>(puff, white);
+        auto& drift = cloud.AddComponent<DemoCloudDrift>();
+        drift.speed = random.Range(5.0f, 9.0f);
+    }
+}
+
+SceneObject& BuildDiver(World& world, const std::string& name, const HumanoidLook& look, const Vector3& at,
+                        const Quaternion& rotation) {
+    SceneObject& root = world.CreateObject(name);
+    root.GetTransform().SetPosition(at);
+    root.GetTransform().SetRotation(rotation);
+    HumanoidSkeleton::Build(world, root);
+    auto material = LitMaterial(name, Colors::White);
+    root.AddComponent<MeshRenderer>(HumanoidMeshBuilder::Build(look), material);  // in its rest pose for now
+    return root;
+}
+
+SceneObject& BuildDrone(World& world) {
+    SceneObject& drone = world.CreateObject("Drone");
+    drone.GetTransform().SetPosition(DRONE_AT);
+    auto glow = std::make_shared<Material>("Unlit");
+    glow->SetName("Drone");
+    glow->SetColor("_Color", Color{1.0f, 0.2f, 0.75f, 1.0f});
+    drone.AddComponent<MeshRenderer>(Mesh::Sphere(0.14f, 12, 8), glow);
+    drone.AddComponent<DemoFlightPath>();
+    return drone;
+}
+
+}  // namespace
+
+CharactersDemoCast CharactersDemoScene::Build(World& world) {
+    SetSky();
+    CharactersDemoCast cast;
+
+    SceneObject& cameraObject = world.CreateObject("Main Camera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition(Vector3{0.0f, 0.4f, -6.5f});
+    cameraObject.GetTransform().LookAt(Vector3{0.0f, 0.0f, 0.5f});
+    auto& camera = cameraObject.AddComponent<Camera>();
+    camera.SetClearFlags(CameraClearFlags::Skybox);
+    camera.SetFieldOfView(60.0f);
+    camera.SetClipPlanes(0.2f, 300.0f);
+
+    BuildClouds(world);
+    HumanoidLook enemy;
+    enemy.suit = Color{0.15f, 0.75f, 0.3f, 1.0f};
+    enemy.stripe = Color{0.1f, 0.1f, 0.12f, 1.0f};
+    cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, AngleAxis(180.0f, Vec3::Up));
+    cast.ragdoll = &BuildDiver(world, "Ragdoll Diver", enemy, RAGDOLL_AT, Euler(20.0f, 150.0f, 30.0f));
+    cast.ragdollHips = HumanoidSkeleton::Find(*cast.ragdoll).Bone(HumanoidBone::Hips);
+    cast.target = &BuildDrone(world);
+    return cast;
+}
+
+}  // namespace freefall

@@ -1,0 +1,24 @@
+#pragma once
+// The characters demo: two skydivers in the open sky among clouds streaming past,
+// and a drone flying a loop in front of them.
+namespace engine {
+class World;
+class SceneObject;
+}  // namespace engine
+
+namespace freefall {
+
+struct CharactersDemoCast {
+    engine::SceneObject* aimer = nullptr;        // root of the diver that tracks the drone
+    engine::SceneObject* ragdoll = nullptr;      // root of the tumbling diver
+    engine::SceneObject* ragdollHips = nullptr;  // its hips
+    engine::SceneObject* target = nullptr;       // the drone
+};
+
+class CharactersDemoScene {
+public:
+    // Sets the global render settings and builds the scene into the world's active scene.
+    static CharactersDemoCast Build(engine::World& world);
+};
+
+}  // namespace freefall
