@@ -1,4 +1,7 @@
 #pragma once
+#include <optional>
+#include <string_view>
+
 namespace engine {
 
 // The shape of a blend between two cameras over its duration.
@@ -10,5 +13,9 @@ enum class CameraBlendStyle {
     EaseOut,    // slow end (quadratic)
     Custom,     // the definition's curve over normalised time
 };
+
+// The names files use: the enumerators' own ("EaseInOut").
+std::string_view CameraBlendStyleName(CameraBlendStyle style);
+std::optional<CameraBlendStyle> ParseCameraBlendStyle(std::string_view name);
 
 }  // namespace engine

@@ -51,7 +51,8 @@ void CameraBlender::Unregister() {
     m_system = nullptr;
 }
 
-const CameraBlendDefinition& CameraBlender::BlendBetween(const VirtualCamera* from, const VirtualCamera* to) const {
+const CameraBlendDefinition& CameraBlender::BlendBetween(const VirtualCamera* from,
+                                                         const VirtualCamera* to) const {
     const auto find = [this](auto&& matches) -> const CameraBlendDefinition* {
         for (const CameraBlendOverride& entry : customBlends) {
             if (matches(entry)) return &entry.blend;
@@ -59,14 +60,16 @@ const CameraBlendDefinition& CameraBlender::BlendBetween(const VirtualCamera* fr
         return nullptr;
     };
     const auto exact = [&](const CameraBlendOverride& e) {
-        return e.from != CameraBlendOverride::ANY && e.to != CameraBlendOverride::ANY && NameMatches(e.from, from) &&
-               NameMatches(e.to, to);
+        return e.from != CameraBlendOverride::ANY && e.to != CameraBlendOverride::ANY &&
+               NameMatches(e.from, from) && NameMatches(e.to, to);
     };
     const auto intoTarget = [&](const CameraBlendOverride& e) {
-        return e.from == CameraBlendOverride::ANY && e.to != CameraBlendOverride::ANY && NameMatches(e.to, to);
+        return e.from == CameraBlendOverride::ANY && e.to != CameraBlendOverride::ANY &&
+               NameMatches(e.to, to);
     };
     const auto outOfSource = [&](const CameraBlendOverride& e) {
-        return e.from != CameraBlendOverride::ANY && e.to == CameraBlendOverride::ANY && NameMatches(e.from, from);
+        return e.from != CameraBlendOverride::ANY && e.to == CameraBlendOverride::ANY &&
+               NameMatches(e.from, from);
     };
     const auto anyToAny = [](const CameraBlendOverride& e) {
         return e.from == CameraBlendOverride::ANY && e.to == CameraBlendOverride::ANY;
@@ -148,7 +151,8 @@ void CameraBlender::Apply(const CameraState& state) {
     m_state = state;
     m_hasState = true;
     GetTransform().SetPositionAndRotation(state.position, state.rotation);
-    if (Camera* camera = GetComponent<Camera>(); camera != nullptr && camera->FieldOfView() != state.fieldOfView) {
+    if (Camera* camera = GetComponent<Camera>();
+        camera != nullptr && camera->FieldOfView() != state.fieldOfView) {
         camera->SetFieldOfView(state.fieldOfView);
     }
 }

@@ -23,7 +23,8 @@ void Remove(std::vector<T*>& list, T& item, bool walking, bool& hasHoles) {
 
 template <class T>
 size_t CountPresent(const std::vector<T*>& list) {
-    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const T* item) { return item != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](const T* item) { return item != nullptr; }));
 }
 
 }  // namespace
@@ -54,7 +55,8 @@ size_t CameraBlenderSystem::BlenderCount() const {
 }
 
 void CameraBlenderSystem::Register(VirtualCamera& camera) {
-    if (std::find(m_cameras.begin(), m_cameras.end(), &camera) == m_cameras.end()) m_cameras.push_back(&camera);
+    if (std::find(m_cameras.begin(), m_cameras.end(), &camera) == m_cameras.end())
+        m_cameras.push_back(&camera);
     camera.m_priorityStamp = NextPriorityStamp();
 }
 
@@ -63,7 +65,8 @@ void CameraBlenderSystem::Unregister(VirtualCamera& camera) {
 }
 
 void CameraBlenderSystem::Register(CameraBlender& blender) {
-    if (std::find(m_blenders.begin(), m_blenders.end(), &blender) == m_blenders.end()) m_blenders.push_back(&blender);
+    if (std::find(m_blenders.begin(), m_blenders.end(), &blender) == m_blenders.end())
+        m_blenders.push_back(&blender);
 }
 
 void CameraBlenderSystem::Unregister(CameraBlender& blender) {

@@ -1,5 +1,7 @@
 #include "engine/camera/NoiseProfile.h"
 
+#include <string>
+
 #include "engine/camera/SmoothNoise.h"
 
 namespace engine {
@@ -24,9 +26,50 @@ Vector3 SampleAxes(const Vector3& amplitude, const Vector3& frequency, double se
     return result;
 }
 
+OrderedJson AxesJson(const Vector3& axes) {
+    return OrderedJson::array({axes.x, axes.y, axes.z});
+}
+
+void ReadAxes(const OrderedJson& json, const char* name, Vector3& axes) {
+    const auto found = json.find(name);
+    if (found == json.end()) return;
+    if (found->is_number()) {
+        axes = Vector3(json_detail::CheckedNumber<float>(*found, name));
+        return;
+    }
+    if (!found->is_array() || found->size() != 3) {
+        throw JsonMemberError(name, "must be a number or an array of three numbers");
+    }
+    Vector3 read{0.0f};
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const OrderedJson& value = (*found)[axis];
+        const std::string path = std::string(name) + "." + std::to_string(axis);
+        if (!value.is_number()) throw JsonMemberError(path, "must be a number");
+        read[static_cast<int>(axis)] = json_detail::CheckedNumber<float>(value, path);
+    }
+    axes = read;
+}
+
 }  // namespace
 
-NoiseOffset NoiseProfile::Sample(double seconds, uint32_t seed, float amplitudeGain, float frequencyGain) const {
+void to_json(OrderedJson& json, const NoiseProfile& profile) {
+    json = OrderedJson::object();
+    json["positionAmplitude"] = AxesJson(profile.positionAmplitude);
+    json["positionFrequency"] = AxesJson(profile.positionFrequency);
+    json["rotationAmplitude"] = AxesJson(profile.rotationAmplitude);
+    json["rotationFrequency"] = AxesJson(profile.rotationFrequency);
+}
+
+void from_json(const OrderedJson& json, NoiseProfile& profile) {
+    if (!json.is_object()) json_detail::ThrowNotAnObject(json.type_name());
+    ReadAxes(json, "positionAmplitude", profile.positionAmplitude);
+    ReadAxes(json, "positionFrequency", profile.positionFrequency);
+    ReadAxes(json, "rotationAmplitude", profile.rotationAmplitude);
+    ReadAxes(json, "rotationFrequency", profile.rotationFrequency);
+}
+
+NoiseOffset NoiseProfile::Sample(double seconds, uint32_t seed, float amplitudeGain,
+                                 float frequencyGain) const {
     const uint32_t first = seed * CHANNELS;
     NoiseOffset offset;
     offset.position =

@@ -84,7 +84,8 @@ void VirtualCamera::UpdateState(double deltaSeconds) {
 
     if (SceneObject* target = follow.Get()) {
         const Transform& targetTransform = target->GetTransform();
-        const Vector3 offset = followOffsetInTargetSpace ? targetTransform.Rotation() * followOffset : followOffset;
+        const Vector3 offset =
+            followOffsetInTargetSpace ? targetTransform.Rotation() * followOffset : followOffset;
         const Vector3 desired = targetTransform.Position() + offset;
         position = snap ? desired : DampedFollowPosition(position, desired, deltaSeconds);
     }
@@ -93,7 +94,8 @@ void VirtualCamera::UpdateState(double deltaSeconds) {
         // Standing on the aim point leaves no direction to face: keep the current one.
         if (SqrMagnitude(toAim) > EPSILON * EPSILON) {
             const Quaternion desired = LookRotation(toAim, worldUp);
-            rotation = snap ? desired : Slerp(rotation, desired, DampingFraction(lookAtDamping, deltaSeconds));
+            rotation =
+                snap ? desired : Slerp(rotation, desired, DampingFraction(lookAtDamping, deltaSeconds));
         }
     }
     if (follow || lookAt) transform.SetPositionAndRotation(position, rotation);
@@ -104,7 +106,8 @@ void VirtualCamera::UpdateState(double deltaSeconds) {
     // The real camera refuses a field of view outside 0..180 degrees.
     m_state.fieldOfView = Clamp(fieldOfView, 1.0f, 179.0f);
     if (!noise.IsSilent()) {
-        const NoiseOffset shake = noise.Sample(m_noiseTime, noiseSeed, noiseAmplitudeGain, noiseFrequencyGain);
+        const NoiseOffset shake =
+            noise.Sample(m_noiseTime, noiseSeed, noiseAmplitudeGain, noiseFrequencyGain);
         // The shake is in the camera's own frame: x sways sideways whatever way it faces.
         m_state.position += rotation * shake.position;
         m_state.rotation = glm::normalize(rotation * shake.Rotation());

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/camera/CameraBlendDefinition.h"
 
 namespace {
@@ -22,6 +24,34 @@ TEST(CameraBlendDefinitionTest, CustomStyleWithoutKeysFallsBackToLinear) {
     // Progress outside 0..1 is held at the ends.
     EXPECT_FLOAT_EQ(custom.Weight(-2.0f), 0.0f);
     EXPECT_FLOAT_EQ(custom.Weight(7.0f), 1.0f);
+}
+
+TEST(CameraBlendDefinitionTest, JsonKeepsStyleDurationAndCurveAndNamesBadMembers) {
+    const CameraBlendDefinition custom =
+        CameraBlendDefinition::FromCurve(engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f), 0.75f);
+    CameraBlendDefinition read;
+    ASSERT_TRUE(engine::FromJsonText(engine::ToJsonText(custom), read));
+    EXPECT_EQ(read.style, CameraBlendStyle::Custom);
+    EXPECT_FLOAT_EQ(read.duration, 0.75f);
+    EXPECT_EQ(read.curve, custom.curve);
+
+    ASSERT_TRUE(engine::FromJsonText(R"({"style":"EaseOut"})", read));
+    EXPECT_EQ(read.style, CameraBlendStyle::EaseOut);
+    EXPECT_FLOAT_EQ(read.duration, 0.75f);  // missing members keep what was there
+
+    struct Bad {
+        const char* text;
+        const char* member;
+    };
+    for (const Bad& bad :
+         {Bad{R"({"style":"Wobble"})", "style"}, Bad{R"({"style":3})", "style"},
+          Bad{R"({"duration":"long"})", "duration"}, Bad{R"({"curve":{"keys":4}})", "curve.keys"}}) {
+        std::string error;
+        CameraBlendDefinition untouched = CameraBlendDefinition::Cut();
+        EXPECT_FALSE(engine::FromJsonText(bad.text, untouched, &error)) << bad.text;
+        EXPECT_NE(error.find(std::string("'") + bad.member + "'"), std::string::npos) << error;
+        EXPECT_EQ(untouched.style, CameraBlendStyle::Cut);
+    }
 }
 
 }  // namespace

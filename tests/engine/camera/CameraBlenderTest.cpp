@@ -49,13 +49,18 @@ void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance 
 struct EventLog {
     std::vector<std::string> lines;
     explicit EventLog(engine::CameraBlender& blender) {
-        const auto name = [](VirtualCamera* camera) { return camera != nullptr ? camera->Owner().Name() : "-"; };
-        blender.CameraActivated.Add(
-            [this, name](VirtualCamera* from, VirtualCamera* to) { lines.push_back("activated " + name(from) + ">" + name(to)); });
-        blender.BlendStarted.Add(
-            [this, name](VirtualCamera* from, VirtualCamera* to) { lines.push_back("started " + name(from) + ">" + name(to)); });
-        blender.BlendFinished.Add(
-            [this, name](VirtualCamera* from, VirtualCamera* to) { lines.push_back("finished " + name(from) + ">" + name(to)); });
+        const auto name = [](VirtualCamera* camera) {
+            return camera != nullptr ? camera->Owner().Name() : "-";
+        };
+        blender.CameraActivated.Add([this, name](VirtualCamera* from, VirtualCamera* to) {
+            lines.push_back("activated " + name(from) + ">" + name(to));
+        });
+        blender.BlendStarted.Add([this, name](VirtualCamera* from, VirtualCamera* to) {
+            lines.push_back("started " + name(from) + ">" + name(to));
+        });
+        blender.BlendFinished.Add([this, name](VirtualCamera* from, VirtualCamera* to) {
+            lines.push_back("finished " + name(from) + ">" + name(to));
+        });
     }
 };
 
@@ -138,7 +143,8 @@ TEST(CameraBlenderTest, BlendStylesPlaceTheCameraAtTheirEasedFraction) {
         {"curve", CameraBlendDefinition::FromCurve(overshoot, 1.0f), 0.25f, 0.5f},
         {"curve overshoots", CameraBlendDefinition::FromCurve(overshoot, 1.0f), 0.75f, 1.5f},
         {"curve lands on the target", CameraBlendDefinition::FromCurve(overshoot, 1.0f), 1.0f, 1.0f},
-        {"every style ends on the target", CameraBlendDefinition::Make(CameraBlendStyle::EaseIn, 1.0f), 1.0f, 1.0f},
+        {"every style ends on the target", CameraBlendDefinition::Make(CameraBlendStyle::EaseIn, 1.0f), 1.0f,
+         1.0f},
         {"cut", CameraBlendDefinition::Cut(), 0.0f, 1.0f},
         {"zero duration is a cut", CameraBlendDefinition::Make(CameraBlendStyle::Linear, 0.0f), 0.0f, 1.0f},
     };
@@ -154,8 +160,8 @@ TEST(CameraBlenderTest, BlendStylesPlaceTheCameraAtTheirEasedFraction) {
         rig.Seconds(test.seconds);
         ExpectNear(rig.Position(), {10.0f * test.expectedWeight, 0, 0});
         // A field of view is never pushed past the real camera's limits, even by an overshoot.
-        EXPECT_NEAR(rig.camera.FieldOfView(), engine::Clamp(40.0f + 40.0f * test.expectedWeight, 1.0f, 179.0f),
-                    1e-3f);
+        EXPECT_NEAR(rig.camera.FieldOfView(),
+                    engine::Clamp(40.0f + 40.0f * test.expectedWeight, 1.0f, 179.0f), 1e-3f);
         EXPECT_EQ(rig.blender.IsBlending(), !test.blend.IsCut() && test.seconds < test.blend.duration);
     }
 }
@@ -208,7 +214,7 @@ TEST(CameraBlenderTest, ChangeMidBlendStartsFromTheBlendedPoseWithoutAJump) {
     ExpectNear(rig.Position(), {0, 10, 0});
     // The interrupted blend never finishes; the one that replaced it does, once.
     EXPECT_EQ(events.lines, (std::vector<std::string>{"activated ->A", "activated A>B", "started A>B",
-                                                     "activated B>C", "started B>C", "finished B>C"}));
+                                                      "activated B>C", "started B>C", "finished B>C"}));
 }
 
 TEST(CameraBlenderTest, CutJumpsAtOnceAndReportsOnlyTheActivation) {
@@ -234,7 +240,8 @@ TEST(CameraBlenderTest, BlendEventsFireOnceWithTheCamerasAndThePoseAlreadyWritte
     VirtualCamera& b = rig.Add("B", {10, 0, 0}, 0);
     EventLog events(rig.blender);
     std::vector<Vector3> poseAtFinish;
-    rig.blender.BlendFinished.Add([&](VirtualCamera*, VirtualCamera*) { poseAtFinish.push_back(rig.Position()); });
+    rig.blender.BlendFinished.Add(
+        [&](VirtualCamera*, VirtualCamera*) { poseAtFinish.push_back(rig.Position()); });
     rig.world.StepFixed();
     b.SetPriority(20);
     rig.world.StepFixed();
@@ -245,7 +252,8 @@ TEST(CameraBlenderTest, BlendEventsFireOnceWithTheCamerasAndThePoseAlreadyWritte
     rig.Seconds(0.25f);
     EXPECT_FALSE(rig.blender.IsBlending());
     rig.Seconds(2.0f);
-    EXPECT_EQ(events.lines, (std::vector<std::string>{"activated ->A", "activated A>B", "started A>B", "finished A>B"}));
+    EXPECT_EQ(events.lines,
+              (std::vector<std::string>{"activated ->A", "activated A>B", "started A>B", "finished A>B"}));
     ASSERT_EQ(poseAtFinish.size(), 1u);
     ExpectNear(poseAtFinish[0], {10, 0, 0});
 }
