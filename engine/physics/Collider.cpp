@@ -69,8 +69,9 @@ void Collider::OnDestroy() {
 
 void Collider::ShapeChanged() {
     if (m_system == nullptr) return;
-    m_needsAssign = true;
-    m_system->m_backend->structureDirty = true;
+    // Queued, not only flagged: a flagged collider left off the queue would never be
+    // rebuilt and would be dropped from its body's shape.
+    m_system->m_backend->NeedsAssign(*this);
 }
 
 void Collider::Unregister() {

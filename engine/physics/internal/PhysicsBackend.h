@@ -45,6 +45,9 @@ struct PhysicsBackend {
     void ApplyBodySettings(Rigidbody& body);
     // A disabled Rigidbody is destroyed: its parked body goes too.
     void DiscardParked(Rigidbody& body);
+    // The collider's shape or trigger flag changed, or it may belong to another body now:
+    // it finds its body again at the next flush.
+    void NeedsAssign(Collider& collider);
 
     // Whether two bodies may touch now (layer matrix, detect collisions).
     bool MayCollideNow(const PhysicsBody& a, const PhysicsBody& b) const;
@@ -101,7 +104,6 @@ private:
     void MakeInert(PhysicsBody& body);
     void Revive(PhysicsBody& body);
     void ReleaseAttached(PhysicsBody& body);
-    void NeedsAssign(Collider& collider);
     void GatherAttached(Rigidbody& rigidbody);
     void AddToWorld(PhysicsBody& body);
     void RemoveFromWorld(PhysicsBody& body);

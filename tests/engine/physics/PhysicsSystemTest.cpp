@@ -282,6 +282,26 @@ TEST(PhysicsSystemTest, StaticColliderFollowsItsTransform) {
     EXPECT_LT(ball.GetTransform().Position().y, -0.3f);
 }
 
+// A ragdoll's colliders may be triggers while the character lives and turn solid at death.
+TEST(PhysicsSystemTest, ShapeAndTriggerChangesOnALiveColliderTakeEffect) {
+    World world(FixedWorld());
+    SceneObject& ground = world.CreateObject("ground");
+    ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    ground.AddComponent<BoxCollider>(Vector3{20.0f, 1.0f, 20.0f});
+    SceneObject& ball = world.CreateObject("ball");
+    ball.GetTransform().SetPosition({0.0f, 2.0f, 0.0f});
+    ball.AddComponent<Rigidbody>();
+    auto& sphere = ball.AddComponent<SphereCollider>(0.5f);
+    sphere.SetTrigger(true);
+    world.StepFixed(5);
+    sphere.SetTrigger(false);
+    world.StepSeconds(1.5);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.5f, 0.05f);
+    sphere.SetRadius(1.0f);
+    world.StepSeconds(1.0);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 1.0f, 0.05f);
+}
+
 TEST(PhysicsSystemTest, ColliderOnTemplateWorksInTheCopy) {
     World world(FixedWorld());
     MakeBox(world, "ground", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
