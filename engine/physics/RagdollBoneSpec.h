@@ -2,9 +2,14 @@
 // One row of a ragdoll table: which bone gets a body, the shape and mass of that
 // body, and the joint that ties it to the nearest ancestor bone with a body.
 // Bones are named by their path from the character root ("Hips/Spine/Chest").
+//
+// In JSON a row is an object with the members below, each optional but "bone":
+// enums as strings ("capsule", "box", "sphere"; "none", "coneTwist", "hinge"),
+// vectors as arrays of three numbers.
 #include <cstdint>
 #include <string>
 
+#include "engine/Json.h"
 #include "engine/Math.h"
 
 namespace engine {
@@ -49,5 +54,9 @@ struct RagdollBoneSpec {
     float minAngle = -90.0f;
     float maxAngle = 90.0f;
 };
+
+void to_json(OrderedJson& json, const RagdollBoneSpec& row);
+// Throws JsonMemberError naming the member, as every reader does inside FromJson.
+void from_json(const OrderedJson& json, RagdollBoneSpec& row);
 
 }  // namespace engine

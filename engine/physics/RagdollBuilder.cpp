@@ -46,8 +46,8 @@ bool PlanShape(SceneObject& root, SceneObject& bone, const RagdollBoneSpec& row,
                        row.lengthTo);
             return false;
         }
-        const Vector3 offset = bone.GetTransform().InverseTransformPoint(end->GetTransform().Position()) *
-                               row.lengthScale;
+        const Vector3 offset =
+            bone.GetTransform().InverseTransformPoint(end->GetTransform().Position()) * row.lengthScale;
         const float length = Magnitude(offset);
         if (!(length > 1e-5f) || !std::isfinite(length)) {
             Log::Error("Ragdoll bone '{0}': length to '{1}' is {2}; row skipped", row.bone, row.lengthTo,
@@ -81,7 +81,7 @@ Collider& AddShape(SceneObject& bone, const ShapePlan& plan) {
             break;
     }
     auto& capsule = bone.AddComponent<CapsuleCollider>(plan.radius, plan.height,
-                                                        static_cast<CapsuleCollider::Axis>(plan.direction));
+                                                       static_cast<CapsuleCollider::Axis>(plan.direction));
     capsule.SetCenter(plan.center);
     return capsule;
 }
@@ -190,7 +190,8 @@ RagdollRig* RagdollBuilder::Build(SceneObject& root, std::span<const RagdollBone
 
     auto& rig = root.AddComponent<RagdollRig>();
     for (size_t i = 0; i < built.size(); ++i) {
-        Joint* joint = built[i].row->joint == RagdollJointType::None ? nullptr : AddJoint(root, built[i], built);
+        Joint* joint =
+            built[i].row->joint == RagdollJointType::None ? nullptr : AddJoint(root, built[i], built);
         rig.bodies.emplace_back(built[i].body);
         rig.colliders.emplace_back(colliders[i]);
         rig.joints.emplace_back(joint);

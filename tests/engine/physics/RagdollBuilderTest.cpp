@@ -167,7 +167,8 @@ TEST(RagdollBuilderTest, HumanoidTableGivesElevenBodiesSizedFromTheBones) {
         EXPECT_NEAR(upperArm->Center().x, -0.14f * scale, 1e-5f);
         auto* elbow = Bone(root, HumanoidBone::LeftLowerArm).GetComponent<HingeJoint>();
         ASSERT_NE(elbow, nullptr);
-        EXPECT_EQ(elbow->connectedBody.Get(), Bone(root, HumanoidBone::LeftUpperArm).GetComponent<Rigidbody>());
+        EXPECT_EQ(elbow->connectedBody.Get(),
+                  Bone(root, HumanoidBone::LeftUpperArm).GetComponent<Rigidbody>());
         auto* neck = Bone(root, HumanoidBone::Head).GetComponent<ConeTwistJoint>();
         ASSERT_NE(neck, nullptr);
         EXPECT_EQ(neck->connectedBody.Get(), Bone(root, HumanoidBone::Chest).GetComponent<Rigidbody>());
@@ -233,7 +234,8 @@ TEST(RagdollBuilderTest, DroppedRagdollSettlesWithinItsLimits) {
     root.GetTransform().SetPosition({0.0f, 10.0f, 0.0f});
     RagdollRig& rig = MakeCharacter(world, root, false);
     std::vector<Quaternion> rest;
-    for (const Ref<Joint>& joint : rig.joints) rest.push_back(joint ? RestRelative(*joint) : IDENTITY_ROTATION);
+    for (const Ref<Joint>& joint : rig.joints)
+        rest.push_back(joint ? RestRelative(*joint) : IDENTITY_ROTATION);
 
     world.StepFixed(1);
     // A tumbling push, uneven across the body, so that the joints are worked.
@@ -376,5 +378,87 @@ TEST(RagdollBuilderTest, CopiesOfATemplateGetRagdollsOfTheirOwn) {
         EXPECT_LT(Distance(Bone(*copy, HumanoidBone::RightLowerLeg).GetTransform().Position(),
                            upperLeg.TransformPoint({0.0f, -0.44f, 0.0f})),
                   0.02f);
+    }
+}
+
+// What a character's death and reuse do with the rig: colliders that were triggers
+// while alive turn solid, a push throws the bodies, and putting the bones back into
+// their rest pose brings the bodies along, still limp.
+TEST(RagdollBuilderTest, DeathPushAndRestPoseReset) {
+    World world = MakeWorld();
+    AddGround(world);
+    SceneObject& root = world.CreateObject("Character");
+    root.GetTransform().SetPosition({0.0f, 1.0f, 0.0f});
+    RagdollRig& rig = MakeCharacter(world, root);
+    for (Ref<Collider>& collider : rig.colliders) collider->SetTrigger(true);
+    struct Rest {
+        Transform* bone;
+        Vector3 position;
+        Quaternion rotation;
+    };
+    std::vector<Rest> rest;
+    for (Ref<Rigidbody>& body : rig.bodies) {
+        Transform& bone = body->GetTransform();
+        rest.push_back({&bone, bone.LocalPosition(), bone.LocalRotation()});
+    }
+    world.StepFixed(10);
+    EXPECT_NEAR(Bone(root, HumanoidBone::Hips).GetTransform().Position().y, 2.0f, 1e-4f);
+
+    for (size_t i = 0; i < rig.bodies.size(); ++i) {
+        rig.bodies[i]->SetKinematic(false);
+        rig.colliders[i]->SetEnabled(true);
+        rig.colliders[i]->SetTrigger(false);
+    }
+    const Vector3 blast =
+        Bone(root, HumanoidBone::Chest).GetTransform().Position() + Vector3{0.0f, 0.0f, -0.5f};
+    rig.AddExplosionForce(3.0f, blast, 5.0f, 0.0f, ForceMode::VelocityChange);
+    world.StepFixed(1);
+    for (Ref<Rigidbody>& body : rig.bodies) {
+        EXPECT_GT(body->Velocity().z, 0.5f) << body->Owner().Name();  // thrown away from the blast
+    }
+    world.StepSeconds(3.0);
+    const float hipsY = Bone(root, HumanoidBone::Hips).GetTransform().Position().y;
+    EXPECT_GT(hipsY, 0.0f);  // on the ground, not through it
+    EXPECT_LT(hipsY, 0.5f);
+
+    for (const Rest& pose : rest) {
+        pose.bone->SetLocalPosition(pose.position);
+        pose.bone->SetLocalRotation(pose.rotation);
+    }
+    rig.ZeroVelocities();
+    for (Ref<Rigidbody>& body : rig.bodies) body->ResetInertiaTensor();
+    world.StepFixed(1);
+    for (const Rest& pose : rest) {
+        EXPECT_LT(Distance(pose.bone->LocalPosition(), pose.position), 0.01f) << pose.bone->Owner().Name();
+        EXPECT_LT(Angle(pose.bone->LocalRotation(), pose.rotation), 1.0f) << pose.bone->Owner().Name();
+    }
+    for (Ref<Rigidbody>& body : rig.bodies) {
+        EXPECT_FALSE(body->IsKinematic());
+        EXPECT_LT(Magnitude(body->Velocity()), 0.5f) << body->Owner().Name();
+    }
+}
+
+// Shrinking the corpse away: kinematic bodies without gravity, the hips scaled to nothing.
+TEST(RagdollBuilderTest, KinematicRagdollShrinksAway) {
+    World world = MakeWorld();
+    SceneObject& root = world.CreateObject("Character");
+    RagdollRig& rig = MakeCharacter(world, root, false);
+    world.StepFixed(5);
+    rig.SetKinematic(true);
+    rig.SetUseGravity(false);
+    Transform& hips = Bone(root, HumanoidBone::Hips).GetTransform();
+    const Vector3 start = hips.Position();
+    LogCapture log;
+    for (int frame = 1; frame <= 20; ++frame) {
+        const float u = frame / 20.0f;
+        hips.SetLocalScale(Vector3{1.0f - u});
+        hips.SetPosition(start + Vec3::Down * (2.0f * u));
+        world.StepFixed(1);
+    }
+    world.StepFixed(5);
+    EXPECT_TRUE(log.Errors().empty());
+    for (Ref<Rigidbody>& body : rig.bodies) {
+        EXPECT_TRUE(Finite(body->Position())) << body->Owner().Name();
+        EXPECT_LT(Distance(body->Position(), hips.Position()), 1e-3f) << body->Owner().Name();
     }
 }
