@@ -46,8 +46,8 @@ bool AimIK::Bind() {
     }
     for (size_t i = 0; i < bones.size(); ++i) {
         if (!bones[i].bone) {
-            Log::Warning("AimIK on '{0}': bone {1} of the chain is missing; the solver does nothing", Owner().Name(),
-                         i);
+            Log::Warning("AimIK on '{0}': bone {1} of the chain is missing; the solver does nothing",
+                         Owner().Name(), i);
             m_chain.clear();
             return false;
         }
@@ -76,14 +76,16 @@ void AimIK::Solve() {
             if (bone.weight <= 0.0f) continue;
             const Quaternion turn = IkMath::AimRotation(bone.transform->Position(), m_aim->Position(),
                                                         m_aim->TransformDirection(axis), goal);
-            bone.transform->SetRotation(IkMath::PartialRotation(turn, bone.weight) * bone.transform->Rotation());
+            bone.transform->SetRotation(IkMath::PartialRotation(turn, bone.weight) *
+                                        bone.transform->Rotation());
         }
         if (Angle(m_aim->TransformDirection(axis), goal - m_aim->Position()) <= tolerance) break;
     }
 
     if (m_positionWeight < 1.0f) {
         for (const BoundBone& bone : m_chain) {
-            bone.transform->SetLocalRotation(Slerp(bone.animated, bone.transform->LocalRotation(), m_positionWeight));
+            bone.transform->SetLocalRotation(
+                Slerp(bone.animated, bone.transform->LocalRotation(), m_positionWeight));
         }
     }
 }

@@ -30,9 +30,12 @@ void BipedIK::SetUpHumanoid(const HumanoidSkeleton& skeleton) {
 
 IkEffector& BipedIK::Effector(BipedEffector which) {
     switch (which) {
-        case BipedEffector::LeftFoot: return leftFoot;
-        case BipedEffector::RightFoot: return rightFoot;
-        case BipedEffector::Body: break;
+        case BipedEffector::LeftFoot:
+            return leftFoot;
+        case BipedEffector::RightFoot:
+            return rightFoot;
+        case BipedEffector::Body:
+            break;
     }
     return body;
 }
@@ -47,9 +50,10 @@ bool BipedIK::BindLeg(const IkEffector& effector, const char* name, Leg& leg) {
     SceneObject* lower = foot != nullptr ? foot->Parent() : nullptr;
     SceneObject* upper = lower != nullptr ? lower->Parent() : nullptr;
     if (upper == nullptr) {
-        Log::Warning("BipedIK on '{0}': the {1} effector needs a foot bone under a lower and an upper leg; "
-                     "the solver does nothing",
-                     Owner().Name(), name);
+        Log::Warning(
+            "BipedIK on '{0}': the {1} effector needs a foot bone under a lower and an upper leg; "
+            "the solver does nothing",
+            Owner().Name(), name);
         return false;
     }
     leg.upper = &upper->GetTransform();
@@ -64,7 +68,8 @@ bool BipedIK::BindLeg(const IkEffector& effector, const char* name, Leg& leg) {
 bool BipedIK::Bind() {
     m_body = nullptr;
     if (!body.bone) {
-        Log::Warning("BipedIK on '{0}': the body effector has no bone; the solver does nothing", Owner().Name());
+        Log::Warning("BipedIK on '{0}': the body effector has no bone; the solver does nothing",
+                     Owner().Name());
         return false;
     }
     if (!BindLeg(leftFoot, "left foot", m_left) || !BindLeg(rightFoot, "right foot", m_right)) return false;
@@ -100,7 +105,8 @@ void BipedIK::SolveLeg(const Leg& leg, const IkEffector& effector, const Ref<Sce
     // A goal on the hip gives no direction: keep the animated leg's.
     const Vector3 axis = reach > EPSILON ? toGoal / reach : Normalized(ankle - hip);
     constexpr float MIN_REACH = 1e-4f;
-    reach = std::clamp(reach, std::max(MIN_REACH, std::abs(upperLength - lowerLength)), upperLength + lowerLength);
+    reach = std::clamp(reach, std::max(MIN_REACH, std::abs(upperLength - lowerLength)),
+                       upperLength + lowerLength);
 
     const Vector3 hint = kneeHint ? kneeHint->GetTransform().Position() - hip
                                   : GetTransform().TransformDirection(bendDirection);
@@ -109,9 +115,9 @@ void BipedIK::SolveLeg(const Leg& leg, const IkEffector& effector, const Ref<Sce
     bend = SqrMagnitude(bend) < EPSILON * EPSILON ? AnyPerpendicular(axis) : Normalized(bend);
 
     // Law of cosines at the hip.
-    const float cosine = std::clamp(
-        (upperLength * upperLength + reach * reach - lowerLength * lowerLength) / (2.0f * upperLength * reach), -1.0f,
-        1.0f);
+    const float cosine = std::clamp((upperLength * upperLength + reach * reach - lowerLength * lowerLength) /
+                                        (2.0f * upperLength * reach),
+                                    -1.0f, 1.0f);
     const float sine = std::sqrt(std::max(0.0f, 1.0f - cosine * cosine));
     const Vector3 kneeGoal = hip + axis * (upperLength * cosine) + bend * (upperLength * sine);
 

@@ -16,7 +16,8 @@ void IkBonePose::Restore() {
     if (transform == nullptr) return;
     const Vector3& position = transform->LocalPosition();
     const Quaternion& rotation = transform->LocalRotation();
-    const bool untouchedSinceIk = m_hasWritten && position == m_writtenPosition && rotation == m_writtenRotation;
+    const bool untouchedSinceIk =
+        m_hasWritten && position == m_writtenPosition && rotation == m_writtenRotation;
     if (untouchedSinceIk) {
         if (position != m_animatedPosition) transform->SetLocalPosition(m_animatedPosition);
         if (rotation != m_animatedRotation) transform->SetLocalRotation(m_animatedRotation);

@@ -31,8 +31,9 @@ bool IkSolver::PrepareFrame() {
     if (m_bound) {
         for (const IkBonePose& pose : m_poses) {
             if (pose.GetTransform() == nullptr) {
-                Log::Warning("IK solver on '{0}': a bone was destroyed; the solver stops until it is set up again",
-                             Owner().Name());
+                Log::Warning(
+                    "IK solver on '{0}': a bone was destroyed; the solver stops until it is set up again",
+                    Owner().Name());
                 m_bound = false;
                 m_bindFailed = true;
                 break;

@@ -14,10 +14,9 @@ IkSystem& IkSystem::Of(World& world) {
 
 void IkSystem::Register(IkSolver& solver) {
     if (std::find(m_solvers.begin(), m_solvers.end(), &solver) != m_solvers.end()) return;
-    const auto position = std::upper_bound(m_solvers.begin(), m_solvers.end(), solver.Rank(),
-                                           [](IkSolver::SolveRank rank, const IkSolver* other) {
-                                               return rank < other->Rank();
-                                           });
+    const auto position = std::upper_bound(
+        m_solvers.begin(), m_solvers.end(), solver.Rank(),
+        [](IkSolver::SolveRank rank, const IkSolver* other) { return rank < other->Rank(); });
     m_solvers.insert(position, &solver);
     m_running.reserve(m_solvers.size());
 }

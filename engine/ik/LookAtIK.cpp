@@ -62,7 +62,8 @@ bool LookAtIK::Bind() {
     }
     for (size_t i = 0; i < spine.size(); ++i) {
         if (!spine[i]) {
-            Log::Warning("LookAtIK on '{0}': spine bone {1} is missing; the solver does nothing", Owner().Name(), i);
+            Log::Warning("LookAtIK on '{0}': spine bone {1} is missing; the solver does nothing",
+                         Owner().Name(), i);
             return false;
         }
     }
@@ -113,23 +114,25 @@ void LookAtIK::Solve() {
         for (size_t i = 0; i < m_spine.size(); ++i) {
             Transform& bone = *m_spine[i];
             const float share = body / (count - static_cast<float>(i) * body);
-            const Quaternion turn =
-                IkMath::AimRotation(bone.Position(), m_head->Position(), m_head->TransformDirection(headAxis), goal);
+            const Quaternion turn = IkMath::AimRotation(bone.Position(), m_head->Position(),
+                                                        m_head->TransformDirection(headAxis), goal);
             bone.SetRotation(IkMath::PartialRotation(turn, share) * bone.Rotation());
         }
     }
     if (m_headWeight > 0.0f) {
-        const Quaternion turn = FromToRotation(m_head->TransformDirection(headAxis), goal - m_head->Position());
+        const Quaternion turn =
+            FromToRotation(m_head->TransformDirection(headAxis), goal - m_head->Position());
         m_head->SetRotation(IkMath::PartialRotation(turn, m_headWeight) * m_head->Rotation());
     }
     if (m_eyesWeight > 0.0f) {
         // The eyes have their own cone, so they follow a target the head was held back from.
         for (const Eye& eye : m_eyes) {
             const Vector3 direction = eye.transform->TransformDirection(eye.axis);
-            const Vector3 wanted =
-                IkMath::ClampDirection(direction, m_ikPosition - eye.transform->Position(), m_clampWeightEyes);
+            const Vector3 wanted = IkMath::ClampDirection(direction, m_ikPosition - eye.transform->Position(),
+                                                          m_clampWeightEyes);
             const Quaternion turn = FromToRotation(direction, wanted);
-            eye.transform->SetRotation(IkMath::PartialRotation(turn, m_eyesWeight) * eye.transform->Rotation());
+            eye.transform->SetRotation(IkMath::PartialRotation(turn, m_eyesWeight) *
+                                       eye.transform->Rotation());
         }
     }
 

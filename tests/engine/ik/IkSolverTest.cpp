@@ -1,13 +1,12 @@
 // Every solver at weights 0, 0.5 and 1: 0 leaves the pose exactly as it was, 1 reaches
 // the target, 0.5 goes about halfway.
-#include "engine/ik/IkSolver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <tuple>
 
 #include "engine/ik/BipedIK.h"
+#include "engine/ik/IkSolver.h"
 #include "engine/ik/LookAtIK.h"
 #include "tests/engine/ik/IkTestRig.h"
 
@@ -19,9 +18,12 @@ enum class Solver { Aim, LookAt, Leg };
 
 std::string SolverName(Solver solver) {
     switch (solver) {
-        case Solver::Aim: return "Aim";
-        case Solver::LookAt: return "LookAt";
-        case Solver::Leg: return "Leg";
+        case Solver::Aim:
+            return "Aim";
+        case Solver::LookAt:
+            return "LookAt";
+        case Solver::Leg:
+            return "Leg";
     }
     return "?";
 }
@@ -58,7 +60,8 @@ Outcome Solve(Solver solver, float weight) {
             outcome.before = look.HeadDirection();
             rig.world.StepFixed();
             outcome.after = look.HeadDirection();
-            outcome.miss = Angle(look.HeadDirection(), target.GetTransform().Position() - look.HeadPosition());
+            outcome.miss =
+                Angle(look.HeadDirection(), target.GetTransform().Position() - look.HeadPosition());
             break;
         }
         case Solver::Leg: {
