@@ -150,7 +150,10 @@ void CameraBlender::UpdateBlender(VirtualCamera* best) {
 void CameraBlender::Apply(const CameraState& state) {
     m_state = state;
     m_hasState = true;
-    GetTransform().SetPositionAndRotation(state.position, state.rotation);
+    Transform& transform = GetTransform();
+    if (transform.Position() != state.position || transform.Rotation() != state.rotation) {
+        transform.SetPositionAndRotation(state.position, state.rotation);
+    }
     if (Camera* camera = GetComponent<Camera>();
         camera != nullptr && camera->FieldOfView() != state.fieldOfView) {
         camera->SetFieldOfView(state.fieldOfView);

@@ -77,8 +77,10 @@ Vector3 VirtualCamera::DampedFollowPosition(const Vector3& current, const Vector
 
 void VirtualCamera::UpdateState(double deltaSeconds) {
     Transform& transform = GetTransform();
-    Vector3 position = transform.Position();
-    Quaternion rotation = transform.Rotation();
+    const Vector3 placedPosition = transform.Position();
+    const Quaternion placedRotation = transform.Rotation();
+    Vector3 position = placedPosition;
+    Quaternion rotation = placedRotation;
     const bool snap = m_snap;
     m_snap = false;
 
@@ -98,7 +100,9 @@ void VirtualCamera::UpdateState(double deltaSeconds) {
                 snap ? desired : Slerp(rotation, desired, DampingFraction(lookAtDamping, deltaSeconds));
         }
     }
-    if (follow || lookAt) transform.SetPositionAndRotation(position, rotation);
+    // A camera at rest leaves its transform alone, so nothing downstream sees it moved.
+    if (position != placedPosition || rotation != placedRotation)
+        transform.SetPositionAndRotation(position, rotation);
 
     if (deltaSeconds > 0.0) m_noiseTime += deltaSeconds;
     m_state.position = position;

@@ -69,6 +69,10 @@ TEST(VirtualCameraTest, OffsetInTargetSpaceTurnsWithTheTarget) {
     rig.target.GetTransform().SetRotation(engine::Euler(0, 90, 0));  // facing +x
     rig.world.StepFixed();
     ExpectNear(rig.camera.State().position, {-5, 0, 0});
+    // Nothing moves: the camera leaves its transform untouched.
+    const uint64_t version = rig.camera.Owner().GetTransform().Version();
+    rig.world.StepFixed(3);
+    EXPECT_EQ(rig.camera.Owner().GetTransform().Version(), version);
 }
 
 TEST(VirtualCameraTest, LookAtFacesTheAimPointAndDampedTurnsConverge) {
