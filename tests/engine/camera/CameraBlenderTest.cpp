@@ -364,6 +364,38 @@ TEST(CameraBlenderTest, RunningBlendCanBeStretchedKeepingItsFraction) {
     EXPECT_FALSE(rig.blender.IsBlending());
 }
 
+TEST(CameraBlenderTest, ListenersMayEnableAndDisableCamerasAndBlenders) {
+    BlenderRig rig;
+    rig.blender.defaultBlend = CameraBlendDefinition::Make(CameraBlendStyle::Linear, 0.5f);
+    VirtualCamera& a = rig.Add("A", {0, 0, 0}, 10);
+    VirtualCamera& b = rig.Add("B", {10, 0, 0}, 0);
+    VirtualCamera& c = rig.Add("C", {0, 10, 0}, 5);
+    c.SetEnabled(false);
+    engine::SceneObject& second = rig.world.CreateObject("Second Camera");
+    auto& secondBlender = second.AddComponent<engine::CameraBlender>();
+    secondBlender.SetEnabled(false);
+    // As a camera manager would: the camera left behind is switched off at once.
+    rig.blender.CameraActivated.Add([&](VirtualCamera* from, VirtualCamera*) {
+        if (from != nullptr) from->SetEnabled(false);
+    });
+    rig.blender.BlendFinished.Add([&](VirtualCamera*, VirtualCamera*) {
+        c.SetEnabled(true);
+        secondBlender.SetEnabled(true);
+    });
+    rig.world.StepFixed();
+    b.SetPriority(20);
+    rig.world.StepFixed();
+    EXPECT_FALSE(a.IsLive());
+    rig.Seconds(0.5f);
+    ExpectNear(rig.Position(), {10, 0, 0});  // the switched-off start held still
+    auto& system = engine::CameraBlenderSystem::Of(rig.world);
+    EXPECT_EQ(system.VirtualCameraCount(), 2u);
+    EXPECT_EQ(system.BlenderCount(), 2u);
+    rig.world.StepFixed();
+    EXPECT_EQ(secondBlender.ActiveCamera(), &b);
+    ExpectNear(second.GetTransform().Position(), {10, 0, 0});
+}
+
 TEST(CameraBlenderTest, CustomBlendWithoutKeysWarnsAndBlendsLinearly) {
     BlenderRig rig;
     rig.blender.defaultBlend = CameraBlendDefinition::FromCurve({}, 1.0f);
