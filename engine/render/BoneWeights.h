@@ -10,7 +10,9 @@ struct BoneWeights {
     std::array<float, 4> weights{1.0f, 0.0f, 0.0f, 0.0f};
 
     // Fully bound to one bone.
-    static constexpr BoneWeights Single(uint8_t bone) { return BoneWeights{{bone, 0, 0, 0}, {1.0f, 0.0f, 0.0f, 0.0f}}; }
+    static constexpr BoneWeights Single(uint8_t bone) {
+        return BoneWeights{{bone, 0, 0, 0}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    }
     // Shared between two bones, `toSecond` going to the second.
     static constexpr BoneWeights Blend(uint8_t first, uint8_t second, float toSecond) {
         return BoneWeights{{first, second, 0, 0}, {1.0f - toSecond, toSecond, 0.0f, 0.0f}};

@@ -30,11 +30,18 @@ struct GpuMesh {
     GLuint vao = 0;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
+    GLuint skinBuffer = 0;  // bone indices and weights, for skinned meshes
     GLsizei indexCount = 0;
     size_t vertexCapacity = 0;  // bytes
     size_t indexCapacity = 0;
     uint64_t version = 0;
     uint64_t lastUsed = 0;
+};
+
+// What the skinning shader reads per vertex besides the mesh's own attributes.
+struct SkinVertex {
+    uint8_t boneIndices[4];
+    float weights[4];
 };
 
 struct GpuTexture {
@@ -69,6 +76,7 @@ enum class Uniform : uint8_t {
     FogHeight,
     ScreenSize,
     Texture,
+    BonePalette,
     Count
 };
 
@@ -76,7 +84,7 @@ constexpr const char* UNIFORM_NAMES[] = {
     "u_ViewProj",     "u_View",     "u_Proj",        "u_CameraPos",      "u_FogColor",      "u_FogDensity",
     "u_SunDirection", "u_SunColor", "u_AmbientSky",  "u_AmbientEquator", "u_AmbientGround", "u_Lit",
     "u_HasTexture",   "u_MainTex",  "u_InvViewProj", "u_SkyColor",       "u_HorizonColor",  "u_GroundColor",
-    "u_Exponent",     "u_FogFill",  "u_FogHeight",   "u_ScreenSize",     "u_Texture",
+    "u_Exponent",     "u_FogFill",  "u_FogHeight",   "u_ScreenSize",     "u_Texture",       "u_BonePalette",
 };
 static_assert(std::size(UNIFORM_NAMES) == static_cast<size_t>(Uniform::Count));
 
@@ -167,7 +175,9 @@ struct GlDevice::Impl {
     bool ready = false;
     uint64_t frame = 0;
     RenderStats stats;
-    Program meshProgram, particleProgram, skyProgram, uiProgram, lineProgram;
+    Program meshProgram, skinnedProgram, particleProgram, skyProgram, uiProgram, lineProgram;
+    GLuint paletteTexture = 0;
+    int paletteRows = 0;  // rows of PALETTE_TEXTURE_WIDTH texels allocated
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;  // bytes
     size_t uiCapacity = 0;        // bytes
@@ -184,6 +194,7 @@ struct GlDevice::Impl {
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<const UiTexture*, GpuTexture> uiTextures;
     std::vector<float> interleaved;  // mesh upload scratch, kept between uploads
+    std::vector<SkinVertex> skinVertices;
     std::vector<UiVertex> uiVertices;
     std::vector<LineVertex> lineVertices;
 
@@ -297,7 +308,7 @@ struct GlDevice::Impl {
                                   reinterpret_cast<void*>(8 * sizeof(float)));
             // Every mesh reads its per-instance data from the one shared instance buffer;
             // each draw points these attributes at its range (PointInstances).
-            for (unsigned location = gl_shaders::ATTRIB_MODEL; location <= gl_shaders::ATTRIB_TINT;
+            for (unsigned location = gl_shaders::ATTRIB_MODEL; location <= gl_shaders::ATTRIB_PALETTE_BASE;
                  ++location) {
                 glEnableVertexAttribArray(location);
                 glVertexAttribDivisor(location, 1);
@@ -322,9 +333,41 @@ struct GlDevice::Impl {
         Stream(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer, gpu.indexCapacity, mesh.Indices().data(),
                mesh.Indices().size() * sizeof(uint32_t));
         gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+        UploadSkin(mesh, gpu);
         gpu.version = mesh.Version();
         boundVao = gpu.vao;
         return gpu;
+    }
+
+    // Bone indices and weights go in a buffer of their own, read only by the skinning program.
+    void UploadSkin(const Mesh& mesh, GpuMesh& gpu) {
+        using gl_shaders::ATTRIB_BONE_INDICES;
+        using gl_shaders::ATTRIB_BONE_WEIGHTS;
+        if (!mesh.IsSkinned()) {
+            glDisableVertexAttribArray(ATTRIB_BONE_INDICES);
+            glDisableVertexAttribArray(ATTRIB_BONE_WEIGHTS);
+            return;
+        }
+        skinVertices.clear();
+        for (const BoneWeights& influence : mesh.BoneWeightsList()) {
+            SkinVertex vertex{};
+            for (size_t k = 0; k < 4; ++k) {
+                vertex.boneIndices[k] = influence.boneIndices[k];
+                vertex.weights[k] = influence.weights[k];
+            }
+            skinVertices.push_back(vertex);
+        }
+        if (gpu.skinBuffer == 0) glGenBuffers(1, &gpu.skinBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.skinBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(skinVertices.size() * sizeof(SkinVertex)),
+                     skinVertices.data(), GL_STATIC_DRAW);
+        stats.bufferUploads += 1;
+        glEnableVertexAttribArray(ATTRIB_BONE_INDICES);
+        glVertexAttribPointer(ATTRIB_BONE_INDICES, 4, GL_UNSIGNED_BYTE, GL_FALSE, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(offsetof(SkinVertex, boneIndices)));
+        glEnableVertexAttribArray(ATTRIB_BONE_WEIGHTS);
+        glVertexAttribPointer(ATTRIB_BONE_WEIGHTS, 4, GL_FLOAT, GL_FALSE, sizeof(SkinVertex),
+                              reinterpret_cast<void*>(offsetof(SkinVertex, weights)));
     }
 
     static void FillTexture(GLuint texture, int width, int height, const uint8_t* pixels, bool smooth) {
@@ -403,14 +446,19 @@ struct GlDevice::Impl {
         }
         glVertexAttribPointer(gl_shaders::ATTRIB_TINT, 4, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
                               reinterpret_cast<void*>(base + offsetof(InstanceData, color)));
+        glVertexAttribPointer(gl_shaders::ATTRIB_PALETTE_BASE, 1, GL_FLOAT, GL_FALSE, sizeof(InstanceData),
+                              reinterpret_cast<void*>(base + offsetof(InstanceData, paletteBase)));
     }
 
-    void Draw(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count) {
+    void Draw(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count,
+              bool skinned) {
         GpuMesh& gpu = Upload(mesh);
         if (gpu.indexCount == 0 || count == 0) return;
         const ShaderKind kind = material.Kind();
         const bool particle = kind == ShaderKind::Particle;
-        Program& program = particle ? particleProgram : meshProgram;
+        Program& program = particle                      ? particleProgram
+                           : skinned && mesh.IsSkinned() ? skinnedProgram
+                                                         : meshProgram;
         UseProgram(program);
         SetPerCamera(program);
         const Texture* texture = material.MainTexture();
@@ -457,21 +505,23 @@ bool GlDevice::Initialize() {
     const std::string header = epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\n";
     using namespace gl_shaders;
     if (!Link(d.meshProgram, header, MESH_VERTEX, MESH_FRAGMENT, "Lit") ||
+        !Link(d.skinnedProgram, header, SKINNED_MESH_VERTEX, MESH_FRAGMENT, "Skinned") ||
         !Link(d.particleProgram, header, PARTICLE_VERTEX, PARTICLE_FRAGMENT, "Particle") ||
         !Link(d.skyProgram, header, SKY_VERTEX, SKY_FRAGMENT, "Sky") ||
         !Link(d.uiProgram, header, UI_VERTEX, UI_FRAGMENT, "Interface") ||
         !Link(d.lineProgram, header, LINE_VERTEX, LINE_FRAGMENT, "Lines")) {
         return false;
     }
-    for (Program* program :
-         {&d.meshProgram, &d.particleProgram, &d.skyProgram, &d.uiProgram, &d.lineProgram}) {
+    for (Program* program : {&d.meshProgram, &d.skinnedProgram, &d.particleProgram, &d.skyProgram,
+                             &d.uiProgram, &d.lineProgram}) {
         program->uniformSets = &d.stats.uniformSets;
     }
     // Samplers read texture unit 0 for good.
-    for (Program* program : {&d.meshProgram, &d.particleProgram, &d.uiProgram}) {
+    for (Program* program : {&d.meshProgram, &d.skinnedProgram, &d.particleProgram, &d.uiProgram}) {
         glUseProgram(program->id);
         program->Set(Uniform::MainTex, 0);
         program->Set(Uniform::Texture, 0);
+        program->Set(Uniform::BonePalette, PALETTE_TEXTURE_UNIT);
     }
     glUseProgram(0);
     glGenBuffers(1, &d.instanceBuffer);
@@ -500,6 +550,15 @@ bool GlDevice::Initialize() {
     glVertexAttribPointer(ATTRIB_COLOR, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex),
                           reinterpret_cast<void*>(offsetof(LineVertex, color)));
     glBindVertexArray(0);
+    // Bone matrices are fetched texel by texel, never filtered; the texture lives on its own unit.
+    glGenTextures(1, &d.paletteTexture);
+    glActiveTexture(GL_TEXTURE0 + PALETTE_TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, d.paletteTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glActiveTexture(GL_TEXTURE0);
     glGenTextures(1, &d.whiteTexture);
     const uint8_t white[4] = {255, 255, 255, 255};
     Impl::FillTexture(d.whiteTexture, 1, 1, white, false);
@@ -597,22 +656,49 @@ void GlDevice::UploadInstances(const InstanceData* instances, size_t count) {
     d.Stream(GL_ARRAY_BUFFER, d.instanceBuffer, d.instanceCapacity, instances, count * sizeof(InstanceData));
 }
 
-void GlDevice::DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance,
-                          uint32_t count) {
+void GlDevice::UploadPalettes(const Matrix4* matrices, size_t count) {
+    using gl_shaders::PALETTE_TEXTURE_WIDTH;
+    Impl& d = *m_impl;
+    if (count == 0) return;
+    constexpr size_t MATRICES_PER_ROW = PALETTE_TEXTURE_WIDTH / 4;
+    const int rows = static_cast<int>((count + MATRICES_PER_ROW - 1) / MATRICES_PER_ROW);
+    glActiveTexture(GL_TEXTURE0 + gl_shaders::PALETTE_TEXTURE_UNIT);
+    glBindTexture(GL_TEXTURE_2D, d.paletteTexture);
+    if (rows > d.paletteRows) {
+        d.paletteRows = std::max(rows, d.paletteRows * 2);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, PALETTE_TEXTURE_WIDTH, d.paletteRows, 0, GL_RGBA, GL_FLOAT,
+                     nullptr);
+    }
+    // Whole rows in one go, then what is left of the last row.
+    const int fullRows = static_cast<int>(count / MATRICES_PER_ROW);
+    if (fullRows > 0) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, PALETTE_TEXTURE_WIDTH, fullRows, GL_RGBA, GL_FLOAT, matrices);
+    }
+    const size_t rest = count % MATRICES_PER_ROW;
+    if (rest > 0) {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, static_cast<GLsizei>(rest * 4), 1, GL_RGBA, GL_FLOAT,
+                        matrices + static_cast<size_t>(fullRows) * MATRICES_PER_ROW);
+    }
+    glActiveTexture(GL_TEXTURE0);
+    d.stats.bufferUploads += 1;
+}
+
+void GlDevice::DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count,
+                          bool skinned) {
     Impl& d = *m_impl;
     Impl::Toggle(d.blend, false, GL_BLEND);
     d.SetDepthWrite(true);
-    d.Draw(mesh, material, firstInstance, count);
+    d.Draw(mesh, material, firstInstance, count, skinned);
 }
 
 void GlDevice::DrawTransparent(const Mesh& mesh, const Material& material, uint32_t firstInstance,
-                               uint32_t count) {
+                               uint32_t count, bool skinned) {
     Impl& d = *m_impl;
     if (d.blend != 1)
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     Impl::Toggle(d.blend, true, GL_BLEND);
     d.SetDepthWrite(false);
-    d.Draw(mesh, material, firstInstance, count);
+    d.Draw(mesh, material, firstInstance, count, skinned);
 }
 
 void GlDevice::DrawLines(const DebugLine* lines, size_t count) {
@@ -694,6 +780,7 @@ void GlDevice::EndFrame() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vertexBuffer);
             glDeleteBuffers(1, &it->second.indexBuffer);
+            if (it->second.skinBuffer) glDeleteBuffers(1, &it->second.skinBuffer);
             it = d.meshes.erase(it);
         } else {
             ++it;

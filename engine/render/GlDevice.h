@@ -43,9 +43,14 @@ public:
     void DrawSky(const Material& sky);
     // The camera's per-instance data, in one upload; the draws below name ranges of it.
     void UploadInstances(const InstanceData* instances, size_t count);
-    void DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count);
+    // The camera's bone matrices for skinned instances, in one upload (a float texture).
+    void UploadPalettes(const Matrix4* matrices, size_t count);
+    // `skinned` draws move each vertex by its bones' palette matrices instead of the model matrix.
+    void DrawOpaque(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count,
+                    bool skinned = false);
     // Alpha blended, without depth writes.
-    void DrawTransparent(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count);
+    void DrawTransparent(const Mesh& mesh, const Material& material, uint32_t firstInstance, uint32_t count,
+                         bool skinned = false);
     // On top of the scene, not hidden by it (debug views).
     void DrawLines(const DebugLine* lines, size_t count);
     void DrawUi(const UiDrawList& list, int width, int height);

@@ -43,6 +43,47 @@ void main() {
 }
 )";
 
+const char* const SKINNED_MESH_VERTEX = R"(
+precision highp float;
+precision highp int;
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_color;
+layout(location = 8) in vec4 a_tint;
+layout(location = 9) in float a_paletteBase;
+layout(location = 10) in vec4 a_boneIndices;
+layout(location = 11) in vec4 a_boneWeights;
+uniform mat4 u_ViewProj;
+uniform highp sampler2D u_BonePalette;
+out vec3 v_worldPos;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_color;
+const int PALETTE_WIDTH = 1024;
+mat4 boneMatrix(float bone) {
+    int texel = (int(a_paletteBase + 0.5) + int(bone + 0.5)) * 4;
+    ivec2 at = ivec2(texel % PALETTE_WIDTH, texel / PALETTE_WIDTH);
+    return mat4(texelFetch(u_BonePalette, at, 0), texelFetch(u_BonePalette, at + ivec2(1, 0), 0),
+                texelFetch(u_BonePalette, at + ivec2(2, 0), 0), texelFetch(u_BonePalette, at + ivec2(3, 0), 0));
+}
+void main() {
+    // Palette matrices already hold the bone's world pose times its bind pose.
+    mat4 skin = a_boneWeights.x * boneMatrix(a_boneIndices.x);
+    if (a_boneWeights.y > 0.0) skin += a_boneWeights.y * boneMatrix(a_boneIndices.y);
+    if (a_boneWeights.z > 0.0) skin += a_boneWeights.z * boneMatrix(a_boneIndices.z);
+    if (a_boneWeights.w > 0.0) skin += a_boneWeights.w * boneMatrix(a_boneIndices.w);
+    vec4 world = skin * vec4(a_position, 1.0);
+    mat3 linear = mat3(skin);
+    vec3 axisScale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
+    v_worldPos = world.xyz;
+    v_normal = linear * (a_normal / max(axisScale2, vec3(1e-8)));
+    v_uv = a_uv;
+    v_color = a_tint * a_color;
+    gl_Position = u_ViewProj * world;
+}
+)";
+
 const char* const MESH_FRAGMENT = "precision highp float;\n" FREEFALL_FOG_GLSL R"(
 in vec3 v_worldPos;
 in vec3 v_normal;

@@ -6,6 +6,7 @@
 // procedural shapes follow that, meshes from vertex lists keep the caller's order.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -85,10 +86,10 @@ public:
     // leaves the position as it is.
     Vector3 SkinnedPosition(size_t vertex, std::span<const Matrix4> palette) const;
     void SkinnedPositions(std::span<const Matrix4> palette, std::vector<Vector3>& out) const;
-    // Per bone: how far from the bone's origin any vertex it moves can lie, measured in the
-    // bone's space at bind time, with every blend shape at full weight; for bounds that
-    // follow the bones. Zero for bones that move no vertex.
-    std::vector<float> BoneReach() const;
+    // Per bone: the box, in the bone's own space at bind time, around every vertex it moves,
+    // grown to hold every blend shape at full weight; empty for bones that move no vertex.
+    // Skinned world bounds are the union of these boxes placed at the bones.
+    std::vector<std::optional<Bounds>> BoneBounds() const;
 
     // One position delta per vertex, normal deltas empty or one per vertex; names are unique
     // and not empty. The new shape's index, or -1 (logged).

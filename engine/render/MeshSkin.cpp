@@ -76,7 +76,8 @@ Vector3 Mesh::SkinnedPosition(size_t vertex, std::span<const Matrix4> palette) c
     const BoneWeights& influence = m_boneWeights[vertex];
     Vector4 sum(0.0f);
     for (size_t k = 0; k < 4; ++k) {
-        if (influence.weights[k] != 0.0f) sum += influence.weights[k] * (palette[influence.boneIndices[k]] * rest);
+        if (influence.weights[k] != 0.0f)
+            sum += influence.weights[k] * (palette[influence.boneIndices[k]] * rest);
     }
     return Vector3(sum);
 }
@@ -86,9 +87,9 @@ void Mesh::SkinnedPositions(std::span<const Matrix4> palette, std::vector<Vector
     for (size_t v = 0; v < m_positions.size(); ++v) out[v] = SkinnedPosition(v, palette);
 }
 
-std::vector<float> Mesh::BoneReach() const {
-    std::vector<float> reach(m_bindPoses.size(), 0.0f);
-    if (!IsSkinned()) return reach;
+std::vector<std::optional<Bounds>> Mesh::BoneBounds() const {
+    std::vector<std::optional<Bounds>> boxes(m_bindPoses.size());
+    if (!IsSkinned()) return boxes;
     for (size_t v = 0; v < m_positions.size(); ++v) {
         // A shape at full weight can carry the vertex this far from where it rests.
         float shapeReach = 0.0f;
@@ -98,17 +99,20 @@ std::vector<float> Mesh::BoneReach() const {
             if (influence.weights[k] <= 0.0f) continue;
             const size_t bone = influence.boneIndices[k];
             const Matrix4& bind = m_bindPoses[bone];
+            const Vector3 inBone(bind * Vector4(m_positions[v], 1.0f));
             // The shape offsets are in mesh space; the bind pose may scale them.
             const float scale = std::max({glm::length(Vector3(bind[0])), glm::length(Vector3(bind[1])),
                                           glm::length(Vector3(bind[2]))});
-            const float distance = glm::length(Vector3(bind * Vector4(m_positions[v], 1.0f))) + shapeReach * scale;
-            reach[bone] = std::max(reach[bone], distance);
+            const Vector3 reach(shapeReach * scale);
+            if (!boxes[bone]) boxes[bone] = Bounds::FromMinMax(inBone - reach, inBone + reach);
+            boxes[bone]->Encapsulate(Bounds::FromMinMax(inBone - reach, inBone + reach));
         }
     }
-    return reach;
+    return boxes;
 }
 
-int Mesh::AddBlendShape(std::string name, std::vector<Vector3> positionDeltas, std::vector<Vector3> normalDeltas) {
+int Mesh::AddBlendShape(std::string name, std::vector<Vector3> positionDeltas,
+                        std::vector<Vector3> normalDeltas) {
     std::string problem;
     if (name.empty()) {
         problem = "it has no name";
@@ -162,8 +166,8 @@ std::span<const Vector3> Mesh::BlendShapeNormalDeltas(size_t index) const {
 void Mesh::DropSkinOfOtherVertexCount() {
     const size_t count = m_positions.size();
     if (!m_boneWeights.empty() && m_boneWeights.size() != count) {
-        Log::Warning("Mesh skin dropped: it was made for {0} vertices, the mesh now has {1}", m_boneWeights.size(),
-                     count);
+        Log::Warning("Mesh skin dropped: it was made for {0} vertices, the mesh now has {1}",
+                     m_boneWeights.size(), count);
         m_boneWeights.clear();
         m_bindPoses.clear();
     }
@@ -171,7 +175,8 @@ void Mesh::DropSkinOfOtherVertexCount() {
     const auto dropped = std::count_if(m_blendShapes.begin(), m_blendShapes.end(), stale);
     if (dropped > 0) {
         Log::Warning("Mesh dropped {0} blend shapes made for another vertex count", dropped);
-        m_blendShapes.erase(std::remove_if(m_blendShapes.begin(), m_blendShapes.end(), stale), m_blendShapes.end());
+        m_blendShapes.erase(std::remove_if(m_blendShapes.begin(), m_blendShapes.end(), stale),
+                            m_blendShapes.end());
     }
 }
 

@@ -18,9 +18,14 @@ namespace engine {
 
 namespace {
 
-// Which GPU program draws a material: particles have their own, the rest share one.
-int ProgramKey(const Material& material) {
-    return material.Kind() == ShaderKind::Particle ? 1 : 0;
+// Which GPU program draws an item: particles and skinned meshes have their own, the rest share one.
+int ProgramKey(const DrawItem& item) {
+    if (item.material->Kind() == ShaderKind::Particle) return 1;
+    return item.palette != nullptr ? 2 : 0;
+}
+
+bool IsSkinned(const DrawItem& item) {
+    return item.palette != nullptr;
 }
 
 Color InstanceColor(const DrawItem& item) {
@@ -29,7 +34,7 @@ Color InstanceColor(const DrawItem& item) {
 
 // Items that differ only in their colour and place draw as one instanced call.
 bool DrawAlike(const DrawItem& a, const DrawItem& b) {
-    return a.mesh == b.mesh &&
+    return a.mesh == b.mesh && IsSkinned(a) == IsSkinned(b) &&
            (a.material == b.material || (a.material->Kind() == b.material->Kind() &&
                                          a.material->MainTexture() == b.material->MainTexture()));
 }
@@ -38,15 +43,21 @@ bool DrawAlike(const DrawItem& a, const DrawItem& b) {
 
 void RenderQueue::Append(std::vector<Batch>& batches, const DrawItem& item, bool startsBatch) {
     if (startsBatch || batches.empty()) {
-        batches.push_back(Batch{&item, static_cast<uint32_t>(instances.size()), 0});
+        batches.push_back(Batch{&item, static_cast<uint32_t>(instances.size()), 0, IsSkinned(item)});
     }
-    instances.push_back(InstanceData{item.model, InstanceColor(item)});
+    InstanceData instance{item.model, InstanceColor(item)};
+    if (IsSkinned(item)) {
+        instance.paletteBase = static_cast<float>(palettes.size());
+        palettes.insert(palettes.end(), item.palette, item.palette + item.paletteSize);
+    }
+    instances.push_back(instance);
     batches.back().count += 1;
 }
 
 void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& renderers) {
     items.clear();
     instances.clear();
+    palettes.clear();
     opaque.clear();
     transparent.clear();
     m_solid.clear();
@@ -64,8 +75,7 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
         if (item.material->IsTransparent()) {
             m_blended.push_back(&item);
         } else {
-            m_solid.push_back(
-                SortEntry{ProgramKey(*item.material), item.material->Id(), item.mesh->Id(), &item});
+            m_solid.push_back(SortEntry{ProgramKey(item), item.material->Id(), item.mesh->Id(), &item});
         }
     }
     // Fewest state changes: programs switch least often, then materials, then meshes;
@@ -76,7 +86,8 @@ void RenderQueue::Build(const Camera& camera, const std::vector<Renderer*>& rend
     const DrawItem* previous = nullptr;
     for (const SortEntry& entry : m_solid) {
         const bool starts = previous == nullptr || previous->material != entry.item->material ||
-                            previous->mesh != entry.item->mesh;
+                            previous->mesh != entry.item->mesh ||
+                            IsSkinned(*previous) != IsSkinned(*entry.item);
         Append(opaque, *entry.item, starts);
         previous = entry.item;
     }
@@ -146,13 +157,14 @@ void RenderSystem::OnRender(World& world) {
         m_queue.Build(*camera, m_renderers);
         visible += m_queue.visibleRenderers;
         m_device->UploadInstances(m_queue.instances.data(), m_queue.instances.size());
+        m_device->UploadPalettes(m_queue.palettes.data(), m_queue.palettes.size());
         for (const RenderQueue::Batch& batch : m_queue.opaque) {
-            m_device->DrawOpaque(*batch.first->mesh, *batch.first->material, batch.firstInstance,
-                                 batch.count);
+            m_device->DrawOpaque(*batch.first->mesh, *batch.first->material, batch.firstInstance, batch.count,
+                                 batch.skinned);
         }
         for (const RenderQueue::Batch& batch : m_queue.transparent) {
             m_device->DrawTransparent(*batch.first->mesh, *batch.first->material, batch.firstInstance,
-                                      batch.count);
+                                      batch.count, batch.skinned);
         }
         m_device->DrawLines(m_debugLines.data(), m_debugLines.size());
     }

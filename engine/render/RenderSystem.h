@@ -29,9 +29,13 @@ struct RenderQueue {
         const DrawItem* first = nullptr;  // mesh and material of the batch
         uint32_t firstInstance = 0;       // into `instances`
         uint32_t count = 0;
+        bool skinned = false;  // instances read bone matrices from `palettes`
     };
     std::vector<DrawItem> items;
     std::vector<InstanceData> instances;
+    // Every skinned instance's bone matrices, back to back; each instance's paletteBase
+    // says where its own start, so skinned characters sharing a mesh draw as one batch.
+    std::vector<Matrix4> palettes;
     // Sorted by program, then material, then mesh; one batch per mesh + material pair.
     std::vector<Batch> opaque;
     // Sorting order, then far to near; neighbours that draw alike (same mesh, shader

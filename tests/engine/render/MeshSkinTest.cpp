@@ -62,14 +62,16 @@ TEST(MeshSkinTest, SkinDataIsCheckedBeforeItIsTaken) {
 
 TEST(MeshSkinTest, WeightsAreRenormalisedAndARefusalKeepsThePreviousSkin) {
     auto mesh = Strip();
-    ASSERT_TRUE(mesh->SetSkin({BoneWeights{{0, 1, 0, 0}, {2, 6, 0, 0}}, BoneWeights::Single(0), BoneWeights::Single(1)},
-                              TwoBindPoses()));
+    ASSERT_TRUE(mesh->SetSkin(
+        {BoneWeights{{0, 1, 0, 0}, {2, 6, 0, 0}}, BoneWeights::Single(0), BoneWeights::Single(1)},
+        TwoBindPoses()));
     EXPECT_FLOAT_EQ(mesh->BoneWeightsList()[0].weights[0], 0.25f);
     EXPECT_FLOAT_EQ(mesh->BoneWeightsList()[0].weights[1], 0.75f);
 
     const uint64_t version = mesh->Version();
     LogCapture log;
-    EXPECT_FALSE(mesh->SetSkin({BoneWeights::Single(3), BoneWeights::Single(0), BoneWeights::Single(0)}, TwoBindPoses()));
+    EXPECT_FALSE(mesh->SetSkin({BoneWeights::Single(3), BoneWeights::Single(0), BoneWeights::Single(0)},
+                               TwoBindPoses()));
     EXPECT_EQ(mesh->BoneCount(), 2u);
     EXPECT_FLOAT_EQ(mesh->BoneWeightsList()[0].weights[1], 0.75f);
     EXPECT_EQ(mesh->Version(), version);
@@ -86,11 +88,11 @@ TEST(MeshSkinTest, BlendShapesAreNamedOncePerVertexCount) {
     EXPECT_EQ(mesh->AddBlendShape("Blink", deltas, deltas), 1);
     {
         LogCapture log;
-        EXPECT_EQ(mesh->AddBlendShape("Smile", deltas), -1);                        // taken
-        EXPECT_EQ(mesh->AddBlendShape("", deltas), -1);                             // unnamed
-        EXPECT_EQ(mesh->AddBlendShape("Short", {{1, 0, 0}}), -1);                   // one per vertex
-        EXPECT_EQ(mesh->AddBlendShape("BadNormals", deltas, {{0, 1, 0}}), -1);      // normals too
-        EXPECT_EQ(mesh->AddBlendShape("Nan", {{NAN, 0, 0}, {0, 0, 0}, {0, 0, 0}}), -1);           // finite
+        EXPECT_EQ(mesh->AddBlendShape("Smile", deltas), -1);                             // taken
+        EXPECT_EQ(mesh->AddBlendShape("", deltas), -1);                                  // unnamed
+        EXPECT_EQ(mesh->AddBlendShape("Short", {{1, 0, 0}}), -1);                        // one per vertex
+        EXPECT_EQ(mesh->AddBlendShape("BadNormals", deltas, {{0, 1, 0}}), -1);           // normals too
+        EXPECT_EQ(mesh->AddBlendShape("Nan", {{NAN, 0, 0}, {0, 0, 0}, {0, 0, 0}}), -1);  // finite
         EXPECT_EQ(log.Errors().size(), 5u);
     }
     EXPECT_EQ(mesh->BlendShapeCount(), 2u);
@@ -129,8 +131,8 @@ TEST(MeshSkinTest, CopiesKeepTheSkinAndNewDataOfAnotherSizeDropsIt) {
 
 TEST(MeshSkinTest, PaletteMovesVerticesWithTheirBones) {
     auto mesh = Strip();
-    ASSERT_TRUE(mesh->SetSkin({BoneWeights::Single(0), BoneWeights::Blend(0, 1, 0.5f), BoneWeights::Single(1)},
-                              TwoBindPoses()));
+    ASSERT_TRUE(mesh->SetSkin(
+        {BoneWeights::Single(0), BoneWeights::Blend(0, 1, 0.5f), BoneWeights::Single(1)}, TwoBindPoses()));
 
     // At rest (bones where they were bound) the palette is identity and nothing moves.
     const Matrix4 rest[] = {Matrix4(1.0f), glm::translate(Matrix4(1.0f), Vector3{0, 1, 0})};
@@ -152,17 +154,24 @@ TEST(MeshSkinTest, PaletteMovesVerticesWithTheirBones) {
     ExpectNear(mesh->SkinnedPosition(2, palette), {4, 1, 0});
 }
 
-TEST(MeshSkinTest, BoneReachCoversTheVerticesEachBoneMovesAndItsShapes) {
+TEST(MeshSkinTest, BoneBoundsHoldTheVerticesEachBoneMovesAndItsShapes) {
     auto mesh = Strip();
-    ASSERT_TRUE(mesh->SetSkin({BoneWeights::Single(0), BoneWeights::Single(0), BoneWeights::Single(1)},
+    ASSERT_TRUE(mesh->SetSkin({BoneWeights::Single(0), BoneWeights::Single(0), BoneWeights::Single(0)},
                               TwoBindPoses()));
-    std::vector<float> reach = mesh->BoneReach();
-    ASSERT_EQ(reach.size(), 2u);
-    EXPECT_NEAR(reach[0], 1.0f, 1e-5f);  // (0,1,0) from the origin
-    EXPECT_NEAR(reach[1], 1.0f, 1e-5f);  // (0,2,0) from the bone at y = 1
+    std::vector<std::optional<Bounds>> boxes = mesh->BoneBounds();
+    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_TRUE(boxes[0]);
+    EXPECT_FALSE(boxes[1]);  // moves nothing
 
+    ASSERT_TRUE(mesh->SetSkin(
+        {BoneWeights::Single(0), BoneWeights::Blend(0, 1, 0.5f), BoneWeights::Single(1)}, TwoBindPoses()));
     ASSERT_EQ(mesh->AddBlendShape("Stretch", {{0, 0, 0}, {0, 0, 0}, {0, 3, 0}}), 0);
-    reach = mesh->BoneReach();
-    EXPECT_NEAR(reach[0], 1.0f, 1e-5f);
-    EXPECT_NEAR(reach[1], 4.0f, 1e-5f);
+    boxes = mesh->BoneBounds();
+    ASSERT_TRUE(boxes[0] && boxes[1]);
+    // Bone 0 moves (0,0,0) and (0,1,0); bone 1 moves (0,1,0) and (0,2,0), which sit at
+    // y = 0 and y = 1 in its space, and the shape may lift the last by 3 in any direction.
+    ExpectNear(boxes[0]->Min(), {0, 0, 0});
+    ExpectNear(boxes[0]->Max(), {0, 1, 0});
+    ExpectNear(boxes[1]->Min(), {-3, -2, -3});
+    ExpectNear(boxes[1]->Max(), {3, 4, 3});
 }
