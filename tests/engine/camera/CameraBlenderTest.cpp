@@ -279,7 +279,7 @@ TEST(CameraBlenderTest, RealTimeBlendRunsAtTimeScaleZeroAndGameTimeBlendWaits) {
     }
 }
 
-TEST(CameraBlenderTest, PairOverridesPickTheMostSpecificMatch) {
+TEST(CameraBlenderTest, PairOverridesPickTheClosestMatch) {
     BlenderRig rig;
     rig.blender.defaultBlend = CameraBlendDefinition::Make(CameraBlendStyle::EaseInOut, 2.0f);
     rig.blender.customBlends = {
