@@ -54,7 +54,8 @@ void RibbonMesh::Build(const Vector3& eye, bool closed) {
     const size_t segments = closed ? count : count - 1;
     for (size_t i = 0; count >= 2 && i < segments; ++i) {
         const Vector3 step = m_points[(i + 1) % count].position - m_points[i].position;
-        if (SqrMagnitude(tangent) == 0.0f && SqrMagnitude(step) > MIN_LENGTH_SQUARED) tangent = Normalized(step);
+        if (SqrMagnitude(tangent) == 0.0f && SqrMagnitude(step) > MIN_LENGTH_SQUARED)
+            tangent = Normalized(step);
         length += Magnitude(step);
     }
     if (count < 2 || SqrMagnitude(tangent) == 0.0f) {
@@ -77,8 +78,12 @@ void RibbonMesh::Build(const Vector3& eye, bool closed) {
         const RibbonPoint& point = m_points[i];
         const bool first = i == 0;
         const bool last = i + 1 == count;
-        const Vector3& previous = !first ? m_points[i - 1].position : closed ? m_points[count - 1].position : point.position;
-        const Vector3& next = !last ? m_points[i + 1].position : closed ? m_points[0].position : point.position;
+        const Vector3& previous = !first   ? m_points[i - 1].position
+                                  : closed ? m_points[count - 1].position
+                                           : point.position;
+        const Vector3& next = !last    ? m_points[i + 1].position
+                              : closed ? m_points[0].position
+                                       : point.position;
         if (!first) travelled += Distance(previous, point.position);
 
         const Vector3 along = next - previous;
@@ -118,7 +123,8 @@ void RibbonMesh::Build(const Vector3& eye, bool closed) {
         const uint32_t right = left + 1;
         const uint32_t nextLeft = left + 2;
         const uint32_t nextRight = left + 3;
-        for (uint32_t index : {left, nextRight, nextLeft, left, right, nextRight}) lists.indices[out++] = index;
+        for (uint32_t index : {left, nextRight, nextLeft, left, right, nextRight})
+            lists.indices[out++] = index;
     }
     m_mesh->SwapData(lists.positions, lists.indices, lists.normals, lists.uvs, lists.colors);
 }

@@ -1,10 +1,9 @@
-#include "engine/render/LineRenderer.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
 #include "engine/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 

@@ -1,9 +1,9 @@
-#include "engine/render/RibbonMesh.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <set>
+
+#include "engine/render/RibbonMesh.h"
 
 using namespace engine;
 
@@ -29,8 +29,9 @@ TEST(RibbonMeshTest, EveryTriangleFacesTheEyeAndEachPairSpansTheWidthAcrossThePa
         Vector3 eye;
     };
     const Case eyes[] = {
-        {"in front", {0, 0, -10}}, {"behind", {0, 0, 10}},       {"above", {0, 10, 0}},
-        {"below", {0, -10, 0}},    {"off at an angle", {7, 4, -3}}, {"close to the middle", {1.5f, 0.2f, 0.3f}},
+        {"in front", {0, 0, -10}},       {"behind", {0, 0, 10}},
+        {"above", {0, 10, 0}},           {"below", {0, -10, 0}},
+        {"off at an angle", {7, 4, -3}}, {"close to the middle", {1.5f, 0.2f, 0.3f}},
     };
     for (const Case& c : eyes) {
         SCOPED_TRACE(c.name);
