@@ -34,15 +34,17 @@ constexpr std::array<HumanoidBoneInfo, HUMANOID_BONE_COUNT> BONES = {{
     {B::RightFoot, "RightFoot", B::RightLowerLeg, {0.0f, -0.43f, 0.0f}},
 }};
 
-size_t IndexOf(HumanoidBone bone) { return static_cast<size_t>(bone); }
+size_t IndexOf(HumanoidBone bone) {
+    return static_cast<size_t>(bone);
+}
 
 const std::array<std::string, HUMANOID_BONE_COUNT>& Paths() {
     static const std::array<std::string, HUMANOID_BONE_COUNT> paths = [] {
         std::array<std::string, HUMANOID_BONE_COUNT> built;
         for (const HumanoidBoneInfo& info : BONES) {
             const size_t index = IndexOf(info.bone);
-            built[index] = info.bone == B::Hips ? std::string(info.name)
-                                                : built[IndexOf(info.parent)] + "/" + info.name;
+            built[index] =
+                info.bone == B::Hips ? std::string(info.name) : built[IndexOf(info.parent)] + "/" + info.name;
         }
         return built;
     }();
@@ -51,13 +53,21 @@ const std::array<std::string, HUMANOID_BONE_COUNT>& Paths() {
 
 }  // namespace
 
-const std::array<HumanoidBoneInfo, HUMANOID_BONE_COUNT>& HumanoidSkeleton::Bones() { return BONES; }
+const std::array<HumanoidBoneInfo, HUMANOID_BONE_COUNT>& HumanoidSkeleton::Bones() {
+    return BONES;
+}
 
-const HumanoidBoneInfo& HumanoidSkeleton::Info(HumanoidBone bone) { return BONES[IndexOf(bone)]; }
+const HumanoidBoneInfo& HumanoidSkeleton::Info(HumanoidBone bone) {
+    return BONES[IndexOf(bone)];
+}
 
-std::string_view HumanoidSkeleton::Name(HumanoidBone bone) { return BONES[IndexOf(bone)].name; }
+std::string_view HumanoidSkeleton::Name(HumanoidBone bone) {
+    return BONES[IndexOf(bone)].name;
+}
 
-const std::string& HumanoidSkeleton::Path(HumanoidBone bone) { return Paths()[IndexOf(bone)]; }
+const std::string& HumanoidSkeleton::Path(HumanoidBone bone) {
+    return Paths()[IndexOf(bone)];
+}
 
 HumanoidSkeleton HumanoidSkeleton::Build(World& world, SceneObject& root, float height) {
     HumanoidSkeleton skeleton;
@@ -76,7 +86,8 @@ HumanoidSkeleton HumanoidSkeleton::Build(World& world, SceneObject& root, float 
 HumanoidSkeleton HumanoidSkeleton::Find(SceneObject& root) {
     HumanoidSkeleton skeleton;
     skeleton.m_root = &root;
-    for (const HumanoidBoneInfo& info : BONES) skeleton.m_bones[IndexOf(info.bone)] = root.FindChild(Path(info.bone));
+    for (const HumanoidBoneInfo& info : BONES)
+        skeleton.m_bones[IndexOf(info.bone)] = root.FindChild(Path(info.bone));
     return skeleton;
 }
 

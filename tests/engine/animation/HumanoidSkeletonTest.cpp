@@ -1,10 +1,9 @@
 // The standard humanoid's bone names, paths and rest pose.
-#include "engine/animation/HumanoidSkeleton.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/animation/HumanoidSkeleton.h"
 
 using namespace engine;
 
@@ -13,7 +12,8 @@ TEST(HumanoidSkeletonTest, BuildsEveryBoneAtItsPathAndFindsThemAgainInACopy) {
     SceneObject& character = world.CreateTemplate("character");
     const HumanoidSkeleton built = HumanoidSkeleton::Build(world, character);
     ASSERT_TRUE(built.IsComplete());
-    EXPECT_EQ(HumanoidSkeleton::Path(HumanoidBone::RightHand), "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand");
+    EXPECT_EQ(HumanoidSkeleton::Path(HumanoidBone::RightHand),
+              "Hips/Spine/Chest/RightUpperArm/RightLowerArm/RightHand");
     EXPECT_EQ(HumanoidSkeleton::Path(HumanoidBone::Hips), "Hips");
 
     SceneObject* copy = world.Instantiate(character);
