@@ -1,8 +1,7 @@
 // Aiming a bone chain: reach, clamp, per-bone weights, and aiming at a position.
-#include "engine/ik/AimIK.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ik/AimIK.h"
 #include "tests/engine/ik/IkTestRig.h"
 
 using namespace engine;

@@ -1,10 +1,9 @@
 // Biped legs and body: reaching, stretching, the knee's bend, and the body offset.
-#include "engine/ik/BipedIK.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/ik/BipedIK.h"
 #include "tests/LogCapture.h"
 #include "tests/engine/ik/IkTestRig.h"
 

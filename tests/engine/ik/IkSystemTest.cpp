@@ -1,12 +1,11 @@
 // The IK pass: solvers start each frame from the animated pose, run body, head, then
 // arms, bind their own bones in copies, and report set-up problems once.
-#include "engine/ik/IkSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/Component.h"
+#include "engine/ik/IkSystem.h"
 #include "engine/ik/LookAtIK.h"
 #include "tests/LogCapture.h"
 #include "tests/engine/ik/IkTestRig.h"
@@ -70,7 +69,8 @@ TEST(IkSystemTest, StartsFromThePoseTheAnimationWroteThisFrame) {
     rig.world.StepFixed();
     const Quaternion halfFromFirstPose = rig.BoneTransform(HumanoidBone::RightUpperArm).LocalRotation();
     rig.world.StepFixed(3);
-    EXPECT_LT(Angle(rig.BoneTransform(HumanoidBone::RightUpperArm).LocalRotation(), halfFromFirstPose), 0.01f);
+    EXPECT_LT(Angle(rig.BoneTransform(HumanoidBone::RightUpperArm).LocalRotation(), halfFromFirstPose),
+              0.01f);
 
     // A new animated pose is picked up at once, and weight 0 leaves it exactly as written.
     poser.rotation = Euler(0.0f, 0.0f, -60.0f);
@@ -100,7 +100,8 @@ TEST(IkSystemTest, ACopiedCharacterBendsItsOwnBones) {
     SceneObject& character = rig.world.CreateTemplate("soldier");
     const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(rig.world, character);
     auto& aim = character.AddComponent<AimIK>();
-    aim.bones = {{skeleton.Bone(HumanoidBone::RightUpperArm), 0.5f}, {skeleton.Bone(HumanoidBone::RightHand), 1.0f}};
+    aim.bones = {{skeleton.Bone(HumanoidBone::RightUpperArm), 0.5f},
+                 {skeleton.Bone(HumanoidBone::RightHand), 1.0f}};
     aim.aimTransform = skeleton.Bone(HumanoidBone::RightHand);
     aim.axis = Vec3::Right;
     SceneObject& target = rig.Target({1.0f, 2.5f, 1.0f});
@@ -111,7 +112,8 @@ TEST(IkSystemTest, ACopiedCharacterBendsItsOwnBones) {
     const auto* copiedAim = copy->GetComponent<AimIK>();
     ASSERT_NE(copiedAim, nullptr);
     EXPECT_TRUE(copiedAim->IsBound());
-    EXPECT_LT(Angle(copiedAim->AimDirection(), target.GetTransform().Position() - copiedAim->AimPosition()), 0.5f);
+    EXPECT_LT(Angle(copiedAim->AimDirection(), target.GetTransform().Position() - copiedAim->AimPosition()),
+              0.5f);
     EXPECT_EQ(skeleton.Bone(HumanoidBone::RightUpperArm)->GetTransform().LocalRotation(), IDENTITY_ROTATION);
 }
 

@@ -1,8 +1,7 @@
 // Looking at a target with the spine, head and eyes: shares of the turn and the cones.
-#include "engine/ik/LookAtIK.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/ik/LookAtIK.h"
 #include "tests/engine/ik/IkTestRig.h"
 
 using namespace engine;
@@ -53,8 +52,10 @@ TEST(LookAtIKTest, PartWeightsChooseWhichBonesTurn) {
         look.SetHeadWeight(c.head);
         look.SetEyesWeight(c.eyes);
         rig.world.StepFixed();
-        const float spineTurn = Angle(rig.BoneTransform(HumanoidBone::Chest).LocalRotation(), IDENTITY_ROTATION);
-        const float headTurn = Angle(rig.BoneTransform(HumanoidBone::Head).LocalRotation(), IDENTITY_ROTATION);
+        const float spineTurn =
+            Angle(rig.BoneTransform(HumanoidBone::Chest).LocalRotation(), IDENTITY_ROTATION);
+        const float headTurn =
+            Angle(rig.BoneTransform(HumanoidBone::Head).LocalRotation(), IDENTITY_ROTATION);
         EXPECT_EQ(spineTurn > 0.1f, c.spineTurns) << c.name;
         EXPECT_EQ(headTurn > 0.1f, c.headTurns) << c.name;
         EXPECT_EQ(Angle(look.HeadDirection(), goal - look.HeadPosition()) < 0.5f, c.headOnTarget) << c.name;
