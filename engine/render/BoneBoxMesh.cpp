@@ -45,12 +45,14 @@ std::shared_ptr<Mesh> BoneBoxMesh::Build(std::span<const BoneBox> boxes, std::sp
     }
     auto mesh = Mesh::FromVertexLists(std::move(positions), std::move(indices), std::move(normals), {},
                                       std::move(colors));
-    if (!mesh->SetSkin(std::move(weights), Mesh::BindPosesFrom(boneMatrices, rendererLocalToWorld))) return nullptr;
+    if (!mesh->SetSkin(std::move(weights), Mesh::BindPosesFrom(boneMatrices, rendererLocalToWorld)))
+        return nullptr;
     return mesh;
 }
 
-std::shared_ptr<Mesh> BoneBoxMesh::Humanoid(const HumanoidSkeleton& skeleton, const Matrix4& rendererLocalToWorld,
-                                            const Color& cloth, const Color& skin) {
+std::shared_ptr<Mesh> BoneBoxMesh::Humanoid(const HumanoidSkeleton& skeleton,
+                                            const Matrix4& rendererLocalToWorld, const Color& cloth,
+                                            const Color& skin) {
     using B = HumanoidBone;
     std::vector<SceneObject*> bones;
     for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones()) bones.push_back(skeleton.Bone(info.bone));

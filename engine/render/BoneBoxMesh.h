@@ -30,8 +30,9 @@ public:
                                        const Matrix4& rendererLocalToWorld);
     // A figure on the standard humanoid (bones in HumanoidBone order), clothes in
     // `cloth`, face and hands in `skin`; scaled to the skeleton's size.
-    static std::shared_ptr<Mesh> Humanoid(const HumanoidSkeleton& skeleton, const Matrix4& rendererLocalToWorld,
-                                          const Color& cloth, const Color& skin);
+    static std::shared_ptr<Mesh> Humanoid(const HumanoidSkeleton& skeleton,
+                                          const Matrix4& rendererLocalToWorld, const Color& cloth,
+                                          const Color& skin);
 };
 
 }  // namespace engine

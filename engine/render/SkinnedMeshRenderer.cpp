@@ -7,9 +7,7 @@
 #include "engine/animation/BlendShapes.h"
 
 namespace engine {
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 SkinnedMeshRenderer::SkinnedMeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                                          std::vector<Ref<SceneObject>> bones, Ref<SceneObject> rootBone)
@@ -35,7 +33,8 @@ std::vector<Matrix4> SkinnedMeshRenderer::CurrentBindPoses() const {
     std::vector<Matrix4> boneMatrices;
     boneMatrices.reserve(m_bones.size());
     for (const Ref<SceneObject>& bone : m_bones) {
-        boneMatrices.push_back(bone ? bone->GetTransform().LocalToWorldMatrix() : GetTransform().LocalToWorldMatrix());
+        boneMatrices.push_back(bone ? bone->GetTransform().LocalToWorldMatrix()
+                                    : GetTransform().LocalToWorldMatrix());
     }
     return Mesh::BindPosesFrom(boneMatrices, GetTransform().LocalToWorldMatrix());
 }
@@ -47,8 +46,8 @@ std::span<const Matrix4> SkinnedMeshRenderer::UpdatePalette() {
     }
     const std::vector<Matrix4>& bindPoses = m_mesh->BindPoses();
     if (m_bones.size() != bindPoses.size() && !m_warnedBones) {
-        Log::Warning("SkinnedMeshRenderer on '{0}': {1} bones for {2} bind poses", Owner().Name(), m_bones.size(),
-                     bindPoses.size());
+        Log::Warning("SkinnedMeshRenderer on '{0}': {1} bones for {2} bind poses", Owner().Name(),
+                     m_bones.size(), bindPoses.size());
         m_warnedBones = true;
     }
     const Matrix4& rest = GetTransform().LocalToWorldMatrix();
@@ -77,7 +76,8 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
         point.center = root->GetTransform().Position();
         return point;
     }
-    if (!m_mesh->IsSkinned()) return m_mesh->LocalBounds().Transformed(root->GetTransform().LocalToWorldMatrix());
+    if (!m_mesh->IsSkinned())
+        return m_mesh->LocalBounds().Transformed(root->GetTransform().LocalToWorldMatrix());
 
     // Every vertex lies in its bones' boxes placed at the bones, and a blend of bones
     // stays inside the box around all of them.
@@ -131,8 +131,9 @@ bool SkinnedMeshRenderer::ReadBlendShapeWeights() {
     m_anyWeight = false;
     for (size_t i = 0; i < m_shapeSlots.size(); ++i) {
         const int slot = m_shapeSlots[i];
-        const float weight =
-            slot >= 0 && shapes ? shapes->WeightAt(static_cast<size_t>(slot)) / BlendShapes::MAX_WEIGHT : 0.0f;
+        const float weight = slot >= 0 && shapes
+                                 ? shapes->WeightAt(static_cast<size_t>(slot)) / BlendShapes::MAX_WEIGHT
+                                 : 0.0f;
         changed |= weight != m_weights[i];
         m_weights[i] = weight;
         m_anyWeight |= weight > 0.0f;
@@ -162,7 +163,8 @@ void SkinnedMeshRenderer::ApplyBlendShapes() {
     m_scratchColors.assign(base.Colors().begin(), base.Colors().end());
     m_scratchIndices.assign(base.Indices().begin(), base.Indices().end());
     // Swapping hands the copy's previous lists back for the next change: no allocation.
-    m_deformed->SwapData(m_scratchPositions, m_scratchIndices, m_scratchNormals, m_scratchUvs, m_scratchColors);
+    m_deformed->SwapData(m_scratchPositions, m_scratchIndices, m_scratchNormals, m_scratchUvs,
+                         m_scratchColors);
 }
 
 const Mesh* SkinnedMeshRenderer::DeformedMesh() {
@@ -170,7 +172,8 @@ const Mesh* SkinnedMeshRenderer::DeformedMesh() {
     if (m_mesh->BlendShapeCount() == 0) return m_mesh.get();
     bool changed = ReadBlendShapeWeights();
     if (!m_anyWeight) return m_mesh.get();
-    if (!m_deformed || m_deformedFrom != m_mesh->Version() || m_deformed->VertexCount() != m_mesh->VertexCount()) {
+    if (!m_deformed || m_deformedFrom != m_mesh->Version() ||
+        m_deformed->VertexCount() != m_mesh->VertexCount()) {
         m_deformed = std::make_shared<Mesh>(*m_mesh);
         m_deformedFrom = m_mesh->Version();
         changed = true;

@@ -34,9 +34,12 @@ protected:
         SceneObject& root = world.CreateObject("Character");
         root.GetTransform().SetPosition(position);
         const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-        if (!mesh) mesh = BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Blue, Colors::White);
+        if (!mesh)
+            mesh = BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Blue,
+                                         Colors::White);
         std::vector<Ref<SceneObject>> bones;
-        for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones()) bones.emplace_back(skeleton.Bone(info.bone));
+        for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
+            bones.emplace_back(skeleton.Bone(info.bone));
         return root.AddComponent<SkinnedMeshRenderer>(mesh, material, std::move(bones),
                                                       skeleton.Bone(HumanoidBone::Hips));
     }
@@ -98,7 +101,8 @@ TEST_F(SkinnedMeshRendererTest, BoundsFollowTheBonesAndCullingWithThem) {
     EXPECT_TRUE(character.IsVisible());
     const Bounds rest = character.WorldBounds();
     // Spheres around the bones: a little larger than the figure, never smaller.
-    const Bounds tight = character.GetMesh()->LocalBounds().Transformed(character.GetTransform().LocalToWorldMatrix());
+    const Bounds tight =
+        character.GetMesh()->LocalBounds().Transformed(character.GetTransform().LocalToWorldMatrix());
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_LE(rest.Min()[axis], tight.Min()[axis] + 1e-4f);
         EXPECT_GE(rest.Max()[axis], tight.Max()[axis] - 1e-4f);
@@ -106,7 +110,9 @@ TEST_F(SkinnedMeshRendererTest, BoundsFollowTheBonesAndCullingWithThem) {
     }
 
     // Every skinned vertex lies inside the bounds, arms bent or not.
-    Bone(character, HumanoidBone::RightUpperArm).GetTransform().SetLocalRotation(AngleAxis(70.0f, Vec3::Forward));
+    Bone(character, HumanoidBone::RightUpperArm)
+        .GetTransform()
+        .SetLocalRotation(AngleAxis(70.0f, Vec3::Forward));
     std::vector<Vector3> skinned;
     character.GetMesh()->SkinnedPositions(character.UpdatePalette(), skinned);
     const Bounds bent = character.WorldBounds();
@@ -157,8 +163,8 @@ TEST_F(SkinnedMeshRendererTest, CopiesAreSkinnedByTheirOwnBones) {
 }
 
 TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsComeFromTheBlendShapesComponent) {
-    auto mesh = BoneBoxMesh::Humanoid(HumanoidSkeleton::Build(world, world.CreateObject("Bind")), Matrix4(1.0f),
-                                      Colors::Blue, Colors::White);
+    auto mesh = BoneBoxMesh::Humanoid(HumanoidSkeleton::Build(world, world.CreateObject("Bind")),
+                                      Matrix4(1.0f), Colors::Blue, Colors::White);
     ASSERT_NE(mesh, nullptr);
     const std::vector<Vector3> lift(mesh->VertexCount(), Vector3{0, 1, 0});
     ASSERT_EQ(mesh->AddBlendShape("Lift", lift), 0);
@@ -193,10 +199,11 @@ TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsComeFromTheBlendShapesComponent
 }
 
 TEST_F(SkinnedMeshRendererTest, SixtyCharactersSharingAMeshAreOneDraw) {
-    auto mesh = BoneBoxMesh::Humanoid(HumanoidSkeleton::Build(world, world.CreateObject("Bind")), Matrix4(1.0f),
-                                      Colors::Blue, Colors::White);
+    auto mesh = BoneBoxMesh::Humanoid(HumanoidSkeleton::Build(world, world.CreateObject("Bind")),
+                                      Matrix4(1.0f), Colors::Blue, Colors::White);
     std::vector<SkinnedMeshRenderer*> characters;
-    for (int i = 0; i < 60; ++i) characters.push_back(&Character({(i % 10) - 4.5f, (i / 10) * 2.0f - 6.0f, 20}, mesh));
+    for (int i = 0; i < 60; ++i)
+        characters.push_back(&Character({(i % 10) - 4.5f, (i / 10) * 2.0f - 6.0f, 20}, mesh));
     characters[3]->Owner().AddComponent<BlendShapes>();  // no shapes on the mesh: still batched
 
     RenderQueue queue;

@@ -67,10 +67,12 @@ TEST_F(SkinnedRenderTest, VerticesFollowTheirBonesOnTheGpu) {
     SceneObject& root = world.CreateObject("Character");
     root.GetTransform().SetPosition({0, -0.9f, 3.5f});
     const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-    auto mesh = BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Red, Colors::Red);
+    auto mesh =
+        BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Red, Colors::Red);
     ASSERT_NE(mesh, nullptr);
     std::vector<Ref<SceneObject>> bones;
-    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones()) bones.emplace_back(skeleton.Bone(info.bone));
+    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
+        bones.emplace_back(skeleton.Bone(info.bone));
     root.AddComponent<SkinnedMeshRenderer>(mesh, material, std::move(bones));
 
     const Vector3 shoulder = skeleton.Bone(HumanoidBone::RightUpperArm)->GetTransform().Position();
@@ -83,7 +85,9 @@ TEST_F(SkinnedRenderTest, VerticesFollowTheirBonesOnTheGpu) {
     EXPECT_FALSE(ShowsCharacter(camera, pixels, raised));
 
     // Raise the right arm straight up: a quarter turn about +z takes +x to +y.
-    skeleton.Bone(HumanoidBone::RightUpperArm)->GetTransform().SetLocalRotation(AngleAxis(90.0f, Vec3::Forward));
+    skeleton.Bone(HumanoidBone::RightUpperArm)
+        ->GetTransform()
+        .SetLocalRotation(AngleAxis(90.0f, Vec3::Forward));
     world.StepFixed(1);
     pixels = renderer.ReadPixels();
     if (const char* out = std::getenv("FREEFALL_TEST_PNG")) PngWriter::Write(out, WIDTH, HEIGHT, pixels);
@@ -106,11 +110,14 @@ TEST_F(SkinnedRenderTest, BlendShapeMovesTheDrawnVertices) {
     SceneObject& root = world.CreateObject("Character");
     root.GetTransform().SetPosition({0, -0.9f, 3.5f});
     const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-    auto mesh = BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Red, Colors::Red);
+    auto mesh =
+        BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Red, Colors::Red);
     ASSERT_NE(mesh, nullptr);
-    ASSERT_EQ(mesh->AddBlendShape("Shift", std::vector<Vector3>(mesh->VertexCount(), Vector3{0.6f, 0, 0})), 0);
+    ASSERT_EQ(mesh->AddBlendShape("Shift", std::vector<Vector3>(mesh->VertexCount(), Vector3{0.6f, 0, 0})),
+              0);
     std::vector<Ref<SceneObject>> bones;
-    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones()) bones.emplace_back(skeleton.Bone(info.bone));
+    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
+        bones.emplace_back(skeleton.Bone(info.bone));
     root.AddComponent<SkinnedMeshRenderer>(mesh, std::make_shared<Material>("Unlit"), std::move(bones));
     auto& shapes = root.AddComponent<BlendShapes>();
     shapes.AddShape("Shift");
