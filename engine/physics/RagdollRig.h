@@ -1,8 +1,8 @@
 #pragma once
-// The ragdoll of a character, on its root: every body the builder gave its bones,
-// the root body first, with the collider and joint of each in the same order (the
-// root body has no joint: its entry is empty). Copies of a character template get
-// their own rig, pointing at their own bones.
+// The ragdoll of a character, on its root: every body the builder gave its bones in
+// table order (the humanoid's hips first), with the collider and joint of each in the
+// same order (a body joined to nothing has an empty entry). Copies of a character
+// template get their own rig, pointing at their own bones.
 //
 // While the bodies are kinematic they follow the animated bones; once dynamic the
 // physics poses the bones.
