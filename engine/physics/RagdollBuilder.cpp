@@ -40,6 +40,11 @@ bool PlanShape(SceneObject& root, SceneObject& bone, const RagdollBoneSpec& row,
     plan.size = row.size;
     plan.center = row.center;
     if (!row.lengthTo.empty()) {
+        if (!(row.lengthScale > 0.0f) || !std::isfinite(row.lengthScale)) {
+            Log::Error("Ragdoll bone '{0}': length scale {1} must be above zero; row skipped", row.bone,
+                       row.lengthScale);
+            return false;
+        }
         SceneObject* end = root.FindChild(row.lengthTo);
         if (end == nullptr) {
             Log::Error("Ragdoll bone '{0}': no bone '{1}' to take its length from; row skipped", row.bone,

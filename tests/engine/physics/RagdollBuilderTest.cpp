@@ -146,6 +146,14 @@ TEST(RagdollBuilderTest, HumanoidTableGivesElevenBodiesSizedFromTheBones) {
         EXPECT_FALSE(rig->joints[0]);  // the root body hangs on nothing
         const float scale = height / HumanoidSkeleton::REFERENCE_HEIGHT;
         EXPECT_NEAR(rig->TotalMass(), HumanoidRagdoll::TOTAL_MASS * scale * scale * scale, 1e-3f);
+        // The same proportions at another weight: the head keeps its share.
+        SceneObject& heavy = world.CreateObject("Heavy");
+        HumanoidSkeleton::Build(world, heavy, height);
+        RagdollRig* heavyRig = RagdollBuilder::Build(heavy, table, RagdollBuildOptions{.totalMass = 90.0f});
+        ASSERT_NE(heavyRig, nullptr);
+        EXPECT_NEAR(heavyRig->TotalMass(), 90.0f, 1e-3f);
+        EXPECT_NEAR(heavyRig->bodies[2]->Mass() / 90.0f, rig->bodies[2]->Mass() / rig->TotalMass(), 1e-5f);
+        world.Destroy(heavy);
 
         int cones = 0;
         int hinges = 0;
@@ -189,6 +197,9 @@ TEST(RagdollBuilderTest, BadRowsAreLoggedAndSkipped) {
     RagdollBoneSpec noEnd = good;
     noEnd.bone = HumanoidSkeleton::Path(HumanoidBone::LeftUpperLeg);
     noEnd.lengthTo = "Hips/Knee";
+    RagdollBoneSpec backwards = noEnd;
+    backwards.lengthTo = HumanoidSkeleton::Path(HumanoidBone::LeftLowerLeg);
+    backwards.lengthScale = -1.0f;
     RagdollBoneSpec noMass = noEnd;
     noMass.lengthTo.clear();
     noMass.mass = 0.0f;
@@ -205,7 +216,8 @@ TEST(RagdollBuilderTest, BadRowsAreLoggedAndSkipped) {
     hand.bone = HumanoidSkeleton::Path(HumanoidBone::LeftHand);
     hand.joint = RagdollJointType::ConeTwist;
     hand.axis = Vec3::Zero;
-    const std::vector<RagdollBoneSpec> rows = {good, noBone, noEnd, noMass, noSize, twice, head, hand};
+    const std::vector<RagdollBoneSpec> rows = {good,   noBone, noEnd, backwards, noMass,
+                                               noSize, twice,  head,  hand};
 
     LogCapture log;
     RagdollRig* rig = RagdollBuilder::Build(root, rows);
@@ -214,7 +226,7 @@ TEST(RagdollBuilderTest, BadRowsAreLoggedAndSkipped) {
     EXPECT_FALSE(rig->joints[0]);
     EXPECT_TRUE(rig->joints[1]);  // the head hangs on the hips
     EXPECT_FALSE(rig->joints[2]);
-    EXPECT_EQ(log.Errors().size(), 6u);  // no bone, no end, no mass, no size, twice, no axis
+    EXPECT_EQ(log.Errors().size(), 7u);  // no bone, no end, backwards, no mass, no size, twice, no axis
     EXPECT_EQ(log.Warnings().size(), 1u);
     EXPECT_EQ(Bone(root, HumanoidBone::LeftUpperLeg).GetComponent<Rigidbody>(), nullptr);
 
