@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "engine/Component.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/ik/IkSystem.h"
 #include "engine/ik/LookAtIK.h"
 #include "tests/LogCapture.h"
@@ -79,6 +82,37 @@ TEST(IkSystemTest, StartsFromThePoseTheAnimationWroteThisFrame) {
     aim.SetIKPositionWeight(0.0f);
     rig.world.StepFixed();
     EXPECT_EQ(rig.BoneTransform(HumanoidBone::RightUpperArm).LocalRotation(), poser.rotation);
+}
+
+// The right arm swinging forward and back over a second.
+std::shared_ptr<const AnimatorController> ArmSwing() {
+    auto clip = std::make_shared<AnimationClip>("swing");
+    const std::string& arm = HumanoidSkeleton::Path(HumanoidBone::RightUpperArm);
+    clip->AddEulerKey(arm, 0.0f, {0.0f, 0.0f, -20.0f})
+        .AddEulerKey(arm, 0.5f, {0.0f, -70.0f, -20.0f})
+        .AddEulerKey(arm, 1.0f, {0.0f, 0.0f, -20.0f});
+    auto controller = std::make_shared<AnimatorController>("swing");
+    controller->BaseLayer().AddState("Swing", clip);
+    return controller;
+}
+
+TEST(IkSystemTest, BendsThePoseTheAnimatorPlaysEachFrame) {
+    iktest::Rig aiming;
+    iktest::Rig animatedOnly;
+    aiming.character.AddComponent<Animator>().SetController(ArmSwing());
+    animatedOnly.character.AddComponent<Animator>().SetController(ArmSwing());
+    const Vector3 goal{0.6f, 1.0f, 1.2f};
+    AimIK& aim = aiming.AddArmAim(&aiming.Target(goal));
+    for (int frame = 0; frame < 20; ++frame) {
+        aim.SetIKPositionWeight(frame % 5 == 4 ? 0.0f : 1.0f);
+        aiming.world.StepFixed();
+        animatedOnly.world.StepFixed();
+        if (aim.IKPositionWeight() == 0.0f) {
+            EXPECT_EQ(aiming.LocalPose(), animatedOnly.LocalPose()) << "frame " << frame;
+        } else {
+            EXPECT_LT(Angle(aim.AimDirection(), goal - aim.AimPosition()), 0.5f) << "frame " << frame;
+        }
+    }
 }
 
 TEST(IkSystemTest, ArmsAimAfterTheLookAtBentTheSpineWhateverTheOrderOfAdding) {
