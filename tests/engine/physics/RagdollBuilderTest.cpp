@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "engine/World.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/animation/HumanoidSkeleton.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -473,4 +476,51 @@ TEST(RagdollBuilderTest, KinematicRagdollShrinksAway) {
         EXPECT_TRUE(Finite(body->Position())) << body->Owner().Name();
         EXPECT_LT(Distance(body->Position(), hips.Position()), 1e-3f) << body->Owner().Name();
     }
+}
+
+// The whole hand-over with the animation pass: an animator swings the arm and bends
+// the knee while the bodies follow; at death the animator is switched off and the
+// bodies take the bones.
+TEST(RagdollBuilderTest, AnimatorPosesKinematicBodiesUntilDeath) {
+    World world = MakeWorld();
+    SceneObject& root = world.CreateObject("Character");
+    root.GetTransform().SetPosition({0.0f, 30.0f, 0.0f});
+    RagdollRig& rig = MakeCharacter(world, root);
+    auto clip = std::make_shared<AnimationClip>("swing");
+    const std::string arm = HumanoidSkeleton::Path(HumanoidBone::LeftUpperArm);
+    const std::string knee = HumanoidSkeleton::Path(HumanoidBone::RightLowerLeg);
+    clip->AddEulerKey(arm, 0.0f, {0.0f, -40.0f, 0.0f})
+        .AddEulerKey(arm, 0.5f, {0.0f, 40.0f, 0.0f})
+        .AddEulerKey(arm, 1.0f, {0.0f, -40.0f, 0.0f})
+        .AddEulerKey(knee, 0.0f, {0.0f, 0.0f, 0.0f})
+        .AddEulerKey(knee, 0.5f, {60.0f, 0.0f, 0.0f})
+        .AddEulerKey(knee, 1.0f, {0.0f, 0.0f, 0.0f});
+    auto controller = std::make_shared<AnimatorController>("alive");
+    controller->BaseLayer().AddState("Swing", clip);
+    auto& animator = root.AddComponent<Animator>();
+    animator.SetController(controller);
+    world.StepFixed(5);
+
+    Rigidbody& armBody = *Bone(root, HumanoidBone::LeftUpperArm).GetComponent<Rigidbody>();
+    Rigidbody& shinBody = *Bone(root, HumanoidBone::RightLowerLeg).GetComponent<Rigidbody>();
+    float armTurned = 0.0f;
+    float kneeBent = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        const Quaternion armPose = armBody.GetTransform().Rotation();
+        const Vector3 shinPose = shinBody.GetTransform().Position();
+        world.StepFixed(1);
+        EXPECT_LT(Angle(armBody.Rotation(), armPose), 0.05f) << frame;
+        EXPECT_LT(Distance(shinBody.Position(), shinPose), 1e-4f) << frame;
+        armTurned = std::max(armTurned, Angle(armPose, IDENTITY_ROTATION));
+        kneeBent = std::max(kneeBent, Angle(shinBody.Rotation(), IDENTITY_ROTATION));
+    }
+    EXPECT_GT(armTurned, 35.0f);
+    EXPECT_GT(kneeBent, 55.0f);
+
+    animator.SetEnabled(false);
+    rig.SetKinematic(false);
+    const float hipsStart = Bone(root, HumanoidBone::Hips).GetTransform().Position().y;
+    world.StepSeconds(1.0);
+    EXPECT_NEAR(Bone(root, HumanoidBone::Hips).GetTransform().Position().y, hipsStart - 4.9f, 0.3f);
+    EXPECT_LT(Distance(armBody.Position(), armBody.GetTransform().Position()), 1e-4f);
 }
