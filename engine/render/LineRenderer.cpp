@@ -103,7 +103,11 @@ void LineRenderer::AppendDrawItems(const Camera& camera, std::vector<DrawItem>& 
         points[i].color = ColorAt(t);
     }
 
-    m_ribbon.Build(camera.GetTransform().Position(), loop);
+    if (alignment == LineAlignment::TransformZ) {
+        m_ribbon.BuildFacing(-GetTransform().Forward(), loop);
+    } else {
+        m_ribbon.Build(camera.GetTransform().Position(), loop);
+    }
     if (m_ribbon.GetMesh().TriangleCount() == 0) return;
     out.push_back(DrawItem{&m_ribbon.GetMesh(), material, m_ribbon.Model(), SortingOrder()});
 }

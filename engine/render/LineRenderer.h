@@ -15,6 +15,10 @@
 
 namespace engine {
 
+// How the ribbon turns about its path: towards the camera being drawn, or flat with its
+// face looking along the object's -z (a ring on the ground, seen from any side).
+enum class LineAlignment { View, TransformZ };
+
 class LineRenderer : public Renderer {
 public:
     LineRenderer();
@@ -23,6 +27,7 @@ public:
     // Authored settings.
     bool useWorldSpace = true;
     bool loop = false;  // joins the last point back to the first
+    LineAlignment alignment = LineAlignment::View;
     float startWidth = 0.1f;
     float endWidth = 0.1f;
     // Over 0..1 of the length; when it has keys it replaces start/end width.

@@ -47,6 +47,15 @@ void RibbonMesh::Empty() {
 }
 
 void RibbonMesh::Build(const Vector3& eye, bool closed) {
+    BuildTowards(eye, nullptr, closed);
+}
+
+void RibbonMesh::BuildFacing(const Vector3& direction, bool closed) {
+    const Vector3 facing = Normalized(direction);
+    BuildTowards(Vec3::Zero, SqrMagnitude(facing) > 0.0f ? &facing : &Vec3::Back, closed);
+}
+
+void RibbonMesh::BuildTowards(const Vector3& eye, const Vector3* facing, bool closed) {
     const size_t count = m_points.size();
     // The first real step along the path stands in wherever points repeat.
     Vector3 tangent{0.0f};
@@ -88,7 +97,7 @@ void RibbonMesh::Build(const Vector3& eye, bool closed) {
 
         const Vector3 along = next - previous;
         if (SqrMagnitude(along) > MIN_LENGTH_SQUARED) tangent = Normalized(along);
-        const Vector3 view = Normalized(eye - point.position);
+        const Vector3 view = facing != nullptr ? *facing : Normalized(eye - point.position);
         const Vector3 across = glm::cross(tangent, view);
         if (SqrMagnitude(across) > MIN_LENGTH_SQUARED) {
             side = Normalized(across);

@@ -35,6 +35,9 @@ public:
     // the points' bounds (Pivot), so the draw can be sorted by where the ribbon is.
     // Fewer than two points, or all in one place, leave the mesh empty.
     void Build(const Vector3& eye, bool closed = false);
+    // The same with every face looking along `direction` (a ribbon lying flat in a
+    // plane, whatever the eye); a zero direction faces -z.
+    void BuildFacing(const Vector3& direction, bool closed = false);
 
     const Mesh& GetMesh() const { return *m_mesh; }
     Vector3 Pivot() const { return m_pivot; }
@@ -54,6 +57,8 @@ private:
         std::vector<uint32_t> indices;
     };
     void Empty();
+    // Faces towards `eye`, or along `*facing` when given.
+    void BuildTowards(const Vector3& eye, const Vector3* facing, bool closed);
 
     std::vector<RibbonPoint> m_points;
     std::shared_ptr<Mesh> m_mesh;

@@ -116,6 +116,29 @@ TEST_F(LineRendererTest, LoopAddsTheClosingSegment) {
     EXPECT_EQ(items.front().mesh->TriangleCount(), 6u);
 }
 
+TEST_F(LineRendererTest, TransformZAlignmentLaysTheRibbonFlatWhateverTheCamera) {
+    // A ring on the ground: the object looks down, so the ribbon's face looks up.
+    LineRenderer& ring = Line({{-2, 0, 8}, {0, 0, 10}, {2, 0, 8}, {0, 0, 6}});
+    ring.loop = true;
+    ring.useWorldSpace = true;
+    ring.alignment = LineAlignment::TransformZ;
+    ring.startWidth = ring.endWidth = 0.4f;
+    ring.GetTransform().SetRotation(LookRotation(Vec3::Down, Vec3::Forward));
+    for (const Vector3& eyePosition : {Vector3{0, 5, -5}, Vector3{9, 1, 8}, Vector3{0, -3, 8}}) {
+        camera->GetTransform().SetPosition(eyePosition);
+        const std::vector<Vector3> vertices = DrawnVertices(ring);
+        ASSERT_EQ(vertices.size(), 10u);
+        for (const Vector3& v : vertices) EXPECT_NEAR(v.y, 0.0f, 1e-5f);
+        const auto& indices = ring.RibbonMeshData().Indices();
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const Vector3 front = glm::cross(vertices[indices[t + 1]] - vertices[indices[t]],
+                                             vertices[indices[t + 2]] - vertices[indices[t]]);
+            EXPECT_GT(front.y, 0.0f);
+        }
+        EXPECT_NEAR(Distance(vertices[2], vertices[3]), 0.4f, 1e-4f);
+    }
+}
+
 TEST_F(LineRendererTest, TooFewPointsDrawNothingAndBadIndicesAreLogged) {
     LineRenderer& line = Line({{0, 0, 10}});
     EXPECT_TRUE(DrawnVertices(line).empty());
