@@ -60,7 +60,7 @@ bool AimIK::Bind() {
 
 void AimIK::Solve() {
     if (target) m_ikPosition = target->GetTransform().Position();
-    if (m_positionWeight <= 0.0f || m_aim == nullptr) return;
+    if (m_positionWeight <= 0.0f || m_aim == nullptr || !IkMath::IsFinite(m_ikPosition)) return;
 
     const Vector3 origin = m_aim->Position();
     const Vector3 direction = m_aim->TransformDirection(axis);

@@ -81,7 +81,8 @@ bool BipedIK::Bind() {
 void BipedIK::Solve() {
     const float bodyWeight = IkMath::SanitizeWeight(body.positionWeight);
     if (bodyWeight > 0.0f && body.target) {
-        m_body->SetPosition(Lerp(m_body->Position(), body.target->GetTransform().Position(), bodyWeight));
+        const Vector3 goal = body.target->GetTransform().Position();
+        if (IkMath::IsFinite(goal)) m_body->SetPosition(Lerp(m_body->Position(), goal, bodyWeight));
     }
     SolveLeg(m_left, leftFoot, leftKneeHint);
     SolveLeg(m_right, rightFoot, rightKneeHint);
@@ -99,7 +100,9 @@ void BipedIK::SolveLeg(const Leg& leg, const IkEffector& effector, const Ref<Sce
     const float lowerLength = Distance(knee, ankle);
     if (upperLength < EPSILON || lowerLength < EPSILON) return;
 
-    const Vector3 goal = Lerp(ankle, effector.target->GetTransform().Position(), weight);
+    const Vector3 targetPosition = effector.target->GetTransform().Position();
+    if (!IkMath::IsFinite(targetPosition)) return;
+    const Vector3 goal = Lerp(ankle, targetPosition, weight);
     Vector3 toGoal = goal - hip;
     float reach = Magnitude(toGoal);
     // A goal on the hip gives no direction: keep the animated leg's.

@@ -8,6 +8,10 @@ float SanitizeWeight(float weight) {
     return std::isnan(weight) ? 0.0f : Clamp01(weight);
 }
 
+bool IsFinite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 Vector3 TurnTowards(const Vector3& from, const Vector3& to, float fraction) {
     const Vector3 start = Normalized(from);
     if (fraction <= 0.0f) return start;

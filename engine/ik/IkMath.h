@@ -7,6 +7,9 @@ namespace engine::IkMath {
 // A weight from outside kept within 0..1; NaN counts as 0.
 float SanitizeWeight(float weight);
 
+// No component is NaN or infinite: a goal that is not would poison the pose for good.
+bool IsFinite(const Vector3& v);
+
 // The unit direction a `fraction` (0..1) of the way from `from` to `to`, turning in the
 // plane of the two (the first perpendicular axis when they are opposite).
 Vector3 TurnTowards(const Vector3& from, const Vector3& to, float fraction);

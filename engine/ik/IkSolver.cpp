@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "engine/ik/IkSystem.h"
 
 namespace engine {
@@ -19,7 +20,8 @@ void IkSolver::OnEnable() {
 }
 
 void IkSolver::OnDisable() {
-    IkSystem::Of(GetWorld()).Unregister(*this);
+    // The world may be tearing down its systems: never add one just to leave it.
+    if (IkSystem* system = GetWorld().GetSystem<IkSystem>()) system->Unregister(*this);
 }
 
 size_t IkSolver::AddBone(SceneObject& bone) {

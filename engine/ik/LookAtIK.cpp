@@ -95,7 +95,7 @@ bool LookAtIK::Bind() {
 void LookAtIK::Solve() {
     if (target) m_ikPosition = target->GetTransform().Position();
     const float weight = m_lookAtWeight * m_positionWeight;
-    if (weight <= 0.0f || m_head == nullptr) return;
+    if (weight <= 0.0f || m_head == nullptr || !IkMath::IsFinite(m_ikPosition)) return;
 
     const Vector3 animatedPosition = m_head->Position();
     const Vector3 animatedDirection = Normalized(m_head->TransformDirection(headAxis));

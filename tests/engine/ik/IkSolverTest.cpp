@@ -2,6 +2,7 @@
 // the target, 0.5 goes about halfway.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <tuple>
 
@@ -112,5 +113,33 @@ INSTANTIATE_TEST_SUITE_P(Solvers, IkSolverWeightTest,
                              return SolverName(std::get<0>(info.param)) + "_" +
                                     std::to_string(static_cast<int>(std::get<1>(info.param) * 100.0f));
                          });
+
+}  // namespace
+
+namespace {
+
+TEST(IkSolverTest, ATargetAtNaNLeavesThePoseAndTheSolversPickUpOnceItIsBack) {
+    iktest::Rig rig;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    SceneObject& target = rig.Target({nan, 1.0f, 1.0f});
+    AimIK& aim = rig.AddArmAim(&target);
+    auto& look = rig.character.AddComponent<LookAtIK>();
+    look.SetUpHumanoid(rig.skeleton);
+    look.target = &target;
+    auto& biped = rig.character.AddComponent<BipedIK>();
+    biped.SetUpHumanoid(rig.skeleton);
+    for (IkEffector* effector : {&biped.leftFoot, &biped.rightFoot, &biped.body}) {
+        effector->target = &target;
+        effector->positionWeight = 1.0f;
+    }
+    const std::vector<Matrix4> animated = rig.LocalPose();
+    rig.world.StepFixed(2);
+    EXPECT_EQ(rig.LocalPose(), animated);
+
+    biped.leftFoot.positionWeight = biped.rightFoot.positionWeight = biped.body.positionWeight = 0.0f;
+    target.GetTransform().SetPosition({0.9f, 1.9f, 0.5f});
+    rig.world.StepFixed();
+    EXPECT_LT(Angle(aim.AimDirection(), target.GetTransform().Position() - aim.AimPosition()), 0.5f);
+}
 
 }  // namespace
