@@ -35,6 +35,7 @@ struct GpuMesh {
     size_t vertexCapacity = 0;  // bytes
     size_t indexCapacity = 0;
     uint64_t version = 0;
+    uint64_t skinVersion = 0;
     uint64_t lastUsed = 0;
 };
 
@@ -343,6 +344,8 @@ struct GlDevice::Impl {
     void UploadSkin(const Mesh& mesh, GpuMesh& gpu) {
         using gl_shaders::ATTRIB_BONE_INDICES;
         using gl_shaders::ATTRIB_BONE_WEIGHTS;
+        if (gpu.skinVersion == mesh.SkinVersion() && (gpu.skinBuffer != 0 || !mesh.IsSkinned())) return;
+        gpu.skinVersion = mesh.SkinVersion();
         if (!mesh.IsSkinned()) {
             glDisableVertexAttribArray(ATTRIB_BONE_INDICES);
             glDisableVertexAttribArray(ATTRIB_BONE_WEIGHTS);

@@ -12,54 +12,50 @@ namespace engine::gl_shaders {
     "    return mix(u_FogColor, color, visibility);\n"       \
     "}\n"
 
-const char* const MESH_VERTEX = R"(
-precision highp float;
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
+// The mesh attributes and what every mesh vertex program hands the fragment stage;
+// the programs differ only in the matrix that places the vertex.
+#define FREEFALL_MESH_VERTEX_GLSL \
+    "precision highp float;\n"                                                    \
+    "precision highp int;\n"                                                      \
+    "layout(location = 0) in vec3 a_position;\n"                                  \
+    "layout(location = 1) in vec3 a_normal;\n"                                    \
+    "layout(location = 2) in vec2 a_uv;\n"                                        \
+    "layout(location = 3) in vec4 a_color;\n"                                     \
+    "layout(location = 8) in vec4 a_tint;\n"                                      \
+    "uniform mat4 u_ViewProj;\n"                                                  \
+    "out vec3 v_worldPos;\n"                                                      \
+    "out vec3 v_normal;\n"                                                        \
+    "out vec2 v_uv;\n"                                                            \
+    "out vec4 v_color;\n"                                                         \
+    "void emitVertex(mat4 model) {\n"                                             \
+    "    vec4 world = model * vec4(a_position, 1.0);\n"                           \
+    /* For rotation x scale, dividing by the squared axis scales equals the */     \
+    /* inverse transpose, at a fraction of the cost of inverse() per vertex. */    \
+    "    mat3 linear = mat3(model);\n"                                            \
+    "    vec3 axisScale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]),\n" \
+    "                           dot(linear[2], linear[2]));\n"                    \
+    "    v_worldPos = world.xyz;\n"                                               \
+    "    v_normal = linear * (a_normal / max(axisScale2, vec3(1e-8)));\n"         \
+    "    v_uv = a_uv;\n"                                                          \
+    "    v_color = a_tint * a_color;\n"                                           \
+    "    gl_Position = u_ViewProj * world;\n"                                     \
+    "}\n"
+
+const char* const MESH_VERTEX = FREEFALL_MESH_VERTEX_GLSL R"(
 layout(location = 4) in vec4 a_model0;
 layout(location = 5) in vec4 a_model1;
 layout(location = 6) in vec4 a_model2;
 layout(location = 7) in vec4 a_model3;
-layout(location = 8) in vec4 a_tint;
-uniform mat4 u_ViewProj;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
 void main() {
-    mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-    vec4 world = model * vec4(a_position, 1.0);
-    // For rotation x scale, dividing by the squared axis scales equals the inverse
-    // transpose, at a fraction of the cost of inverse() per vertex.
-    mat3 linear = mat3(model);
-    vec3 axisScale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
-    v_worldPos = world.xyz;
-    v_normal = linear * (a_normal / max(axisScale2, vec3(1e-8)));
-    v_uv = a_uv;
-    v_color = a_tint * a_color;
-    gl_Position = u_ViewProj * world;
+    emitVertex(mat4(a_model0, a_model1, a_model2, a_model3));
 }
 )";
 
-const char* const SKINNED_MESH_VERTEX = R"(
-precision highp float;
-precision highp int;
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_color;
-layout(location = 8) in vec4 a_tint;
+const char* const SKINNED_MESH_VERTEX = FREEFALL_MESH_VERTEX_GLSL R"(
 layout(location = 9) in float a_paletteBase;
 layout(location = 10) in vec4 a_boneIndices;
 layout(location = 11) in vec4 a_boneWeights;
-uniform mat4 u_ViewProj;
 uniform highp sampler2D u_BonePalette;
-out vec3 v_worldPos;
-out vec3 v_normal;
-out vec2 v_uv;
-out vec4 v_color;
 const int PALETTE_WIDTH = 1024;
 mat4 boneMatrix(float bone) {
     int texel = (int(a_paletteBase + 0.5) + int(bone + 0.5)) * 4;
@@ -73,14 +69,7 @@ void main() {
     if (a_boneWeights.y > 0.0) skin += a_boneWeights.y * boneMatrix(a_boneIndices.y);
     if (a_boneWeights.z > 0.0) skin += a_boneWeights.z * boneMatrix(a_boneIndices.z);
     if (a_boneWeights.w > 0.0) skin += a_boneWeights.w * boneMatrix(a_boneIndices.w);
-    vec4 world = skin * vec4(a_position, 1.0);
-    mat3 linear = mat3(skin);
-    vec3 axisScale2 = vec3(dot(linear[0], linear[0]), dot(linear[1], linear[1]), dot(linear[2], linear[2]));
-    v_worldPos = world.xyz;
-    v_normal = linear * (a_normal / max(axisScale2, vec3(1e-8)));
-    v_uv = a_uv;
-    v_color = a_tint * a_color;
-    gl_Position = u_ViewProj * world;
+    emitVertex(skin);
 }
 )";
 
@@ -240,5 +229,6 @@ void main() {
 )";
 
 #undef FREEFALL_FOG_GLSL
+#undef FREEFALL_MESH_VERTEX_GLSL
 
 }  // namespace engine::gl_shaders

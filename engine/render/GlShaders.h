@@ -14,7 +14,8 @@ inline constexpr unsigned ATTRIB_TINT = 8;          // the instance's colour (ma
 inline constexpr unsigned ATTRIB_PALETTE_BASE = 9;  // the instance's first bone matrix
 inline constexpr unsigned ATTRIB_BONE_INDICES = 10;
 inline constexpr unsigned ATTRIB_BONE_WEIGHTS = 11;
-// Bone matrices sit four texels (columns) each in rows of this many texels.
+// Bone matrices sit four texels (columns) each in rows of this many texels (the
+// skinning program's PALETTE_WIDTH says the same).
 inline constexpr int PALETTE_TEXTURE_WIDTH = 1024;
 inline constexpr int PALETTE_TEXTURE_UNIT = 1;
 

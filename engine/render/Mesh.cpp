@@ -63,6 +63,7 @@ void Mesh::Reject(const std::string& why) {
     m_blendShapes.clear();
     m_bounds = Bounds{};
     ++m_version;
+    ++m_skinVersion;
 }
 
 bool Mesh::SetData(std::vector<Vector3> positions, std::vector<uint32_t> indices,

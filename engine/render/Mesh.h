@@ -106,6 +106,8 @@ public:
 
     uint64_t Id() const { return m_id; }
     uint64_t Version() const { return m_version; }
+    // Changes only with the bone weights, so a re-shaped mesh keeps its uploaded skin.
+    uint64_t SkinVersion() const { return m_skinVersion; }
 
 private:
     void MakeFrontFacesFollowNormals();
@@ -130,6 +132,7 @@ private:
     Bounds m_bounds;
     uint64_t m_id;
     uint64_t m_version = 1;
+    uint64_t m_skinVersion = 1;
 };
 
 }  // namespace engine

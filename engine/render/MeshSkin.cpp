@@ -52,6 +52,7 @@ bool Mesh::SetSkin(std::vector<BoneWeights> weights, std::vector<Matrix4> bindPo
     m_boneWeights = std::move(weights);
     m_bindPoses = std::move(bindPoses);
     ++m_version;
+    ++m_skinVersion;
     return true;
 }
 
@@ -60,6 +61,7 @@ void Mesh::ClearSkin() {
     m_boneWeights.clear();
     m_bindPoses.clear();
     ++m_version;
+    ++m_skinVersion;
 }
 
 std::vector<Matrix4> Mesh::BindPosesFrom(std::span<const Matrix4> boneLocalToWorld,
@@ -170,6 +172,7 @@ void Mesh::DropSkinOfOtherVertexCount() {
                      m_boneWeights.size(), count);
         m_boneWeights.clear();
         m_bindPoses.clear();
+        ++m_skinVersion;
     }
     const auto stale = [count](const BlendShape& shape) { return shape.positionDeltas.size() != count; };
     const auto dropped = std::count_if(m_blendShapes.begin(), m_blendShapes.end(), stale);

@@ -20,8 +20,8 @@ using namespace engine;
 
 namespace {
 
-constexpr int WIDTH = 180;
-constexpr int HEIGHT = 320;
+constexpr int WIDTH = 360;
+constexpr int HEIGHT = 640;
 
 class SkinnedRenderTest : public ::testing::Test {
 protected:
@@ -36,13 +36,39 @@ protected:
         Screen::SetSize(WIDTH, HEIGHT);
     }
     void TearDown() override {
+        world.reset();
         Screen::Reset();
         RenderSettings::Reset();
     }
 
-    // Whether the pixel where `world` projects shows the character (red) and not the black background.
-    bool ShowsCharacter(const Camera& camera, const std::vector<uint8_t>& rgba, const Vector3& point) const {
-        const Vector3 screen = camera.WorldToScreenPoint(point);
+    // A black frame, no fog, and a red figure bound where it stands 3.5 m in front of the camera.
+    void BuildScene(const Vector3& at = {0, -0.9f, 3.5f}) {
+        world = std::make_unique<World>(WorldOptions{.seed = 1, .headless = false});
+        renderer = &world->AddSystem<RenderSystem>();
+        renderer->SetOffscreenSize(WIDTH, HEIGHT);
+        camera = &world->CreateObject("Camera").AddComponent<Camera>();
+        camera->SetClearFlags(CameraClearFlags::SolidColor);
+        camera->SetBackgroundColor(Colors::Black);
+        RenderSettings::Current().fog = false;
+        root = &world->CreateObject("Character");
+        root->GetTransform().SetPosition(at);
+        skeleton = HumanoidSkeleton::Build(*world, *root);
+        mesh = BoneBoxMesh::Humanoid(skeleton, root->GetTransform().LocalToWorldMatrix(), Colors::Red,
+                                     Colors::Red);
+    }
+
+    SkinnedMeshRenderer& AddRenderer() {
+        std::vector<Ref<SceneObject>> bones;
+        for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
+            bones.emplace_back(skeleton.Bone(info.bone));
+        return root->AddComponent<SkinnedMeshRenderer>(mesh, std::make_shared<Material>("Unlit"),
+                                                       std::move(bones));
+    }
+
+    // Whether the pixel where `point` projects shows the red figure rather than the background.
+    bool ShowsCharacter(const Vector3& point) const {
+        const std::vector<uint8_t> rgba = renderer->ReadPixels();
+        const Vector3 screen = camera->WorldToScreenPoint(point);
         const int x = static_cast<int>(screen.x);
         const int y = HEIGHT - 1 - static_cast<int>(screen.y);
         if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return false;
@@ -51,85 +77,89 @@ protected:
     }
 
     std::unique_ptr<Window> window;
+    std::unique_ptr<World> world;
+    RenderSystem* renderer = nullptr;
+    Camera* camera = nullptr;
+    SceneObject* root = nullptr;
+    HumanoidSkeleton skeleton;
+    std::shared_ptr<Mesh> mesh;
 };
 
 TEST_F(SkinnedRenderTest, VerticesFollowTheirBonesOnTheGpu) {
     if (!window) GTEST_SKIP() << "no GL context on this machine";
-    World world(WorldOptions{.seed = 1, .headless = false});
-    RenderSystem& renderer = world.AddSystem<RenderSystem>();
-    renderer.SetOffscreenSize(WIDTH, HEIGHT);
-    Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
-    camera.SetClearFlags(CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor(Colors::Black);
-    RenderSettings::Current().fog = false;
-
-    auto material = std::make_shared<Material>("Unlit");
-    SceneObject& root = world.CreateObject("Character");
-    root.GetTransform().SetPosition({0, -0.9f, 3.5f});
-    const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-    auto mesh =
-        BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Red, Colors::Red);
-    ASSERT_NE(mesh, nullptr);
-    std::vector<Ref<SceneObject>> bones;
-    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-        bones.emplace_back(skeleton.Bone(info.bone));
-    root.AddComponent<SkinnedMeshRenderer>(mesh, material, std::move(bones));
-
+    BuildScene();
+    AddRenderer();
     const Vector3 shoulder = skeleton.Bone(HumanoidBone::RightUpperArm)->GetTransform().Position();
     const Vector3 outstretched = shoulder + Vector3{0.45f, 0, 0};
     const Vector3 raised = shoulder + Vector3{0, 0.45f, 0};
-    world.StepFixed(2);
-    ASSERT_TRUE(renderer.IsReady());
-    std::vector<uint8_t> pixels = renderer.ReadPixels();
-    EXPECT_TRUE(ShowsCharacter(camera, pixels, outstretched));
-    EXPECT_FALSE(ShowsCharacter(camera, pixels, raised));
+    world->StepFixed(2);
+    ASSERT_TRUE(renderer->IsReady());
+    EXPECT_TRUE(ShowsCharacter(outstretched));
+    EXPECT_FALSE(ShowsCharacter(raised));
 
     // Raise the right arm straight up: a quarter turn about +z takes +x to +y.
     skeleton.Bone(HumanoidBone::RightUpperArm)
         ->GetTransform()
         .SetLocalRotation(AngleAxis(90.0f, Vec3::Forward));
-    world.StepFixed(1);
-    pixels = renderer.ReadPixels();
-    if (const char* out = std::getenv("FREEFALL_TEST_PNG")) PngWriter::Write(out, WIDTH, HEIGHT, pixels);
-    const Vector3 up = AngleAxis(90.0f, Vec3::Forward) * Vector3{0.45f, 0, 0};
-    EXPECT_FALSE(ShowsCharacter(camera, pixels, outstretched));
-    EXPECT_TRUE(ShowsCharacter(camera, pixels, shoulder + up));
-    EXPECT_EQ(renderer.Stats().drawCalls, 1);
+    world->StepFixed(1);
+    if (const char* out = std::getenv("FREEFALL_TEST_PNG")) {
+        PngWriter::Write(out, WIDTH, HEIGHT, renderer->ReadPixels());
+    }
+    EXPECT_FALSE(ShowsCharacter(outstretched));
+    EXPECT_TRUE(ShowsCharacter(raised));
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
 }
 
 TEST_F(SkinnedRenderTest, BlendShapeMovesTheDrawnVertices) {
     if (!window) GTEST_SKIP() << "no GL context on this machine";
-    World world(WorldOptions{.seed = 1, .headless = false});
-    RenderSystem& renderer = world.AddSystem<RenderSystem>();
-    renderer.SetOffscreenSize(WIDTH, HEIGHT);
-    Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
-    camera.SetClearFlags(CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor(Colors::Black);
-    RenderSettings::Current().fog = false;
-
-    SceneObject& root = world.CreateObject("Character");
-    root.GetTransform().SetPosition({0, -0.9f, 3.5f});
-    const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-    auto mesh =
-        BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Red, Colors::Red);
-    ASSERT_NE(mesh, nullptr);
+    BuildScene();
     ASSERT_EQ(mesh->AddBlendShape("Shift", std::vector<Vector3>(mesh->VertexCount(), Vector3{0.6f, 0, 0})),
               0);
-    std::vector<Ref<SceneObject>> bones;
-    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-        bones.emplace_back(skeleton.Bone(info.bone));
-    root.AddComponent<SkinnedMeshRenderer>(mesh, std::make_shared<Material>("Unlit"), std::move(bones));
-    auto& shapes = root.AddComponent<BlendShapes>();
+    AddRenderer();
+    auto& shapes = root->AddComponent<BlendShapes>();
     shapes.AddShape("Shift");
 
     const Vector3 belly = skeleton.Bone(HumanoidBone::Spine)->GetTransform().Position();
-    world.StepFixed(1);
-    ASSERT_TRUE(renderer.IsReady());
-    EXPECT_TRUE(ShowsCharacter(camera, renderer.ReadPixels(), belly));
+    world->StepFixed(1);
+    ASSERT_TRUE(renderer->IsReady());
+    EXPECT_TRUE(ShowsCharacter(belly));
     shapes.SetWeight("Shift", 100.0f);
-    world.StepFixed(1);
-    EXPECT_FALSE(ShowsCharacter(camera, renderer.ReadPixels(), belly));
-    EXPECT_TRUE(ShowsCharacter(camera, renderer.ReadPixels(), belly + Vector3{0.6f, 0, 0}));
+    world->StepFixed(1);
+    EXPECT_FALSE(ShowsCharacter(belly));
+    EXPECT_TRUE(ShowsCharacter(belly + Vector3{0.6f, 0, 0}));
+}
+
+TEST_F(SkinnedRenderTest, CharactersSharingADrawKeepTheirOwnPoses) {
+    if (!window) GTEST_SKIP() << "no GL context on this machine";
+    // Fifteen figures of one mesh: their bone matrices run past the first row of the palette.
+    BuildScene({-4.0f, -4.3f, 16.0f});
+    AddRenderer();
+    std::vector<SceneObject*> characters{root};
+    for (int i = 1; i < 15; ++i) {
+        SceneObject* copy = world->Instantiate(*root);
+        copy->GetTransform().SetPosition({-4.0f + 2.0f * (i % 5), -4.3f + 3.0f * (i / 5), 16.0f});
+        characters.push_back(copy);
+    }
+    // Every other figure raises its right arm.
+    for (size_t i = 1; i < characters.size(); i += 2) {
+        HumanoidSkeleton::Find(*characters[i])
+            .Bone(HumanoidBone::RightUpperArm)
+            ->GetTransform()
+            .SetLocalRotation(AngleAxis(90.0f, Vec3::Forward));
+    }
+    world->StepFixed(2);
+    ASSERT_TRUE(renderer->IsReady());
+    EXPECT_EQ(renderer->Stats().drawCalls, 1);
+    for (size_t i = 0; i < characters.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Vector3 shoulder = HumanoidSkeleton::Find(*characters[i])
+                                     .Bone(HumanoidBone::RightUpperArm)
+                                     ->GetTransform()
+                                     .Position();
+        const bool raised = i % 2 == 1;
+        EXPECT_EQ(ShowsCharacter(shoulder + Vector3{0.0f, 0.2f, 0.0f}), raised);
+        EXPECT_EQ(ShowsCharacter(shoulder + Vector3{0.2f, 0.0f, 0.0f}), !raised);
+    }
 }
 
 }  // namespace
