@@ -25,8 +25,14 @@ Vector3 AimIK::AimDirection() const {
     return aimTransform ? Normalized(aimTransform->GetTransform().TransformDirection(axis)) : Vec3::Zero;
 }
 
-const Transform& AimIK::Frame() const {
-    return GetTransform();
+Vector3 AimIK::ShiftedAimPosition(const Vector3& shift) const {
+    if (!aimTransform) return Vec3::Zero;
+    const Transform& frame = aimTransform->GetTransform();
+    return frame.Position() + frame.TransformDirection(shift);
+}
+
+const Transform* AimIK::AimFrame() const {
+    return aimTransform ? &aimTransform->GetTransform() : nullptr;
 }
 
 bool AimIK::Bind() {

@@ -52,9 +52,12 @@ public:
     // Zero when the aim transform is missing.
     Vector3 AimPosition() const;
     Vector3 AimDirection() const;
-    // The space the solver is set up in (its own object's transform): offsets relative to
-    // the character are taken in it.
-    const Transform& Frame() const;
+    // The solver's own frame is the aim transform's: `shift` taken along its axes and
+    // added to the aim position (scale ignored), e.g. a muzzle ahead of the hand. The
+    // zero vector when the aim transform is missing.
+    Vector3 ShiftedAimPosition(const Vector3& shift) const;
+    // Null when the aim transform is missing.
+    const Transform* AimFrame() const;
 
 protected:
     SolveRank Rank() const override { return SolveRank::Arm; }

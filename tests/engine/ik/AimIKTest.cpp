@@ -35,6 +35,17 @@ TEST(AimIKTest, PointsTheAimAxisAtReachableTargets) {
     }
 }
 
+TEST(AimIKTest, AShiftAlongTheAimAxisLiesOnTheAimLine) {
+    iktest::Rig rig;
+    const Vector3 goal{2.0f, 1.0f, 3.0f};
+    AimIK& aim = rig.AddArmAim(&rig.Target(goal));
+    rig.world.StepFixed();
+    const Vector3 muzzle = aim.ShiftedAimPosition(aim.axis * 0.3f);
+    EXPECT_NEAR(Distance(muzzle, aim.AimPosition()), 0.3f, 1e-4f);
+    EXPECT_LT(Angle(muzzle - aim.AimPosition(), goal - aim.AimPosition()), 0.5f);
+    EXPECT_EQ(aim.AimFrame(), &rig.BoneTransform(HumanoidBone::RightHand));
+}
+
 TEST(AimIKTest, ClampKeepsTheAimWithinItsConeAroundTheAnimatedDirection) {
     iktest::Rig rig;
     const Vector3 behind{-1.0f, 1.4f, -2.0f};
