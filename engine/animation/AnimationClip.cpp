@@ -79,7 +79,8 @@ FloatTrack& AnimationClip::Float(std::string_view path, FloatTarget target, std:
     for (FloatTrack& track : m_floats) {
         if (track.path == path && track.target == target && track.property == property) return track;
     }
-    m_floats.push_back(FloatTrack{.path = std::string(path), .target = target, .property = std::string(property)});
+    m_floats.push_back(
+        FloatTrack{.path = std::string(path), .target = target, .property = std::string(property)});
     return m_floats.back();
 }
 
@@ -108,8 +109,8 @@ AnimationClip& AnimationClip::AddBlendShapeKey(std::string_view path, std::strin
     return *this;
 }
 
-AnimationClip& AnimationClip::AddMaterialFloatKey(std::string_view path, std::string_view property, float time,
-                                                  float value) {
+AnimationClip& AnimationClip::AddMaterialFloatKey(std::string_view path, std::string_view property,
+                                                  float time, float value) {
     Float(path, FloatTarget::MaterialFloat, property).curve.Add(time, value);
     return *this;
 }

@@ -6,25 +6,35 @@ namespace engine {
 
 const char* ToString(ConditionMode mode) {
     switch (mode) {
-        case ConditionMode::IsTrue: return "true";
-        case ConditionMode::IsFalse: return "false";
-        case ConditionMode::Equals: return "equals";
-        case ConditionMode::NotEquals: return "notEquals";
-        case ConditionMode::Greater: return "greater";
-        case ConditionMode::Less: return "less";
-        case ConditionMode::Triggered: return "trigger";
+        case ConditionMode::IsTrue:
+            return "true";
+        case ConditionMode::IsFalse:
+            return "false";
+        case ConditionMode::Equals:
+            return "equals";
+        case ConditionMode::NotEquals:
+            return "notEquals";
+        case ConditionMode::Greater:
+            return "greater";
+        case ConditionMode::Less:
+            return "less";
+        case ConditionMode::Triggered:
+            return "trigger";
     }
     return "?";
 }
 
 bool ConditionFits(ConditionMode mode, AnimatorParameterType type) {
     switch (type) {
-        case AnimatorParameterType::Bool: return mode == ConditionMode::IsTrue || mode == ConditionMode::IsFalse;
+        case AnimatorParameterType::Bool:
+            return mode == ConditionMode::IsTrue || mode == ConditionMode::IsFalse;
         case AnimatorParameterType::Integer:
             return mode == ConditionMode::Equals || mode == ConditionMode::NotEquals ||
                    mode == ConditionMode::Greater || mode == ConditionMode::Less;
-        case AnimatorParameterType::Float: return mode == ConditionMode::Greater || mode == ConditionMode::Less;
-        case AnimatorParameterType::Trigger: return mode == ConditionMode::Triggered;
+        case AnimatorParameterType::Float:
+            return mode == ConditionMode::Greater || mode == ConditionMode::Less;
+        case AnimatorParameterType::Trigger:
+            return mode == ConditionMode::Triggered;
     }
     return false;
 }
@@ -40,9 +50,10 @@ AnimatorTransition& AnimatorTransition::WithExitTime(float normalizedTime) {
     return *this;
 }
 
-int AnimatorLayer::AddState(std::string stateName, std::shared_ptr<const AnimationClip> clip, float stateSpeed) {
+int AnimatorLayer::AddState(std::string stateName, std::shared_ptr<const AnimationClip> clip,
+                            float stateSpeed) {
     const bool loops = clip == nullptr || clip->GetWrapMode() == WrapMode::Loop;
-    states.push_back({std::move(stateName), std::move(clip), stateSpeed, loops});
+    states.push_back({std::move(stateName), std::move(clip), stateSpeed, loops, {}});
     return static_cast<int>(states.size()) - 1;
 }
 
@@ -71,7 +82,8 @@ void AnimatorController::AddFloat(std::string name, float defaultValue) {
 }
 
 void AnimatorController::AddInteger(std::string name, int defaultValue) {
-    m_parameters.push_back({std::move(name), AnimatorParameterType::Integer, static_cast<float>(defaultValue)});
+    m_parameters.push_back(
+        {std::move(name), AnimatorParameterType::Integer, static_cast<float>(defaultValue)});
 }
 
 void AnimatorController::AddBool(std::string name, bool defaultValue) {
@@ -102,4 +114,3 @@ int AnimatorController::FindLayer(std::string_view name) const {
 }
 
 }  // namespace engine
-

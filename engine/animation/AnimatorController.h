@@ -61,6 +61,8 @@ struct AnimatorState {
     std::shared_ptr<const AnimationClip> clip;  // none: the state holds the rest pose
     float speed = 1.0f;
     bool loop = true;
+    // A float (or integer) parameter that multiplies the speed; empty: none.
+    std::string speedParameter;
 };
 
 struct AnimatorLayer {

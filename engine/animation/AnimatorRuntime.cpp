@@ -43,15 +43,34 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
     const size_t layerCount = m_controller->LayerCount();
     m_layers.resize(layerCount);
     m_conditionParameters.resize(layerCount);
+    m_speedParameters.resize(layerCount);
     for (size_t l = 0; l < layerCount; ++l) {
         const AnimatorLayer& layer = m_controller->Layer(l);
         LayerPlayback& playback = m_layers[l];
         playback.weight = l == 0 ? 1.0f : std::clamp(layer.weight, 0.0f, 1.0f);
         if (!layer.states.empty()) {
-            const int initial = layer.defaultState >= 0 && layer.defaultState < static_cast<int>(layer.states.size())
-                                    ? layer.defaultState
-                                    : 0;
+            const int initial =
+                layer.defaultState >= 0 && layer.defaultState < static_cast<int>(layer.states.size())
+                    ? layer.defaultState
+                    : 0;
             playback.current.state = initial;
+        }
+        for (const AnimatorState& state : layer.states) {
+            int index = -1;
+            if (!state.speedParameter.empty()) {
+                index = animator.ParameterIndex(state.speedParameter);
+                const bool numeric =
+                    index >= 0 && (animator.ParameterTypeAt(index) == AnimatorParameterType::Float ||
+                                   animator.ParameterTypeAt(index) == AnimatorParameterType::Integer);
+                if (!numeric) {
+                    Log::Warning(
+                        "Animator on '{0}': state '{1}': speed parameter '{2}' is not a declared number; "
+                        "the state plays at its own speed",
+                        animator.Owner().Name(), state.name, state.speedParameter);
+                    index = -1;
+                }
+            }
+            m_speedParameters[l].push_back(index);
         }
         // Conditions are read every frame: find their parameters once.
         auto& parameters = m_conditionParameters[l];
@@ -60,13 +79,15 @@ AnimatorRuntime::AnimatorRuntime(std::shared_ptr<const AnimatorController> contr
             for (const AnimatorCondition& condition : layer.transitions[t].conditions) {
                 int index = animator.ParameterIndex(condition.parameter);
                 if (index < 0) {
-                    Log::Warning("Animator on '{0}': layer '{1}': condition on unknown parameter '{2}' never holds",
-                                 animator.Owner().Name(), layer.name, condition.parameter);
+                    Log::Warning(
+                        "Animator on '{0}': layer '{1}': condition on unknown parameter '{2}' never holds",
+                        animator.Owner().Name(), layer.name, condition.parameter);
                 } else if (!ConditionFits(condition.mode, animator.ParameterTypeAt(index))) {
-                    Log::Warning("Animator on '{0}': layer '{1}': '{2}' cannot test the {3} parameter '{4}'; it never "
-                                 "holds",
-                                 animator.Owner().Name(), layer.name, ToString(condition.mode),
-                                 ToString(animator.ParameterTypeAt(index)), condition.parameter);
+                    Log::Warning(
+                        "Animator on '{0}': layer '{1}': '{2}' cannot test the {3} parameter '{4}'; it never "
+                        "holds",
+                        animator.Owner().Name(), layer.name, ToString(condition.mode),
+                        ToString(animator.ParameterTypeAt(index)), condition.parameter);
                     index = -1;
                 }
                 parameters[t].push_back(index);
@@ -132,7 +153,10 @@ void AnimatorRuntime::CrossFade(size_t layer, int state, float seconds) {
 void AnimatorRuntime::AdvancePlayback(size_t layer, Playback& playback, float deltaSeconds) {
     const AnimatorState* state = StateOf(layer, playback.state);
     playback.previousTime = playback.time;
-    if (state != nullptr) playback.time += static_cast<double>(deltaSeconds) * state->speed;
+    if (state == nullptr) return;
+    const int speedParameter = m_speedParameters[layer][static_cast<size_t>(playback.state)];
+    const float speed = state->speed * (speedParameter >= 0 ? m_animator->NumberAt(speedParameter) : 1.0f);
+    playback.time += static_cast<double>(deltaSeconds) * speed;
 }
 
 void AnimatorRuntime::FireEvents(size_t layer, const Playback& playback) {
@@ -200,16 +224,24 @@ bool AnimatorRuntime::TryTransitions(size_t layer) {
             bool met = false;
             switch (condition.mode) {
                 case ConditionMode::IsTrue:
-                case ConditionMode::Triggered: met = m_animator->BoolAt(index); break;
-                case ConditionMode::IsFalse: met = !m_animator->BoolAt(index); break;
+                case ConditionMode::Triggered:
+                    met = m_animator->BoolAt(index);
+                    break;
+                case ConditionMode::IsFalse:
+                    met = !m_animator->BoolAt(index);
+                    break;
                 case ConditionMode::Equals:
                     met = m_animator->IntegerAt(index) == static_cast<int>(std::lround(condition.threshold));
                     break;
                 case ConditionMode::NotEquals:
                     met = m_animator->IntegerAt(index) != static_cast<int>(std::lround(condition.threshold));
                     break;
-                case ConditionMode::Greater: met = m_animator->NumberAt(index) > condition.threshold; break;
-                case ConditionMode::Less: met = m_animator->NumberAt(index) < condition.threshold; break;
+                case ConditionMode::Greater:
+                    met = m_animator->NumberAt(index) > condition.threshold;
+                    break;
+                case ConditionMode::Less:
+                    met = m_animator->NumberAt(index) < condition.threshold;
+                    break;
             }
             if (!met) return false;
         }
@@ -221,7 +253,8 @@ bool AnimatorRuntime::TryTransitions(size_t layer) {
             const AnimatorTransition& transition = authored.transitions[t];
             const bool anyState = transition.from == AnimatorTransition::ANY_STATE;
             if (pass == 0 ? !anyState : (anyState || transition.from != playback.current.state)) continue;
-            if (anyState && !transition.canTransitionToSelf && transition.to == playback.current.state) continue;
+            if (anyState && !transition.canTransitionToSelf && transition.to == playback.current.state)
+                continue;
             if (!holds(t)) continue;
             StartTransition(layer, t);
             return true;
@@ -299,7 +332,8 @@ void AnimatorRuntime::Bind(SceneObject& root) {
     for (BoneSlot& slot : m_bones) {
         SceneObject* bone = resolve(slot.path);
         if (bone == nullptr) {
-            Log::Warning("Animator on '{0}': no bone at '{1}'; its tracks are skipped", root.Name(), slot.path);
+            Log::Warning("Animator on '{0}': no bone at '{1}'; its tracks are skipped", root.Name(),
+                         slot.path);
             continue;
         }
         slot.target = Ref<SceneObject>(bone);
@@ -319,8 +353,8 @@ void AnimatorRuntime::Bind(SceneObject& root) {
             BlendShapes* shapes = object->GetComponent<BlendShapes>();
             slot.shapeIndex = shapes != nullptr ? shapes->IndexOf(slot.property) : -1;
             if (slot.shapeIndex < 0) {
-                Log::Warning("Animator on '{0}': '{1}' has no blend shape '{2}'; the track is skipped", root.Name(),
-                             slot.path, slot.property);
+                Log::Warning("Animator on '{0}': '{1}' has no blend shape '{2}'; the track is skipped",
+                             root.Name(), slot.path, slot.property);
                 continue;
             }
             slot.shapes = Ref<BlendShapes>(shapes);
@@ -328,9 +362,10 @@ void AnimatorRuntime::Bind(SceneObject& root) {
         } else {
             Renderer* renderer = object->GetComponent<Renderer>();
             if (renderer == nullptr) {
-                Log::Warning("Animator on '{0}': '{1}' has no renderer for material property '{2}'; the track is "
-                             "skipped",
-                             root.Name(), slot.path, slot.property);
+                Log::Warning(
+                    "Animator on '{0}': '{1}' has no renderer for material property '{2}'; the track is "
+                    "skipped",
+                    root.Name(), slot.path, slot.property);
                 continue;
             }
             slot.renderer = Ref<Renderer>(renderer);
@@ -342,7 +377,8 @@ void AnimatorRuntime::Bind(SceneObject& root) {
     m_layerFloatMasks.assign(m_controller->LayerCount(), std::vector<float>(m_floats.size(), 1.0f));
     for (size_t l = 1; l < m_controller->LayerCount(); ++l) {
         const BoneMask& mask = m_controller->Layer(l).mask;
-        for (size_t b = 0; b < m_bones.size(); ++b) m_layerBoneMasks[l][b] = mask.Contains(m_bones[b].path) ? 1.0f : 0.0f;
+        for (size_t b = 0; b < m_bones.size(); ++b)
+            m_layerBoneMasks[l][b] = mask.Contains(m_bones[b].path) ? 1.0f : 0.0f;
         for (size_t f = 0; f < m_floats.size(); ++f)
             m_layerFloatMasks[l][f] = mask.Contains(m_floats[f].path) ? 1.0f : 0.0f;
     }
@@ -408,7 +444,8 @@ void AnimatorRuntime::Blend(Pose& into, const Pose& from, float weight, const st
         const uint8_t keyed = from.keyed[b];
         if (w <= 0.0f || keyed == 0) continue;
         if ((keyed & POSITION) != 0) into.positions[b] = glm::mix(into.positions[b], from.positions[b], w);
-        if ((keyed & ROTATION) != 0) into.rotations[b] = BlendRotation(into.rotations[b], from.rotations[b], w);
+        if ((keyed & ROTATION) != 0)
+            into.rotations[b] = BlendRotation(into.rotations[b], from.rotations[b], w);
         if ((keyed & SCALE) != 0) into.scales[b] = glm::mix(into.scales[b], from.scales[b], w);
         into.keyed[b] |= keyed;
     }
@@ -436,7 +473,8 @@ void AnimatorRuntime::WritePose() {
     for (size_t layer = 1; layer < m_layers.size(); ++layer) {
         if (m_layers[layer].weight <= 0.0f || m_layers[layer].current.state < 0) continue;
         EvaluateLayer(layer, m_layerPose);
-        Blend(m_result, m_layerPose, m_layers[layer].weight, &m_layerBoneMasks[layer], &m_layerFloatMasks[layer]);
+        Blend(m_result, m_layerPose, m_layers[layer].weight, &m_layerBoneMasks[layer],
+              &m_layerFloatMasks[layer]);
     }
     for (size_t b = 0; b < m_bones.size(); ++b) {
         const BoneSlot& slot = m_bones[b];

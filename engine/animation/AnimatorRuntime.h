@@ -115,6 +115,7 @@ private:
     std::vector<LayerPlayback> m_layers;
     // Parameter index on the animator per condition, laid out as the transitions are.
     std::vector<std::vector<std::vector<int>>> m_conditionParameters;
+    std::vector<std::vector<int>> m_speedParameters;  // [layer][state], -1: none
 
     bool m_bound = false;
     std::vector<BoneSlot> m_bones;

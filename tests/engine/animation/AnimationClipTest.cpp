@@ -1,6 +1,6 @@
-#include "engine/animation/AnimationClip.h"
-
 #include <gtest/gtest.h>
+
+#include "engine/animation/AnimationClip.h"
 
 namespace {
 

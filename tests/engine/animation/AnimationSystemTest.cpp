@@ -1,11 +1,10 @@
-#include "engine/animation/AnimationSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "AnimationTestRig.h"
 #include "LogCapture.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/BlendShapes.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -35,8 +34,8 @@ TEST(AnimationSystemTest, OverrideLayerTakesTheMaskedBonesAndTheOthersKeepTheBas
     auto controller = std::make_shared<AnimatorController>("layers");
     controller->BaseLayer().AddState("Fall", WholeBodyHold(10.0f));
     engine::BoneMask upperBody;
-    upperBody.Add(PathOf(HumanoidBone::Chest));                  // and everything under it
-    upperBody.Add(PathOf(HumanoidBone::Spine), false);           // the spine alone
+    upperBody.Add(PathOf(HumanoidBone::Chest));         // and everything under it
+    upperBody.Add(PathOf(HumanoidBone::Spine), false);  // the spine alone
     auto& aim = controller->AddLayer("Aim", upperBody, 1.0f);
     aim.AddState("Aim", WholeBodyHold(70.0f));
     rig.animator.SetController(controller);
@@ -46,9 +45,9 @@ TEST(AnimationSystemTest, OverrideLayerTakesTheMaskedBonesAndTheOthersKeepTheBas
         HumanoidBone bone;
         float yaw;
     };
-    const Case full[] = {{HumanoidBone::Hips, 10.0f},      {HumanoidBone::Spine, 70.0f},
-                         {HumanoidBone::Chest, 70.0f},     {HumanoidBone::Head, 70.0f},
-                         {HumanoidBone::LeftHand, 70.0f},  {HumanoidBone::LeftUpperLeg, 10.0f},
+    const Case full[] = {{HumanoidBone::Hips, 10.0f},     {HumanoidBone::Spine, 70.0f},
+                         {HumanoidBone::Chest, 70.0f},    {HumanoidBone::Head, 70.0f},
+                         {HumanoidBone::LeftHand, 70.0f}, {HumanoidBone::LeftUpperLeg, 10.0f},
                          {HumanoidBone::RightFoot, 10.0f}};
     for (const Case& c : full) {
         SCOPED_TRACE(HumanoidSkeleton::Name(c.bone));
@@ -94,8 +93,8 @@ TEST_F(EventClipTest, EventFiresOncePerLoopPassIncludingTheSeam) {
         int starts, middles, ends;
     };
     int stepped = 0;
-    for (const Case& c : {Case{1, 1, 0, 0}, Case{29, 1, 1, 0}, Case{31, 2, 1, 1}, Case{57, 2, 2, 1}, Case{63, 3, 2, 2},
-                          Case{117, 4, 4, 3}}) {
+    for (const Case& c : {Case{1, 1, 0, 0}, Case{29, 1, 1, 0}, Case{31, 2, 1, 1}, Case{57, 2, 2, 1},
+                          Case{63, 3, 2, 2}, Case{117, 4, 4, 3}}) {
         rig.world.StepFixed(c.frames - stepped);
         stepped = c.frames;
         SCOPED_TRACE(c.frames);
@@ -170,7 +169,8 @@ TEST(AnimationSystemTest, FloatTracksDriveBlendShapesAndMaterialFloats) {
     auto& renderer = body.AddComponent<engine::MeshRenderer>(engine::Mesh::Box(), shared);
     auto clip = std::make_shared<engine::AnimationClip>("look");
     clip->AddBlendShapeKey("Body", "Beard", 0.0f, 0.0f).AddBlendShapeKey("Body", "Beard", 1.0f, 100.0f);
-    clip->AddMaterialFloatKey("Body", "_Dissolve", 0.0f, 0.0f).AddMaterialFloatKey("Body", "_Dissolve", 1.0f, 1.0f);
+    clip->AddMaterialFloatKey("Body", "_Dissolve", 0.0f, 0.0f)
+        .AddMaterialFloatKey("Body", "_Dissolve", 1.0f, 1.0f);
     auto controller = std::make_shared<AnimatorController>("look");
     controller->BaseLayer().AddState("Look", clip);
     rig.animator.SetController(controller);
@@ -206,7 +206,9 @@ TEST(AnimationSystemTest, CopiesOfATemplatePlayTheirOwnBones) {
     world.StepFixed(30);
     engine::SceneObject* second = world.Instantiate(enemy);
     world.StepFixed(15);
-    auto yaw = [](engine::SceneObject* root) { return YawOf(HumanoidSkeleton::Find(*root).Bone(HumanoidBone::Hips)->GetTransform()); };
+    auto yaw = [](engine::SceneObject* root) {
+        return YawOf(HumanoidSkeleton::Find(*root).Bone(HumanoidBone::Hips)->GetTransform());
+    };
     EXPECT_NEAR(yaw(first), 67.5f, 0.2f);
     EXPECT_NEAR(yaw(second), 22.5f, 0.2f);
     EXPECT_NEAR(YawOf(HumanoidSkeleton::Find(enemy).Bone(HumanoidBone::Hips)->GetTransform()), 0.0f, 1e-4f);

@@ -26,7 +26,8 @@ struct AnimationTestRig {
 inline std::shared_ptr<engine::AnimationClip> TurnClip(const std::string& bonePath, float degrees,
                                                        float length = 1.0f) {
     auto clip = std::make_shared<engine::AnimationClip>("turn");
-    clip->AddEulerKey(bonePath, 0.0f, {0.0f, 0.0f, 0.0f}).AddEulerKey(bonePath, length, {0.0f, degrees, 0.0f});
+    clip->AddEulerKey(bonePath, 0.0f, {0.0f, 0.0f, 0.0f})
+        .AddEulerKey(bonePath, length, {0.0f, degrees, 0.0f});
     return clip;
 }
 

@@ -1,9 +1,8 @@
-#include "engine/animation/AnimatorController.h"
-
 #include <gtest/gtest.h>
 
 #include "AnimationTestRig.h"
 #include "LogCapture.h"
+#include "engine/animation/AnimatorController.h"
 
 namespace {
 
@@ -56,10 +55,18 @@ TEST_F(AnimatorControllerTest, ConditionsOnEachParameterTypeGateTheTransition) {
         AnimationTestRig local;
         auto graph = std::make_shared<AnimatorController>("conditions");
         switch (c.type) {
-            case Type::Bool: graph->AddBool("p"); break;
-            case Type::Integer: graph->AddInteger("p"); break;
-            case Type::Float: graph->AddFloat("p"); break;
-            case Type::Trigger: graph->AddTrigger("p"); break;
+            case Type::Bool:
+                graph->AddBool("p");
+                break;
+            case Type::Integer:
+                graph->AddInteger("p");
+                break;
+            case Type::Float:
+                graph->AddFloat("p");
+                break;
+            case Type::Trigger:
+                graph->AddTrigger("p");
+                break;
         }
         auto& layer = graph->BaseLayer();
         const int idle = layer.AddState("Idle", HoldClip(HipsPath(), 0.0f));
@@ -68,9 +75,15 @@ TEST_F(AnimatorControllerTest, ConditionsOnEachParameterTypeGateTheTransition) {
         LogCapture log;  // the mismatched mode warns
         local.animator.SetController(graph);
         switch (c.type) {
-            case Type::Bool: local.animator.SetBool("p", c.value != 0.0f); break;
-            case Type::Integer: local.animator.SetInteger("p", static_cast<int>(c.value)); break;
-            case Type::Float: local.animator.SetFloat("p", c.value); break;
+            case Type::Bool:
+                local.animator.SetBool("p", c.value != 0.0f);
+                break;
+            case Type::Integer:
+                local.animator.SetInteger("p", static_cast<int>(c.value));
+                break;
+            case Type::Float:
+                local.animator.SetFloat("p", c.value);
+                break;
             case Type::Trigger:
                 if (c.value != 0.0f) local.animator.SetTrigger("p");
                 break;
@@ -144,8 +157,8 @@ TEST_F(AnimatorControllerTest, CrossFadeBlendsFromStartToEnd) {
         float weight;
         float yaw;
     };
-    for (const Case& c : {Case{1, true, 0.0f, 0.0f}, Case{15, true, 0.5f, 45.0f}, Case{14, true, 29.0f / 30.0f, 87.0f},
-                          Case{1, false, 0.0f, 90.0f}}) {
+    for (const Case& c : {Case{1, true, 0.0f, 0.0f}, Case{15, true, 0.5f, 45.0f},
+                          Case{14, true, 29.0f / 30.0f, 87.0f}, Case{1, false, 0.0f, 90.0f}}) {
         SCOPED_TRACE(c.weight);
         rig.world.StepFixed(c.frames);
         EXPECT_EQ(rig.animator.IsInTransition(), c.inTransition);
