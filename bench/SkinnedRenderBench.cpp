@@ -82,9 +82,7 @@ Crowd BuildCrowd(World& world, bool morphing) {
             Vector3{random.Range(-7.0f, 7.0f), random.Range(-6.0f, 8.0f), random.Range(4.0f, 40.0f)});
         root.GetTransform().SetRotation(AngleAxis(random.Range(0.0f, 360.0f), Vec3::Up));
         HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-        std::vector<Ref<SceneObject>> bones;
-        for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-            bones.emplace_back(skeleton.Bone(info.bone));
+        std::vector<Ref<SceneObject>> bones = SkinnedMeshRenderer::BonesOf(skeleton);
         root.AddComponent<SkinnedMeshRenderer>(mesh, suits[i % 3], std::move(bones),
                                                skeleton.Bone(HumanoidBone::Hips));
         if (morphing) {

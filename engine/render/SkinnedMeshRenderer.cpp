@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/animation/BlendShapes.h"
+#include "engine/animation/HumanoidSkeleton.h"
 
 namespace engine {
 namespace {}  // namespace
@@ -27,6 +28,14 @@ void SkinnedMeshRenderer::SetMesh(std::shared_ptr<Mesh> mesh) {
 void SkinnedMeshRenderer::SetBones(std::vector<Ref<SceneObject>> bones) {
     m_bones = std::move(bones);
     m_warnedBones = false;
+}
+
+std::vector<Ref<SceneObject>> SkinnedMeshRenderer::BonesOf(const HumanoidSkeleton& skeleton) {
+    std::vector<Ref<SceneObject>> bones;
+    bones.reserve(HUMANOID_BONE_COUNT);
+    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
+        bones.emplace_back(skeleton.Bone(info.bone));
+    return bones;
 }
 
 std::vector<Matrix4> SkinnedMeshRenderer::CurrentBindPoses() const {
@@ -60,24 +69,23 @@ std::span<const Matrix4> SkinnedMeshRenderer::UpdatePalette() {
 }
 
 const std::vector<std::optional<Bounds>>& SkinnedMeshRenderer::BoneBounds() const {
-    if (m_reachMeshId != m_mesh->Id() || m_reachMeshVersion != m_mesh->Version()) {
+    if (m_boundsMeshId != m_mesh->Id() || m_boundsMeshVersion != m_mesh->Version()) {
         m_boneBounds = m_mesh->BoneBounds();
-        m_reachMeshId = m_mesh->Id();
-        m_reachMeshVersion = m_mesh->Version();
+        m_boundsMeshId = m_mesh->Id();
+        m_boundsMeshVersion = m_mesh->Version();
     }
     return m_boneBounds;
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {
-    const SceneObject* root = m_rootBone ? m_rootBone.Get() : &Owner();
     const Matrix4& own = GetTransform().LocalToWorldMatrix();
     if (!m_mesh) {
         Bounds point;
-        point.center = root->GetTransform().Position();
+        point.center = Vector3(own[3]);
         return point;
     }
-    if (!m_mesh->IsSkinned())
-        return m_mesh->LocalBounds().Transformed(root->GetTransform().LocalToWorldMatrix());
+    // An unskinned mesh draws at this renderer's transform, as a MeshRenderer would.
+    if (!m_mesh->IsSkinned()) return m_mesh->LocalBounds().Transformed(own);
 
     // Every vertex lies in its bones' boxes placed at the bones, and a blend of bones
     // stays inside the box around all of them.

@@ -16,13 +16,14 @@
 namespace engine {
 
 class BlendShapes;
+class HumanoidSkeleton;
 class SceneObject;
 
 class SkinnedMeshRenderer : public Renderer {
 public:
     SkinnedMeshRenderer() = default;
-    // `bones` in the order of the mesh's bind poses; the root bone places the mesh
-    // while it has no usable bones.
+    // `bones` in the order of the mesh's bind poses; the root bone is the top of the
+    // skeleton, for code that moves the whole figure (bounds always come from every bone).
     SkinnedMeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
                         std::vector<Ref<SceneObject>> bones, Ref<SceneObject> rootBone = nullptr);
     // The copy deforms its own copy of the mesh; its bones are the copied hierarchy's.
@@ -32,6 +33,8 @@ public:
     void SetMesh(std::shared_ptr<Mesh> mesh);
     const std::vector<Ref<SceneObject>>& Bones() const { return m_bones; }
     void SetBones(std::vector<Ref<SceneObject>> bones);
+    // The standard humanoid's bones in HumanoidBone order, as its skinned meshes list them.
+    static std::vector<Ref<SceneObject>> BonesOf(const HumanoidSkeleton& skeleton);
     const Ref<SceneObject>& RootBone() const { return m_rootBone; }
     void SetRootBone(Ref<SceneObject> rootBone) { m_rootBone = std::move(rootBone); }
 
@@ -65,8 +68,8 @@ private:
 
     // Per bone of the mesh, the box of its vertices in its space (Mesh::BoneBounds).
     mutable std::vector<std::optional<Bounds>> m_boneBounds;
-    mutable uint64_t m_reachMeshId = 0;
-    mutable uint64_t m_reachMeshVersion = 0;
+    mutable uint64_t m_boundsMeshId = 0;
+    mutable uint64_t m_boundsMeshVersion = 0;
 
     // The mesh's shapes matched to the BlendShapes component's by name, once per change.
     const BlendShapes* m_mappedShapes = nullptr;

@@ -37,9 +37,7 @@ protected:
         if (!mesh)
             mesh = BoneBoxMesh::Humanoid(skeleton, root.GetTransform().LocalToWorldMatrix(), Colors::Blue,
                                          Colors::White);
-        std::vector<Ref<SceneObject>> bones;
-        for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-            bones.emplace_back(skeleton.Bone(info.bone));
+        std::vector<Ref<SceneObject>> bones = SkinnedMeshRenderer::BonesOf(skeleton);
         return root.AddComponent<SkinnedMeshRenderer>(mesh, material, std::move(bones),
                                                       skeleton.Bone(HumanoidBone::Hips));
     }

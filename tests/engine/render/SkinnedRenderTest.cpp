@@ -58,9 +58,7 @@ protected:
     }
 
     SkinnedMeshRenderer& AddRenderer() {
-        std::vector<Ref<SceneObject>> bones;
-        for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-            bones.emplace_back(skeleton.Bone(info.bone));
+        std::vector<Ref<SceneObject>> bones = SkinnedMeshRenderer::BonesOf(skeleton);
         return root->AddComponent<SkinnedMeshRenderer>(mesh, std::make_shared<Material>("Unlit"),
                                                        std::move(bones));
     }
