@@ -3,11 +3,19 @@
 #include <memory>
 
 #include "content/characters/HumanoidMeshBuilder.h"
+#include "content/demo/DemoCameraDirector.h"
 #include "content/demo/DemoCloudDrift.h"
 #include "content/demo/DemoFlightPath.h"
+#include "content/demo/DemoRagdollTumbler.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/animation/HumanoidSkeleton.h"
+#include "engine/camera/CameraBlender.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/HumanoidRagdoll.h"
+#include "engine/physics/RagdollBuilder.h"
+#include "engine/physics/RagdollRig.h"
+#include "engine/tween/Tweens.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -92,15 +100,31 @@ SceneObject& BuildDrone(World& world) {
     glow->SetColor("_Color", Color{1.0f, 0.2f, 0.75f, 1.0f});
     drone.AddComponent<MeshRenderer>(Mesh::Sphere(0.14f, 12, 8), glow);
     drone.AddComponent<DemoFlightPath>();
+    // A beating glow, so the eye finds it.
+    Transform* transform = &drone.GetTransform();
+    Tweens::Float(world, drone, 1.0f, 1.5f, 0.4f, [transform](float scale) { transform->SetLocalScale(Vector3{scale}); })
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo)
+        .SetRealTime(false);
     return drone;
 }
 
-}  // namespace
+VirtualCamera& AddVirtualCamera(World& world, const std::string& name, const Vector3& at, SceneObject& lookAt,
+                                float fieldOfView) {
+    SceneObject& object = world.CreateObject(name);
+    object.GetTransform().SetPosition(at);
+    auto& camera = object.AddComponent<VirtualCamera>();
+    camera.lookAt = Ref<SceneObject>(&lookAt);
+    camera.lookAtDamping = 0.4f;
+    camera.fieldOfView = fieldOfView;
+    camera.noise.positionAmplitude = Vector3{0.04f};
+    camera.noise.positionFrequency = Vector3{0.5f};
+    return camera;
+}
 
-CharactersDemoCast CharactersDemoScene::Build(World& world) {
-    SetSky();
-    CharactersDemoCast cast;
-
+// The real camera blends between a view from the front and one from below and aside,
+// both framing the two divers; a director hands the lead from one to the other.
+void BuildCameras(World& world) {
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.GetTransform().SetPosition(Vector3{0.0f, 0.4f, -6.5f});
@@ -109,7 +133,24 @@ CharactersDemoCast CharactersDemoScene::Build(World& world) {
     camera.SetClearFlags(CameraClearFlags::Skybox);
     camera.SetFieldOfView(60.0f);
     camera.SetClipPlanes(0.2f, 300.0f);
+    auto& blender = cameraObject.AddComponent<CameraBlender>();
+    blender.defaultBlend = CameraBlendDefinition::Make(CameraBlendStyle::EaseInOut, 2.0f);
 
+    SceneObject& middle = world.CreateObject("Camera Focus");
+    middle.GetTransform().SetPosition((AIMER_AT + RAGDOLL_AT) * 0.5f + Vector3{0.0f, 0.1f, 0.0f});
+    VirtualCamera& front = AddVirtualCamera(world, "Front Camera", Vector3{0.0f, 0.4f, -6.5f}, middle, 60.0f);
+    VirtualCamera& side = AddVirtualCamera(world, "Side Camera", Vector3{-4.0f, -2.5f, -4.5f}, middle, 62.0f);
+    auto& director = middle.AddComponent<DemoCameraDirector>();
+    director.cameras = {Ref<VirtualCamera>(&front), Ref<VirtualCamera>(&side)};
+}
+
+}  // namespace
+
+CharactersDemoCast CharactersDemoScene::Build(World& world) {
+    SetSky();
+    CharactersDemoCast cast;
+
+    BuildCameras(world);
     BuildClouds(world);
     HumanoidLook enemy;
     enemy.suit = Color{0.15f, 0.75f, 0.3f, 1.0f};
@@ -117,6 +158,9 @@ CharactersDemoCast CharactersDemoScene::Build(World& world) {
     cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, AngleAxis(180.0f, Vec3::Up));
     cast.ragdoll = &BuildDiver(world, "Ragdoll Diver", enemy, RAGDOLL_AT, Euler(20.0f, 150.0f, 30.0f));
     cast.ragdollHips = HumanoidSkeleton::Find(*cast.ragdoll).Bone(HumanoidBone::Hips);
+    const std::vector<RagdollBoneSpec> table = HumanoidRagdoll::Table();
+    RagdollBuilder::Build(*cast.ragdoll, table);
+    cast.ragdoll->AddComponent<DemoRagdollTumbler>();
     cast.target = &BuildDrone(world);
     return cast;
 }

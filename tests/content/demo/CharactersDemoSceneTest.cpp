@@ -1,0 +1,68 @@
+// The characters demo runs headless without a complaint, and its cast does its parts.
+#include "content/demo/CharactersDemoScene.h"
+
+#include <gtest/gtest.h>
+
+#include "LogCapture.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "engine/animation/HumanoidSkeleton.h"
+#include "engine/camera/CameraBlender.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/RenderSettings.h"
+
+namespace {
+
+using namespace engine;
+using freefall::CharactersDemoCast;
+using freefall::CharactersDemoScene;
+
+class CharactersDemoSceneTest : public ::testing::Test {
+protected:
+    void TearDown() override { RenderSettings::Current() = RenderSettingsData{}; }
+};
+
+TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInView) {
+    LogCapture log;
+    World world(WorldOptions{.seed = 4});
+    PhysicsSystem::Of(world);
+    const CharactersDemoCast cast = CharactersDemoScene::Build(world);
+    ASSERT_NE(cast.aimer, nullptr);
+    ASSERT_NE(cast.ragdollHips, nullptr);
+    ASSERT_NE(cast.target, nullptr);
+
+    SceneObject* ragdollHead = HumanoidSkeleton::Find(*cast.ragdoll).Bone(HumanoidBone::Head);
+    ASSERT_NE(ragdollHead, nullptr);
+    ASSERT_NE(cast.ragdollHips->GetComponent<Rigidbody>(), nullptr);
+    const Vector3 hipsStart = cast.ragdollHips->GetTransform().Position();
+    const Vector3 droneStart = cast.target->GetTransform().Position();
+
+    world.StepFixed(1);
+    EXPECT_FALSE(cast.ragdollHips->GetComponent<Rigidbody>()->IsKinematic());
+    const Quaternion headStart = ragdollHead->GetTransform().Rotation();
+    float furthest = 0.0f, headTurn = 0.0f;
+    for (int frame = 0; frame < 600; ++frame) {
+        world.StepFixed(1);
+        const Vector3 hips = cast.ragdollHips->GetTransform().Position();
+        ASSERT_FALSE(glm::any(glm::isnan(hips))) << "frame " << frame;
+        furthest = std::max(furthest, Distance(hips, hipsStart));
+        headTurn = std::max(headTurn, Angle(headStart, ragdollHead->GetTransform().Rotation()));
+    }
+    // It tumbles (the head turns over) but stays around where it started, in the picture.
+    EXPECT_GT(headTurn, 45.0f);
+    EXPECT_GT(furthest, 0.1f);
+    EXPECT_LT(furthest, 2.5f);
+    EXPECT_GT(Distance(cast.target->GetTransform().Position(), droneStart), 0.1f);
+
+    // The real camera has blended over to another virtual camera by now.
+    auto* blender = world.FindObjectOfType<CameraBlender>();
+    ASSERT_NE(blender, nullptr);
+    ASSERT_NE(blender->ActiveCamera(), nullptr);
+
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+}
+
+}  // namespace
