@@ -55,38 +55,62 @@ Vector3 ReferenceRest(B bone) {
     return position;
 }
 
-Vector3 Mirror(const Vector3& v) { return Vector3{-v.x, v.y, v.z}; }
+Vector3 Mirror(const Vector3& v) {
+    return Vector3{-v.x, v.y, v.z};
+}
 
 B RightOf(B left) {
     switch (left) {
-        case B::LeftUpperArm: return B::RightUpperArm;
-        case B::LeftLowerArm: return B::RightLowerArm;
-        case B::LeftHand: return B::RightHand;
-        case B::LeftUpperLeg: return B::RightUpperLeg;
-        case B::LeftLowerLeg: return B::RightLowerLeg;
-        case B::LeftFoot: return B::RightFoot;
-        default: return left;
+        case B::LeftUpperArm:
+            return B::RightUpperArm;
+        case B::LeftLowerArm:
+            return B::RightLowerArm;
+        case B::LeftHand:
+            return B::RightHand;
+        case B::LeftUpperLeg:
+            return B::RightUpperLeg;
+        case B::LeftLowerLeg:
+            return B::RightLowerLeg;
+        case B::LeftFoot:
+            return B::RightFoot;
+        default:
+            return left;
     }
 }
 
 BlendRule RuleFor(B bone) {
     const auto rest = ReferenceRest;
     switch (bone) {
-        case B::Hips: return {rest(B::Spine), std::nullopt, 0.0f, B::Spine, 0.06f};
-        case B::Spine: return {rest(B::Chest), B::Hips, 0.06f, B::Chest, 0.06f};
-        case B::Chest: return {rest(B::Neck), B::Spine, 0.06f, std::nullopt, 0.0f};
-        case B::Neck: return {rest(B::Head), B::Chest, 0.04f, B::Head, 0.04f};
-        case B::LeftUpperArm: return {rest(B::LeftLowerArm), B::Chest, 0.07f, B::LeftLowerArm, 0.06f};
-        case B::RightUpperArm: return {rest(B::RightLowerArm), B::Chest, 0.07f, B::RightLowerArm, 0.06f};
-        case B::LeftLowerArm: return {rest(B::LeftHand), B::LeftUpperArm, 0.06f, B::LeftHand, 0.04f};
-        case B::RightLowerArm: return {rest(B::RightHand), B::RightUpperArm, 0.06f, B::RightHand, 0.04f};
-        case B::LeftHand: return {rest(B::LeftHand) + Vector3{-0.19f, 0.0f, 0.0f}, B::LeftLowerArm, 0.04f};
-        case B::RightHand: return {rest(B::RightHand) + Vector3{0.19f, 0.0f, 0.0f}, B::RightLowerArm, 0.04f};
-        case B::LeftUpperLeg: return {rest(B::LeftLowerLeg), B::Hips, 0.08f, B::LeftLowerLeg, 0.07f};
-        case B::RightUpperLeg: return {rest(B::RightLowerLeg), B::Hips, 0.08f, B::RightLowerLeg, 0.07f};
-        case B::LeftLowerLeg: return {rest(B::LeftFoot), B::LeftUpperLeg, 0.07f, B::LeftFoot, 0.05f};
-        case B::RightLowerLeg: return {rest(B::RightFoot), B::RightUpperLeg, 0.07f, B::RightFoot, 0.05f};
-        default: return {rest(bone) + Vec3::Up * 0.1f};  // rigid: head, eyes, feet
+        case B::Hips:
+            return {rest(B::Spine), std::nullopt, 0.0f, B::Spine, 0.06f};
+        case B::Spine:
+            return {rest(B::Chest), B::Hips, 0.06f, B::Chest, 0.06f};
+        case B::Chest:
+            return {rest(B::Neck), B::Spine, 0.06f, std::nullopt, 0.0f};
+        case B::Neck:
+            return {rest(B::Head), B::Chest, 0.04f, B::Head, 0.04f};
+        case B::LeftUpperArm:
+            return {rest(B::LeftLowerArm), B::Chest, 0.07f, B::LeftLowerArm, 0.06f};
+        case B::RightUpperArm:
+            return {rest(B::RightLowerArm), B::Chest, 0.07f, B::RightLowerArm, 0.06f};
+        case B::LeftLowerArm:
+            return {rest(B::LeftHand), B::LeftUpperArm, 0.06f, B::LeftHand, 0.04f};
+        case B::RightLowerArm:
+            return {rest(B::RightHand), B::RightUpperArm, 0.06f, B::RightHand, 0.04f};
+        case B::LeftHand:
+            return {rest(B::LeftHand) + Vector3{-0.19f, 0.0f, 0.0f}, B::LeftLowerArm, 0.04f};
+        case B::RightHand:
+            return {rest(B::RightHand) + Vector3{0.19f, 0.0f, 0.0f}, B::RightLowerArm, 0.04f};
+        case B::LeftUpperLeg:
+            return {rest(B::LeftLowerLeg), B::Hips, 0.08f, B::LeftLowerLeg, 0.07f};
+        case B::RightUpperLeg:
+            return {rest(B::RightLowerLeg), B::Hips, 0.08f, B::RightLowerLeg, 0.07f};
+        case B::LeftLowerLeg:
+            return {rest(B::LeftFoot), B::LeftUpperLeg, 0.07f, B::LeftFoot, 0.05f};
+        case B::RightLowerLeg:
+            return {rest(B::RightFoot), B::RightUpperLeg, 0.07f, B::RightFoot, 0.05f};
+        default:
+            return {rest(bone) + Vec3::Up * 0.1f};  // rigid: head, eyes, feet
     }
 }
 
@@ -160,7 +184,8 @@ public:
             for (int k = 0; k < 4; ++k) {
                 const int n = (k + 1) % 4;
                 Quad(part, corner(rings[r], k), corner(rings[r], n), corner(rings[r + 1], n),
-                     corner(rings[r + 1], k), LerpUnclamped(part.from, part.to, (rings[r] + rings[r + 1]) * 0.5f));
+                     corner(rings[r + 1], k),
+                     LerpUnclamped(part.from, part.to, (rings[r] + rings[r + 1]) * 0.5f));
             }
         }
         Quad(part, corner(0, 0), corner(0, 1), corner(0, 2), corner(0, 3), part.from + axis);
@@ -184,8 +209,8 @@ private:
         }
         // Clockwise seen from outside: the front normal is cross(b - a, c - a).
         const bool clockwise = glm::dot(glm::cross(b - a, c - a), normal) > 0.0f;
-        const std::array<uint32_t, 6> order = clockwise ? std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3}
-                                                        : std::array<uint32_t, 6>{0, 2, 1, 0, 3, 2};
+        const std::array<uint32_t, 6> order =
+            clockwise ? std::array<uint32_t, 6>{0, 1, 2, 0, 2, 3} : std::array<uint32_t, 6>{0, 2, 1, 0, 3, 2};
         for (uint32_t index : order) m_data.indices.push_back(base + index);
     }
 
@@ -205,27 +230,84 @@ std::vector<Part> Body(const HumanoidLook& look) {
         {B::Head, {0, 1.6f, 0}, {0, 1.84f, 0}, {0.2f, 0.22f}, {0.19f, 0.21f}, look.skin},
         // Goggles: a strap round the head and the lens in front of the eyes.
         {B::Head, {0, 1.695f, 0}, {0, 1.73f, 0}, {0.205f, 0.222f}, {0.205f, 0.222f}, look.boots, true},
-        {B::Head, {0, 1.685f, 0.112f}, {0, 1.74f, 0.112f}, {0.185f, 0.03f}, {0.185f, 0.03f}, look.goggles, true},
+        {B::Head,
+         {0, 1.685f, 0.112f},
+         {0, 1.74f, 0.112f},
+         {0.185f, 0.03f},
+         {0.185f, 0.03f},
+         look.goggles,
+         true},
     };
     if (look.withHelmet) {
-        parts.push_back({B::Head, {0, 1.74f, -0.01f}, {0, 1.875f, -0.015f}, {0.235f, 0.255f}, {0.19f, 0.2f},
-                         look.helmet, true});
+        parts.push_back({B::Head,
+                         {0, 1.74f, -0.01f},
+                         {0, 1.875f, -0.015f},
+                         {0.235f, 0.255f},
+                         {0.19f, 0.2f},
+                         look.helmet,
+                         true});
     }
     if (look.withPack) {
-        parts.push_back({B::Chest, {0, 1.2f, -0.165f}, {0, 1.5f, -0.165f}, {0.28f, 0.11f}, {0.26f, 0.1f},
-                         look.pack, true});
+        parts.push_back({B::Chest,
+                         {0, 1.2f, -0.165f},
+                         {0, 1.5f, -0.165f},
+                         {0.28f, 0.11f},
+                         {0.26f, 0.1f},
+                         look.pack,
+                         true});
     }
     // Limbs, built for the left side and mirrored.
     const std::vector<Part> left = {
-        {B::LeftUpperArm, {-0.14f, 1.47f, 0}, rest(B::LeftLowerArm), {0.13f, 0.13f}, {0.095f, 0.1f}, look.suit},
-        {B::LeftUpperArm, {-0.16f, 1.47f, 0}, {-0.25f, 1.47f, 0}, {0.14f, 0.14f}, {0.13f, 0.135f}, look.stripe},
-        {B::LeftLowerArm, rest(B::LeftLowerArm), rest(B::LeftHand), {0.095f, 0.1f}, {0.075f, 0.08f}, look.suit},
-        {B::LeftLowerArm, {-0.69f, 1.47f, 0}, {-0.735f, 1.47f, 0}, {0.086f, 0.09f}, {0.086f, 0.09f}, look.stripe},
-        {B::LeftHand, {-0.725f, 1.47f, 0}, {-0.9f, 1.47f, 0.005f}, {0.05f, 0.095f}, {0.04f, 0.085f}, look.skin},
-        {B::LeftUpperLeg, {-0.1f, 0.99f, 0}, rest(B::LeftLowerLeg), {0.15f, 0.16f}, {0.115f, 0.125f}, look.suit},
-        {B::LeftLowerLeg, rest(B::LeftLowerLeg), {-0.1f, 0.1f, 0}, {0.115f, 0.125f}, {0.085f, 0.095f}, look.suit},
+        {B::LeftUpperArm,
+         {-0.14f, 1.47f, 0},
+         rest(B::LeftLowerArm),
+         {0.13f, 0.13f},
+         {0.095f, 0.1f},
+         look.suit},
+        {B::LeftUpperArm,
+         {-0.16f, 1.47f, 0},
+         {-0.25f, 1.47f, 0},
+         {0.14f, 0.14f},
+         {0.13f, 0.135f},
+         look.stripe},
+        {B::LeftLowerArm,
+         rest(B::LeftLowerArm),
+         rest(B::LeftHand),
+         {0.095f, 0.1f},
+         {0.075f, 0.08f},
+         look.suit},
+        {B::LeftLowerArm,
+         {-0.69f, 1.47f, 0},
+         {-0.735f, 1.47f, 0},
+         {0.086f, 0.09f},
+         {0.086f, 0.09f},
+         look.stripe},
+        {B::LeftHand,
+         {-0.725f, 1.47f, 0},
+         {-0.9f, 1.47f, 0.005f},
+         {0.05f, 0.095f},
+         {0.04f, 0.085f},
+         look.skin},
+        {B::LeftUpperLeg,
+         {-0.1f, 0.99f, 0},
+         rest(B::LeftLowerLeg),
+         {0.15f, 0.16f},
+         {0.115f, 0.125f},
+         look.suit},
+        {B::LeftLowerLeg,
+         rest(B::LeftLowerLeg),
+         {-0.1f, 0.1f, 0},
+         {0.115f, 0.125f},
+         {0.085f, 0.095f},
+         look.suit},
         {B::LeftLowerLeg, {-0.1f, 0.05f, 0}, {-0.1f, 0.22f, 0}, {0.105f, 0.115f}, {0.1f, 0.11f}, look.boots},
-        {B::LeftFoot, {-0.1f, 0.06f, -0.07f}, {-0.1f, 0.05f, 0.2f}, {0.11f, 0.12f}, {0.1f, 0.08f}, look.boots, true},
+        {B::LeftFoot,
+         {-0.1f, 0.06f, -0.07f},
+         {-0.1f, 0.05f, 0.2f},
+         {0.11f, 0.12f},
+         {0.1f, 0.08f},
+         look.boots,
+         true},
     };
     for (const Part& part : left) {
         parts.push_back(part);
@@ -252,8 +334,13 @@ std::shared_ptr<Mesh> HumanoidMeshBuilder::Build(const HumanoidLook& look, float
     const Color mouthColor{0.45f, 0.08f, 0.1f, 1.0f};
     const size_t beardFirst = emitter.Add(
         {B::Head, {0, 1.605f, 0.0f}, {0, 1.66f, 0.0f}, {0.188f, 0.2f}, {0.188f, 0.2f}, look.beard, true});
-    const size_t mouthFirst = emitter.Add(
-        {B::Head, {0, 1.628f, 0.112f}, {0, 1.64f, 0.112f}, {0.06f, 0.012f}, {0.06f, 0.012f}, mouthColor, true});
+    const size_t mouthFirst = emitter.Add({B::Head,
+                                           {0, 1.628f, 0.112f},
+                                           {0, 1.64f, 0.112f},
+                                           {0.06f, 0.012f},
+                                           {0.06f, 0.012f},
+                                           mouthColor,
+                                           true});
     const size_t count = data.positions.size();
 
     std::vector<Vector3> beard(count, Vec3::Zero);
@@ -275,10 +362,11 @@ std::shared_ptr<Mesh> HumanoidMeshBuilder::Build(const HumanoidLook& look, float
     // The T-pose bones are unrotated; the renderer sits on the root.
     std::vector<Matrix4> restBones(HUMANOID_BONE_COUNT);
     for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-        restBones[static_cast<size_t>(info.bone)] = glm::translate(Matrix4{1.0f}, RestPosition(info.bone, height));
+        restBones[static_cast<size_t>(info.bone)] =
+            glm::translate(Matrix4{1.0f}, RestPosition(info.bone, height));
 
-    auto mesh = Mesh::FromVertexLists(std::move(data.positions), std::move(data.indices), std::move(data.normals),
-                                      {}, std::move(data.colors));
+    auto mesh = Mesh::FromVertexLists(std::move(data.positions), std::move(data.indices),
+                                      std::move(data.normals), {}, std::move(data.colors));
     mesh->SetSkin(std::move(data.weights), Mesh::BindPosesFrom(restBones, Matrix4{1.0f}));
     mesh->AddBlendShape(BEARD_SHAPE, std::move(beard));
     mesh->AddBlendShape(DEAD_SHAPE, std::move(dead));

@@ -17,9 +17,9 @@ class Mesh;
 namespace freefall {
 
 struct HumanoidLook {
-    engine::Color suit{1.0f, 0.32f, 0.08f, 1.0f};    // jumpsuit
-    engine::Color stripe{1.0f, 0.85f, 0.1f, 1.0f};   // cuffs, belt and shoulder panels
-    engine::Color skin{0.96f, 0.72f, 0.55f, 1.0f};   // face, neck, hands
+    engine::Color suit{1.0f, 0.32f, 0.08f, 1.0f};   // jumpsuit
+    engine::Color stripe{1.0f, 0.85f, 0.1f, 1.0f};  // cuffs, belt and shoulder panels
+    engine::Color skin{0.96f, 0.72f, 0.55f, 1.0f};  // face, neck, hands
     engine::Color helmet{0.95f, 0.95f, 0.98f, 1.0f};
     engine::Color goggles{0.1f, 0.2f, 0.45f, 1.0f};
     engine::Color boots{0.16f, 0.16f, 0.2f, 1.0f};

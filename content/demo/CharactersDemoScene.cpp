@@ -12,15 +12,17 @@
 #include "engine/animation/HumanoidSkeleton.h"
 #include "engine/camera/CameraBlender.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/ik/AimIK.h"
+#include "engine/ik/LookAtIK.h"
 #include "engine/physics/HumanoidRagdoll.h"
 #include "engine/physics/RagdollBuilder.h"
 #include "engine/physics/RagdollRig.h"
-#include "engine/tween/Tweens.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/tween/Tweens.h"
 
 namespace freefall {
 namespace {
@@ -31,7 +33,7 @@ using namespace engine;
 // and the ragdoll below, as a phone held upright frames them.
 constexpr Vector3 AIMER_AT{0.0f, 1.3f, 0.0f};
 constexpr Vector3 RAGDOLL_AT{0.3f, -1.7f, 0.8f};
-constexpr Vector3 DRONE_AT{0.0f, 1.6f, 1.6f};
+constexpr Vector3 DRONE_AT{0.0f, 1.3f, -1.4f};
 
 std::shared_ptr<Material> LitMaterial(const std::string& name, Color color) {
     auto material = std::make_shared<Material>("Lit");
@@ -73,8 +75,8 @@ void BuildClouds(World& world) {
         const float depth = random.Range(8.0f, 40.0f);
         const float side = random.Range(-1.0f, 1.0f) * (3.0f + depth * 0.6f);
         cloud.GetTransform().SetPosition(Vector3{side, random.Range(-30.0f, 30.0f), depth});
-        cloud.GetTransform().SetLocalScale(Vector3{random.Range(2.0f, 4.5f), random.Range(0.8f, 1.6f),
-                                                   random.Range(2.0f, 3.5f)});
+        cloud.GetTransform().SetLocalScale(
+            Vector3{random.Range(2.0f, 4.5f), random.Range(0.8f, 1.6f), random.Range(2.0f, 3.5f)});
         cloud.AddComponent<MeshRenderer>(puff, white);
         auto& drift = cloud.AddComponent<DemoCloudDrift>();
         drift.speed = random.Range(5.0f, 9.0f);
@@ -102,7 +104,8 @@ SceneObject& BuildDrone(World& world) {
     drone.AddComponent<DemoFlightPath>();
     // A beating glow, so the eye finds it.
     Transform* transform = &drone.GetTransform();
-    Tweens::Float(world, drone, 1.0f, 1.5f, 0.4f, [transform](float scale) { transform->SetLocalScale(Vector3{scale}); })
+    Tweens::Float(world, drone, 1.0f, 1.5f, 0.4f,
+                  [transform](float scale) { transform->SetLocalScale(Vector3{scale}); })
         .SetEase(Ease::InOutSine)
         .SetLoops(-1, LoopType::Yoyo)
         .SetRealTime(false);
@@ -144,6 +147,25 @@ void BuildCameras(World& world) {
     director.cameras = {Ref<VirtualCamera>(&front), Ref<VirtualCamera>(&side)};
 }
 
+// The right arm points the hand at the drone and the head follows it.
+void AimAt(SceneObject& diver, SceneObject& target) {
+    const HumanoidSkeleton skeleton = HumanoidSkeleton::Find(diver);
+    auto& look = diver.AddComponent<LookAtIK>();
+    look.SetUpHumanoid(skeleton);
+    look.target = Ref<SceneObject>(&target);
+    look.SetBodyWeight(0.3f);
+    look.SetClampWeight(0.2f);
+
+    auto& aim = diver.AddComponent<AimIK>();
+    aim.bones = {{skeleton.Bone(HumanoidBone::RightUpperArm), 0.6f},
+                 {skeleton.Bone(HumanoidBone::RightLowerArm), 0.8f},
+                 {skeleton.Bone(HumanoidBone::RightHand), 1.0f}};
+    aim.aimTransform = Ref<SceneObject>(skeleton.Bone(HumanoidBone::RightHand));
+    aim.axis = Vec3::Right;  // along the right arm, from the wrist to the fingertips
+    aim.target = Ref<SceneObject>(&target);
+    aim.SetClampWeight(0.0f);
+}
+
 }  // namespace
 
 CharactersDemoCast CharactersDemoScene::Build(World& world) {
@@ -162,6 +184,7 @@ CharactersDemoCast CharactersDemoScene::Build(World& world) {
     RagdollBuilder::Build(*cast.ragdoll, table);
     cast.ragdoll->AddComponent<DemoRagdollTumbler>();
     cast.target = &BuildDrone(world);
+    AimAt(*cast.aimer, *cast.target);
     return cast;
 }
 

@@ -9,7 +9,8 @@ namespace freefall {
 
 engine::Vector3 DemoFlightPath::OffsetAt(float seconds) const {
     const float angle = 2.0f * engine::PI * (seconds / secondsPerLoop + phase);
-    return engine::Vector3{extent.x * std::sin(angle), extent.y * std::sin(2.0f * angle), extent.z * std::cos(angle)};
+    return engine::Vector3{extent.x * std::sin(angle), extent.y * std::sin(2.0f * angle),
+                           extent.z * std::cos(angle)};
 }
 
 void DemoFlightPath::OnStart() {

@@ -17,7 +17,7 @@ void DemoRagdollTumbler::OnStart() {
     for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones()) {
         if (SceneObject* bone = m_skeleton.Bone(info.bone)) {
             m_rest[static_cast<size_t>(info.bone)] = {bone->GetTransform().LocalPosition(),
-                                                       bone->GetTransform().LocalRotation()};
+                                                      bone->GetTransform().LocalRotation()};
         }
     }
     if (SceneObject* hips = m_skeleton.Bone(HumanoidBone::Hips)) m_home = hips->GetTransform().Position();
@@ -46,8 +46,8 @@ void DemoRagdollTumbler::Drop() {
     rig->SetKinematic(false);
     rig->SetUseGravity(false);
     // A push from a random side below the chest sets it turning over.
-    const Vector3 from =
-        m_home + Vector3{m_random.Range(-1.0f, 1.0f), m_random.Range(-1.0f, -0.3f), m_random.Range(-1.0f, 1.0f)};
+    const Vector3 from = m_home + Vector3{m_random.Range(-1.0f, 1.0f), m_random.Range(-1.0f, -0.3f),
+                                          m_random.Range(-1.0f, 1.0f)};
     rig->AddExplosionForce(kick, from, 3.0f, 0.0f, ForceMode::Impulse);
 }
 
@@ -61,9 +61,11 @@ void DemoRagdollTumbler::OnPhysicsStep() {
     const Vector3 offset = hips.GetTransform().Position() - m_home;
     hips.AddForce(-offset * spring - hips.Velocity() * (spring * 0.3f));
     // A slowly turning gust axis, so the spin keeps changing.
-    const Vector3 axis{std::sin(m_gustTime * 0.7f), std::cos(m_gustTime * 0.45f), std::sin(m_gustTime * 0.3f + 1.0f)};
+    const Vector3 axis{std::sin(m_gustTime * 0.7f), std::cos(m_gustTime * 0.45f),
+                       std::sin(m_gustTime * 0.3f + 1.0f)};
     SceneObject* chest = m_skeleton.Bone(HumanoidBone::Chest);
-    if (auto* body = chest != nullptr ? chest->GetComponent<Rigidbody>() : nullptr) body->AddTorque(axis * gust);
+    if (auto* body = chest != nullptr ? chest->GetComponent<Rigidbody>() : nullptr)
+        body->AddTorque(axis * gust);
 }
 
 }  // namespace freefall

@@ -16,10 +16,10 @@ namespace freefall {
 
 class DemoRagdollTumbler : public engine::Component {
 public:
-    float period = 6.0f;      // game seconds between re-drops
-    float kick = 6.0f;        // impulse of each re-drop's push on each body, newton-seconds
-    float spring = 300.0f;    // pull of the hips towards home, newtons per metre
-    float gust = 25.0f;       // strength of the turning gust on the chest, newton-metres
+    float period = 6.0f;    // game seconds between re-drops
+    float kick = 6.0f;      // impulse of each re-drop's push on each body, newton-seconds
+    float spring = 300.0f;  // pull of the hips towards home, newtons per metre
+    float gust = 25.0f;     // strength of the turning gust on the chest, newton-metres
     uint32_t seed = 5;
 
     // Game seconds since the last re-drop.

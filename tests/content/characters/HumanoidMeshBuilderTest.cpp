@@ -1,10 +1,9 @@
 // The skydiver mesh: skinned to the standard humanoid, bending where joints are.
-#include "content/characters/HumanoidMeshBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "content/characters/HumanoidMeshBuilder.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "engine/render/Mesh.h"
@@ -19,7 +18,8 @@ std::vector<Matrix4> Palette(const Mesh& mesh, const HumanoidSkeleton& skeleton)
     std::vector<Matrix4> palette;
     for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones()) {
         const size_t index = static_cast<size_t>(info.bone);
-        palette.push_back(skeleton.Bone(info.bone)->GetTransform().LocalToWorldMatrix() * mesh.BindPoses()[index]);
+        palette.push_back(skeleton.Bone(info.bone)->GetTransform().LocalToWorldMatrix() *
+                          mesh.BindPoses()[index]);
     }
     return palette;
 }
@@ -61,7 +61,8 @@ TEST(HumanoidMeshBuilderTest, AtRestTheSkinnedMeshSitsOnTheCharacterWhereverItSt
         EXPECT_NEAR(low.y, 0.0f, 0.01f * height);
         EXPECT_NEAR(high.y, height * 1.875f / 1.8f, 0.01f);
         EXPECT_NEAR(high.x, -low.x, 1e-4f);
-        EXPECT_GT(high.x, HumanoidMeshBuilder::RestPosition(HumanoidBone::RightHand, height).x + 0.08f * height);
+        EXPECT_GT(high.x,
+                  HumanoidMeshBuilder::RestPosition(HumanoidBone::RightHand, height).x + 0.08f * height);
     }
 }
 
@@ -96,7 +97,8 @@ TEST(HumanoidMeshBuilderTest, WeightsAreNormalisedAndShareTheJointsSmoothly) {
         {"right knee", rest(HumanoidBone::RightLowerLeg), HumanoidBone::RightLowerLeg, 0.5f, 1e-3f},
         {"low left thigh", rest(HumanoidBone::LeftLowerLeg) + Vector3{0.0f, 0.19f, 0.0f},
          HumanoidBone::LeftUpperLeg, 1.0f, 0.13f},
-        {"low chest", rest(HumanoidBone::Chest) + Vector3{0.0f, 0.06f, 0.0f}, HumanoidBone::Chest, 1.0f, 0.02f},
+        {"low chest", rest(HumanoidBone::Chest) + Vector3{0.0f, 0.06f, 0.0f}, HumanoidBone::Chest, 1.0f,
+         0.02f},
     };
     for (const Probe& probe : probes) {
         SCOPED_TRACE(probe.where);
@@ -107,8 +109,9 @@ TEST(HumanoidMeshBuilderTest, WeightsAreNormalisedAndShareTheJointsSmoothly) {
             const bool alongArm = std::abs(probe.point.x) > 0.3f;
             const float offAxis = alongArm ? std::abs(p.x - probe.point.x) : std::abs(p.y - probe.point.y);
             // Across the limb, but not over to the other leg.
-            const float sideways = alongArm ? std::abs(p.y - probe.point.y) : std::abs(p.x - probe.point.x) *
-                                                                                  (p.x * probe.point.x < 0.0f ? 4.0f : 1.0f);
+            const float sideways =
+                alongArm ? std::abs(p.y - probe.point.y)
+                         : std::abs(p.x - probe.point.x) * (p.x * probe.point.x < 0.0f ? 4.0f : 1.0f);
             if (offAxis > probe.slab || sideways > 0.22f || std::abs(p.z) > 0.12f) continue;
             ++found;
             EXPECT_NEAR(WeightOf(weightsList[i], probe.bone), probe.weight, 0.02f) << p.x << "," << p.y;
@@ -188,8 +191,8 @@ TEST(HumanoidMeshBuilderTest, BeardAndDeadFaceShapesMoveOnlyTheFace) {
         EXPECT_GT(moved, 0);
     }
     // The beard rests hidden inside the head and comes out in front of the face.
-    const std::span<const Vector3> beard =
-        mesh->BlendShapePositionDeltas(static_cast<size_t>(mesh->BlendShapeIndex(HumanoidMeshBuilder::BEARD_SHAPE)));
+    const std::span<const Vector3> beard = mesh->BlendShapePositionDeltas(
+        static_cast<size_t>(mesh->BlendShapeIndex(HumanoidMeshBuilder::BEARD_SHAPE)));
     float restFront = -1.0f, grownFront = -1.0f, faceFront = -1.0f;
     for (size_t i = 0; i < positions.size(); ++i) {
         if (beard[i] != Vec3::Zero) {

@@ -1,14 +1,15 @@
 // The characters demo runs headless without a complaint, and its cast does its parts.
-#include "content/demo/CharactersDemoScene.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "content/demo/CharactersDemoScene.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "engine/animation/HumanoidSkeleton.h"
 #include "engine/camera/CameraBlender.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/ik/AimIK.h"
+#include "engine/ik/LookAtIK.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSettings.h"
@@ -42,19 +43,29 @@ TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInVie
     world.StepFixed(1);
     EXPECT_FALSE(cast.ragdollHips->GetComponent<Rigidbody>()->IsKinematic());
     const Quaternion headStart = ragdollHead->GetTransform().Rotation();
-    float furthest = 0.0f, headTurn = 0.0f;
+    auto* aim = cast.aimer->GetComponent<AimIK>();
+    auto* look = cast.aimer->GetComponent<LookAtIK>();
+    ASSERT_NE(aim, nullptr);
+    ASSERT_NE(look, nullptr);
+    float furthest = 0.0f, headTurn = 0.0f, worstAim = 0.0f, worstLook = 0.0f;
     for (int frame = 0; frame < 600; ++frame) {
         world.StepFixed(1);
         const Vector3 hips = cast.ragdollHips->GetTransform().Position();
         ASSERT_FALSE(glm::any(glm::isnan(hips))) << "frame " << frame;
         furthest = std::max(furthest, Distance(hips, hipsStart));
         headTurn = std::max(headTurn, Angle(headStart, ragdollHead->GetTransform().Rotation()));
+        // The hand points at the drone wherever it flies; the head looks its way.
+        const Vector3 drone = cast.target->GetTransform().Position();
+        worstAim = std::max(worstAim, Angle(aim->AimDirection(), drone - aim->AimPosition()));
+        worstLook = std::max(worstLook, Angle(look->HeadDirection(), drone - look->HeadPosition()));
     }
     // It tumbles (the head turns over) but stays around where it started, in the picture.
     EXPECT_GT(headTurn, 45.0f);
     EXPECT_GT(furthest, 0.1f);
     EXPECT_LT(furthest, 2.5f);
     EXPECT_GT(Distance(cast.target->GetTransform().Position(), droneStart), 0.1f);
+    EXPECT_LT(worstAim, 10.0f);
+    EXPECT_LT(worstLook, 45.0f);
 
     // The real camera has blended over to another virtual camera by now.
     auto* blender = world.FindObjectOfType<CameraBlender>();
