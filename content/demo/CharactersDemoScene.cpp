@@ -3,12 +3,15 @@
 #include <memory>
 
 #include "content/characters/HumanoidMeshBuilder.h"
+#include "content/characters/SkydiverAnimations.h"
 #include "content/demo/DemoCameraDirector.h"
 #include "content/demo/DemoCloudDrift.h"
 #include "content/demo/DemoFlightPath.h"
 #include "content/demo/DemoRagdollTumbler.h"
 #include "engine/Random.h"
 #include "engine/World.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/BlendShapes.h"
 #include "engine/animation/HumanoidSkeleton.h"
 #include "engine/camera/CameraBlender.h"
 #include "engine/camera/VirtualCamera.h"
@@ -22,6 +25,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/tween/Tweens.h"
 
 namespace freefall {
@@ -33,7 +37,7 @@ using namespace engine;
 // and the ragdoll below, as a phone held upright frames them.
 constexpr Vector3 AIMER_AT{0.0f, 1.3f, 0.0f};
 constexpr Vector3 RAGDOLL_AT{0.3f, -1.7f, 0.8f};
-constexpr Vector3 DRONE_AT{0.0f, 1.3f, -1.4f};
+constexpr Vector3 DRONE_AT{-1.3f, 1.6f, -1.3f};  // on the aimer's right, towards the camera
 
 std::shared_ptr<Material> LitMaterial(const std::string& name, Color color) {
     auto material = std::make_shared<Material>("Lit");
@@ -83,14 +87,22 @@ void BuildClouds(World& world) {
     }
 }
 
+// A skydiver in its T-pose: the skeleton and the skinned mesh on its root.
 SceneObject& BuildDiver(World& world, const std::string& name, const HumanoidLook& look, const Vector3& at,
                         const Quaternion& rotation) {
     SceneObject& root = world.CreateObject(name);
     root.GetTransform().SetPosition(at);
     root.GetTransform().SetRotation(rotation);
-    HumanoidSkeleton::Build(world, root);
-    auto material = LitMaterial(name, Colors::White);
-    root.AddComponent<MeshRenderer>(HumanoidMeshBuilder::Build(look), material);  // in its rest pose for now
+    const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
+    std::vector<Ref<SceneObject>> bones;
+    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
+        bones.emplace_back(skeleton.Bone(info.bone));
+    root.AddComponent<SkinnedMeshRenderer>(HumanoidMeshBuilder::Build(look), LitMaterial(name, Colors::White),
+                                           std::move(bones),
+                                           Ref<SceneObject>(skeleton.Bone(HumanoidBone::Hips)));
+    auto& shapes = root.AddComponent<BlendShapes>();
+    shapes.AddShape(HumanoidMeshBuilder::BEARD_SHAPE);
+    shapes.AddShape(HumanoidMeshBuilder::DEAD_SHAPE);
     return root;
 }
 
@@ -100,7 +112,7 @@ SceneObject& BuildDrone(World& world) {
     auto glow = std::make_shared<Material>("Unlit");
     glow->SetName("Drone");
     glow->SetColor("_Color", Color{1.0f, 0.2f, 0.75f, 1.0f});
-    drone.AddComponent<MeshRenderer>(Mesh::Sphere(0.14f, 12, 8), glow);
+    drone.AddComponent<MeshRenderer>(Mesh::Sphere(0.1f, 12, 8), glow);
     drone.AddComponent<DemoFlightPath>();
     // A beating glow, so the eye finds it.
     Transform* transform = &drone.GetTransform();
@@ -177,8 +189,12 @@ CharactersDemoCast CharactersDemoScene::Build(World& world) {
     HumanoidLook enemy;
     enemy.suit = Color{0.15f, 0.75f, 0.3f, 1.0f};
     enemy.stripe = Color{0.1f, 0.1f, 0.12f, 1.0f};
-    cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, AngleAxis(180.0f, Vec3::Up));
+    cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, Euler(15.0f, 170.0f, 0.0f));
     cast.ragdoll = &BuildDiver(world, "Ragdoll Diver", enemy, RAGDOLL_AT, Euler(20.0f, 150.0f, 30.0f));
+    cast.aimer->AddComponent<Animator>().SetController(SkydiverAnimations::FreeFallController());
+    // The enemy is bearded, and past caring.
+    cast.ragdoll->GetComponent<BlendShapes>()->SetWeight(HumanoidMeshBuilder::BEARD_SHAPE, 100.0f);
+    cast.ragdoll->GetComponent<BlendShapes>()->SetWeight(HumanoidMeshBuilder::DEAD_SHAPE, 100.0f);
     cast.ragdollHips = HumanoidSkeleton::Find(*cast.ragdoll).Bone(HumanoidBone::Hips);
     const std::vector<RagdollBoneSpec> table = HumanoidRagdoll::Table();
     RagdollBuilder::Build(*cast.ragdoll, table);

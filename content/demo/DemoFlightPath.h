@@ -8,7 +8,7 @@ namespace freefall {
 
 class DemoFlightPath : public engine::Component {
 public:
-    engine::Vector3 extent{1.5f, 0.6f, 0.5f};  // half-size of the figure on each axis
+    engine::Vector3 extent{0.5f, 0.7f, 0.4f};  // half-size of the figure on each axis
     float secondsPerLoop = 6.0f;
     float phase = 0.0f;  // 0..1 of a loop at the start
 

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "content/demo/CharactersDemoScene.h"
 #include "engine/SceneObject.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/animation/HumanoidSkeleton.h"
 #include "engine/camera/CameraBlender.h"
@@ -42,18 +43,24 @@ TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInVie
 
     world.StepFixed(1);
     EXPECT_FALSE(cast.ragdollHips->GetComponent<Rigidbody>()->IsKinematic());
+    // The free-fall clip holds the aimer's left arm up and sways it.
+    const Transform& leftForearm =
+        HumanoidSkeleton::Find(*cast.aimer).Bone(HumanoidBone::LeftLowerArm)->GetTransform();
+    const Quaternion forearmStart = leftForearm.LocalRotation();
+    EXPECT_GT(Angle(forearmStart, IDENTITY_ROTATION), 45.0f);
     const Quaternion headStart = ragdollHead->GetTransform().Rotation();
     auto* aim = cast.aimer->GetComponent<AimIK>();
     auto* look = cast.aimer->GetComponent<LookAtIK>();
     ASSERT_NE(aim, nullptr);
     ASSERT_NE(look, nullptr);
-    float furthest = 0.0f, headTurn = 0.0f, worstAim = 0.0f, worstLook = 0.0f;
+    float furthest = 0.0f, headTurn = 0.0f, worstAim = 0.0f, worstLook = 0.0f, sway = 0.0f;
     for (int frame = 0; frame < 600; ++frame) {
         world.StepFixed(1);
         const Vector3 hips = cast.ragdollHips->GetTransform().Position();
         ASSERT_FALSE(glm::any(glm::isnan(hips))) << "frame " << frame;
         furthest = std::max(furthest, Distance(hips, hipsStart));
         headTurn = std::max(headTurn, Angle(headStart, ragdollHead->GetTransform().Rotation()));
+        sway = std::max(sway, Angle(forearmStart, leftForearm.LocalRotation()));
         // The hand points at the drone wherever it flies; the head looks its way.
         const Vector3 drone = cast.target->GetTransform().Position();
         worstAim = std::max(worstAim, Angle(aim->AimDirection(), drone - aim->AimPosition()));
@@ -64,6 +71,7 @@ TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInVie
     EXPECT_GT(furthest, 0.1f);
     EXPECT_LT(furthest, 2.5f);
     EXPECT_GT(Distance(cast.target->GetTransform().Position(), droneStart), 0.1f);
+    EXPECT_GT(sway, 5.0f);
     EXPECT_LT(worstAim, 10.0f);
     EXPECT_LT(worstLook, 45.0f);
 
