@@ -8,6 +8,7 @@
 #include "content/demo/DemoCloudDrift.h"
 #include "content/demo/DemoFlightPath.h"
 #include "content/demo/DemoRagdollTumbler.h"
+#include "engine/Gradient.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
@@ -26,6 +27,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 
 namespace freefall {
@@ -35,9 +37,11 @@ using namespace engine;
 
 // Where things are: the camera looks along +z at the two divers, the aimer above
 // and the ragdoll below, as a phone held upright frames them.
-constexpr Vector3 AIMER_AT{0.0f, 1.3f, 0.0f};
-constexpr Vector3 RAGDOLL_AT{0.3f, -1.7f, 0.8f};
-constexpr Vector3 DRONE_AT{-1.3f, 1.6f, -1.3f};  // on the aimer's right, towards the camera
+constexpr Vector3 AIMER_AT{0.35f, 0.55f, 0.0f};
+constexpr Vector3 RAGDOLL_AT{0.1f, -2.25f, 0.6f};
+constexpr Vector3 FOCUS_AT{0.15f, 0.15f, 0.3f};  // between the two divers' middles
+constexpr Vector3 FRONT_CAMERA_AT{0.0f, 0.35f, -6.0f};
+constexpr Vector3 DRONE_AT{-1.25f, 1.75f, -0.9f};  // on the aimer's right, towards the camera
 
 std::shared_ptr<Material> LitMaterial(const std::string& name, Color color) {
     auto material = std::make_shared<Material>("Lit");
@@ -112,8 +116,18 @@ SceneObject& BuildDrone(World& world) {
     auto glow = std::make_shared<Material>("Unlit");
     glow->SetName("Drone");
     glow->SetColor("_Color", Color{1.0f, 0.2f, 0.75f, 1.0f});
-    drone.AddComponent<MeshRenderer>(Mesh::Sphere(0.1f, 12, 8), glow);
+    drone.AddComponent<MeshRenderer>(Mesh::Sphere(0.08f, 12, 8), glow);
     drone.AddComponent<DemoFlightPath>();
+    // Its trail fades from its own colour to a thin white wisp.
+    auto& trail = drone.AddComponent<TrailRenderer>();
+    trail.time = 2.0f;
+    trail.minVertexDistance = 0.04f;
+    trail.startWidth = 0.2f;
+    trail.endWidth = 0.02f;
+    trail.colorGradient = Gradient({{Color{1.0f, 0.25f, 0.8f, 1.0f}, 0.0f},
+                                    {Color{1.0f, 0.9f, 0.3f, 1.0f}, 0.5f},
+                                    {Colors::White, 1.0f}},
+                                   {{1.0f, 0.0f}, {0.9f, 0.6f}, {0.0f, 1.0f}});
     // A beating glow, so the eye finds it.
     Transform* transform = &drone.GetTransform();
     Tweens::Float(world, drone, 1.0f, 1.5f, 0.4f,
@@ -142,8 +156,8 @@ VirtualCamera& AddVirtualCamera(World& world, const std::string& name, const Vec
 void BuildCameras(World& world) {
     SceneObject& cameraObject = world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
-    cameraObject.GetTransform().SetPosition(Vector3{0.0f, 0.4f, -6.5f});
-    cameraObject.GetTransform().LookAt(Vector3{0.0f, 0.0f, 0.5f});
+    cameraObject.GetTransform().SetPosition(FRONT_CAMERA_AT);
+    cameraObject.GetTransform().LookAt(FOCUS_AT);
     auto& camera = cameraObject.AddComponent<Camera>();
     camera.SetClearFlags(CameraClearFlags::Skybox);
     camera.SetFieldOfView(60.0f);
@@ -152,9 +166,9 @@ void BuildCameras(World& world) {
     blender.defaultBlend = CameraBlendDefinition::Make(CameraBlendStyle::EaseInOut, 2.0f);
 
     SceneObject& middle = world.CreateObject("Camera Focus");
-    middle.GetTransform().SetPosition((AIMER_AT + RAGDOLL_AT) * 0.5f + Vector3{0.0f, 0.1f, 0.0f});
-    VirtualCamera& front = AddVirtualCamera(world, "Front Camera", Vector3{0.0f, 0.4f, -6.5f}, middle, 60.0f);
-    VirtualCamera& side = AddVirtualCamera(world, "Side Camera", Vector3{-4.0f, -2.5f, -4.5f}, middle, 62.0f);
+    middle.GetTransform().SetPosition(FOCUS_AT);
+    VirtualCamera& front = AddVirtualCamera(world, "Front Camera", FRONT_CAMERA_AT, middle, 60.0f);
+    VirtualCamera& side = AddVirtualCamera(world, "Side Camera", Vector3{-3.6f, -1.6f, -4.2f}, middle, 62.0f);
     auto& director = middle.AddComponent<DemoCameraDirector>();
     director.cameras = {Ref<VirtualCamera>(&front), Ref<VirtualCamera>(&side)};
 }

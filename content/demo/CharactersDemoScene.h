@@ -2,8 +2,8 @@
 // The characters demo: two skinned skydivers in the open sky among clouds streaming
 // past. One falls in its looping free-fall pose and tracks a drone flying a loop in
 // front of it, pointing its right hand (aim IK) and turning its head (look-at IK);
-// the other, bearded and dead, tumbles as a ragdoll. The view blends between a front
-// and a side virtual camera.
+// the other, bearded and dead, tumbles as a ragdoll. The drone draws a fading trail,
+// and the view blends between a front and a side virtual camera.
 namespace engine {
 class World;
 class SceneObject;

@@ -14,6 +14,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/TrailRenderer.h"
 
 namespace {
 
@@ -72,6 +73,9 @@ TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInVie
     EXPECT_LT(furthest, 2.5f);
     EXPECT_GT(Distance(cast.target->GetTransform().Position(), droneStart), 0.1f);
     EXPECT_GT(sway, 5.0f);
+    auto* trail = cast.target->GetComponent<TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    EXPECT_GT(trail->PositionCount(), 10);
     EXPECT_LT(worstAim, 10.0f);
     EXPECT_LT(worstLook, 45.0f);
 
