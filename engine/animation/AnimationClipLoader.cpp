@@ -67,8 +67,8 @@ void ReadFloatTrack(const OrderedJson& json, const std::string& where, Animation
     if (Has(json, "blendShape") == Has(json, "material"))
         Fail(where, "needs one of \"blendShape\" or \"material\"");
     const bool shape = Has(json, "blendShape");
-    const std::string property = ReadName(json[shape ? "blendShape" : "material"],
-                                          Member(where, shape ? "blendShape" : "material"));
+    const std::string property =
+        ReadName(json[shape ? "blendShape" : "material"], Member(where, shape ? "blendShape" : "material"));
     FloatTrack& track = clip.Float(ReadString(json["path"], Member(where, "path")),
                                    shape ? FloatTarget::BlendShape : FloatTarget::MaterialFloat, property);
     track.curve.interpolation = ReadInterpolation(json, where);
@@ -86,7 +86,8 @@ void ReadFloatTrack(const OrderedJson& json, const std::string& where, Animation
 
 std::shared_ptr<AnimationClip> ReadClip(const OrderedJson& json, const std::string& fallbackName) {
     RequireObject(json, "", {"name", "length", "wrap", "bones", "floats", "events"});
-    auto clip = std::make_shared<AnimationClip>(Has(json, "name") ? ReadName(json["name"], "name") : fallbackName);
+    auto clip =
+        std::make_shared<AnimationClip>(Has(json, "name") ? ReadName(json["name"], "name") : fallbackName);
     if (Has(json, "length")) clip->SetLength(ReadNonNegative(json["length"], "length"));
     if (Has(json, "wrap")) {
         const std::string wrap = ReadString(json["wrap"], "wrap");
@@ -120,7 +121,8 @@ std::shared_ptr<AnimationClip> ReadClip(const OrderedJson& json, const std::stri
         const float length = clip->Length();
         for (const AnimationEvent& event : clip->Events()) {
             if (event.time > length)
-                Fail("events", fmt::format("'{0}' at {1} s is past the length {2} s", event.name, event.time, length));
+                Fail("events",
+                     fmt::format("'{0}' at {1} s is past the length {2} s", event.name, event.time, length));
         }
     }
     return clip;

@@ -18,7 +18,8 @@ std::string Element(const std::string& where, size_t index) {
     return fmt::format("{0}[{1}]", where, index);
 }
 
-void RequireObject(const OrderedJson& json, const std::string& where, std::initializer_list<std::string_view> allowed) {
+void RequireObject(const OrderedJson& json, const std::string& where,
+                   std::initializer_list<std::string_view> allowed) {
     if (!json.is_object()) Fail(where, "must be an object");
     for (const auto& item : json.items()) {
         if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())

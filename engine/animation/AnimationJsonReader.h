@@ -21,7 +21,8 @@ public:
 [[noreturn]] void Fail(const std::string& where, std::string_view what);
 
 // `json` at `where` must be an object whose members are all in `allowed`.
-void RequireObject(const OrderedJson& json, const std::string& where, std::initializer_list<std::string_view> allowed);
+void RequireObject(const OrderedJson& json, const std::string& where,
+                   std::initializer_list<std::string_view> allowed);
 const OrderedJson& RequireArray(const OrderedJson& json, const std::string& where);
 bool Has(const OrderedJson& object, const char* name);
 

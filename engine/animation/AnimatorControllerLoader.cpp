@@ -41,9 +41,9 @@ void ReadParameter(const OrderedJson& json, const std::string& where, AnimatorCo
 
 ConditionMode ReadMode(const OrderedJson& json, const std::string& where) {
     const std::string mode = ReadString(json, where);
-    for (ConditionMode candidate : {ConditionMode::IsTrue, ConditionMode::IsFalse, ConditionMode::Equals,
-                                    ConditionMode::NotEquals, ConditionMode::Greater, ConditionMode::Less,
-                                    ConditionMode::Triggered}) {
+    for (ConditionMode candidate :
+         {ConditionMode::IsTrue, ConditionMode::IsFalse, ConditionMode::Equals, ConditionMode::NotEquals,
+          ConditionMode::Greater, ConditionMode::Less, ConditionMode::Triggered}) {
         if (mode == ToString(candidate)) return candidate;
     }
     Fail(where, fmt::format("'{0}' is not a condition mode", mode));
@@ -64,13 +64,17 @@ void ReadTransition(const OrderedJson& json, const std::string& where, const Ani
     if (anyState == Has(json, "from")) Fail(where, "needs either \"from\" or \"anyState\": true");
     if (!Has(json, "to")) Fail(where, "needs \"to\"");
     AnimatorTransition transition;
-    transition.from = anyState ? AnimatorTransition::ANY_STATE : StateIndex(layer, json["from"], Member(where, "from"));
+    transition.from =
+        anyState ? AnimatorTransition::ANY_STATE : StateIndex(layer, json["from"], Member(where, "from"));
     transition.to = StateIndex(layer, json["to"], Member(where, "to"));
-    if (Has(json, "duration")) transition.duration = ReadNonNegative(json["duration"], Member(where, "duration"));
-    if (Has(json, "exitTime")) transition.WithExitTime(ReadNonNegative(json["exitTime"], Member(where, "exitTime")));
+    if (Has(json, "duration"))
+        transition.duration = ReadNonNegative(json["duration"], Member(where, "duration"));
+    if (Has(json, "exitTime"))
+        transition.WithExitTime(ReadNonNegative(json["exitTime"], Member(where, "exitTime")));
     if (Has(json, "canTransitionToSelf")) {
         if (!anyState) Fail(Member(where, "canTransitionToSelf"), "is for any-state transitions only");
-        transition.canTransitionToSelf = ReadBool(json["canTransitionToSelf"], Member(where, "canTransitionToSelf"));
+        transition.canTransitionToSelf =
+            ReadBool(json["canTransitionToSelf"], Member(where, "canTransitionToSelf"));
     }
     if (Has(json, "conditions")) {
         const std::string conditionsAt = Member(where, "conditions");
@@ -105,8 +109,10 @@ void ReadLayer(const OrderedJson& json, const std::string& where, bool isBase, A
     RequireObject(json, where, {"name", "defaultState", "weight", "mask", "states", "transitions"});
     if (isBase && (Has(json, "mask") || Has(json, "weight")))
         Fail(where, "the base layer takes no \"mask\" or \"weight\"");
-    const std::string name = Has(json, "name") ? ReadName(json["name"], Member(where, "name")) : std::string("Base");
-    if (!isBase && controller.FindLayer(name) >= 0) Fail(where, fmt::format("layer '{0}' appears twice", name));
+    const std::string name =
+        Has(json, "name") ? ReadName(json["name"], Member(where, "name")) : std::string("Base");
+    if (!isBase && controller.FindLayer(name) >= 0)
+        Fail(where, fmt::format("layer '{0}' appears twice", name));
     BoneMask mask;
     if (Has(json, "mask")) {
         const std::string maskAt = Member(where, "mask");
@@ -116,8 +122,9 @@ void ReadLayer(const OrderedJson& json, const std::string& where, bool isBase, A
             const std::string at = Element(maskAt, i);
             RequireObject(entries[i], at, {"path", "children"});
             if (!Has(entries[i], "path")) Fail(at, "needs a \"path\"");
-            mask.Add(ReadString(entries[i]["path"], Member(at, "path")),
-                     !Has(entries[i], "children") || ReadBool(entries[i]["children"], Member(at, "children")));
+            mask.Add(
+                ReadString(entries[i]["path"], Member(at, "path")),
+                !Has(entries[i], "children") || ReadBool(entries[i]["children"], Member(at, "children")));
         }
     }
     float weight = 1.0f;
@@ -125,7 +132,8 @@ void ReadLayer(const OrderedJson& json, const std::string& where, bool isBase, A
         weight = ReadNonNegative(json["weight"], Member(where, "weight"));
         if (weight > 1.0f) Fail(Member(where, "weight"), "must be within 0..1");
     }
-    AnimatorLayer& layer = isBase ? controller.BaseLayer() : controller.AddLayer(name, std::move(mask), weight);
+    AnimatorLayer& layer =
+        isBase ? controller.BaseLayer() : controller.AddLayer(name, std::move(mask), weight);
     layer.name = name;
 
     if (!Has(json, "states")) Fail(where, "needs \"states\"");
@@ -153,10 +161,12 @@ void ReadLayer(const OrderedJson& json, const std::string& where, bool isBase, A
             const AnimatorParameterDeclaration* declared = controller.FindParameter(parameter);
             if (declared == nullptr || (declared->type != AnimatorParameterType::Float &&
                                         declared->type != AnimatorParameterType::Integer))
-                Fail(Member(at, "speedParameter"), fmt::format("'{0}' is not a declared float or int", parameter));
+                Fail(Member(at, "speedParameter"),
+                     fmt::format("'{0}' is not a declared float or int", parameter));
             layer.states[static_cast<size_t>(index)].speedParameter = std::move(parameter);
         }
-        if (Has(state, "loop")) layer.states[static_cast<size_t>(index)].loop = ReadBool(state["loop"], Member(at, "loop"));
+        if (Has(state, "loop"))
+            layer.states[static_cast<size_t>(index)].loop = ReadBool(state["loop"], Member(at, "loop"));
     }
     if (Has(json, "defaultState"))
         layer.defaultState = StateIndex(layer, json["defaultState"], Member(where, "defaultState"));
@@ -171,8 +181,8 @@ void ReadLayer(const OrderedJson& json, const std::string& where, bool isBase, A
 std::shared_ptr<AnimatorController> ReadController(const OrderedJson& json, const std::string& fallbackName,
                                                    const AnimatorControllerLoader::ClipSource& clips) {
     RequireObject(json, "", {"name", "parameters", "layers"});
-    auto controller =
-        std::make_shared<AnimatorController>(Has(json, "name") ? ReadName(json["name"], "name") : fallbackName);
+    auto controller = std::make_shared<AnimatorController>(Has(json, "name") ? ReadName(json["name"], "name")
+                                                                             : fallbackName);
     if (Has(json, "parameters")) {
         const OrderedJson& parameters = RequireArray(json["parameters"], "parameters");
         for (size_t i = 0; i < parameters.size(); ++i)
@@ -181,7 +191,8 @@ std::shared_ptr<AnimatorController> ReadController(const OrderedJson& json, cons
     if (!Has(json, "layers")) Fail("", "needs \"layers\"");
     const OrderedJson& layers = RequireArray(json["layers"], "layers");
     if (layers.empty()) Fail("layers", "needs at least the base layer");
-    for (size_t i = 0; i < layers.size(); ++i) ReadLayer(layers[i], Element("layers", i), i == 0, *controller, clips);
+    for (size_t i = 0; i < layers.size(); ++i)
+        ReadLayer(layers[i], Element("layers", i), i == 0, *controller, clips);
     return controller;
 }
 
@@ -193,7 +204,8 @@ std::string ControllerName(const std::string& path) {
 
 std::shared_ptr<AnimatorController> AnimatorControllerLoader::FromText(const std::string& text,
                                                                        const std::string& name,
-                                                                       const ClipSource& clips, std::string* error) {
+                                                                       const ClipSource& clips,
+                                                                       std::string* error) {
     try {
         return ReadController(Parse(text), name, clips);
     } catch (const Problem& problem) {

@@ -40,7 +40,8 @@ namespace engine {
 class AnimatorControllerLoader {
 public:
     // Gives the clip a state names, or null with the reason in `error`.
-    using ClipSource = std::function<std::shared_ptr<const AnimationClip>(const std::string& clip, std::string* error)>;
+    using ClipSource =
+        std::function<std::shared_ptr<const AnimationClip>(const std::string& clip, std::string* error)>;
 
     // Clips load from files next to the controller, each once.
     static std::shared_ptr<AnimatorController> LoadFile(const std::string& path);

@@ -1,10 +1,9 @@
-#include "engine/animation/AnimationClipLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "LogCapture.h"
+#include "engine/animation/AnimationClipLoader.h"
 
 namespace {
 
@@ -31,7 +30,8 @@ TEST(AnimationClipLoaderTest, ReadsEveryKindOfTrackAndEvent) {
     ASSERT_EQ(clip->Bones().size(), 2u);
     const engine::BoneTracks& hips = clip->Bones()[0];
     EXPECT_FLOAT_EQ(engine::AnimationClip::Sample(hips.position, 0.5f).y, 1.5f);
-    EXPECT_LT(engine::Angle(engine::AnimationClip::Sample(hips.rotation, 0.0f), engine::Euler(0, 90, 0)), 0.01f);
+    EXPECT_LT(engine::Angle(engine::AnimationClip::Sample(hips.rotation, 0.0f), engine::Euler(0, 90, 0)),
+              0.01f);
     EXPECT_LT(engine::Angle(hips.rotation.keys[1].value, engine::IDENTITY_ROTATION), 0.01f);  // normalised
     EXPECT_EQ(clip->Bones()[1].scale.interpolation, engine::KeyInterpolation::Step);
     ASSERT_EQ(clip->Floats().size(), 2u);

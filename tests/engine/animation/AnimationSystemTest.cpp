@@ -216,3 +216,46 @@ TEST(AnimationSystemTest, CopiesOfATemplatePlayTheirOwnBones) {
 }
 
 }  // namespace
+
+namespace {
+
+// Swaps its animator's controller from inside an event, as a game relay might.
+class SwapOnEvent : public engine::AnimationEventReceiver {
+public:
+    std::shared_ptr<const AnimatorController> next;
+    int heard = 0;
+    void OnAnimationEvent(std::string_view) override {
+        ++heard;
+        GetComponent<engine::Animator>()->SetController(next);
+    }
+};
+
+TEST(AnimationSystemTest, EventHandlerMaySwapTheControllerAndItTakesOverNextFrame) {
+    AnimationTestRig rig;
+    auto first = std::make_shared<AnimatorController>("first");
+    auto clip = HoldClip(PathOf(HumanoidBone::Hips), 10.0f);
+    clip->AddEvent(0.0f, "Swap");
+    first->BaseLayer().AddState("A", clip);
+    auto second = std::make_shared<AnimatorController>("second");
+    second->AddFloat("Rate", 2.0f);
+    auto& fast = second->BaseLayer();
+    fast.AddState("B", TurnClip(PathOf(HumanoidBone::Hips), 90.0f, 2.0f));
+    fast.states[0].speedParameter = "Rate";
+    auto& swap = rig.root.AddComponent<SwapOnEvent>();
+    swap.next = second;
+    rig.animator.SetController(first);
+    rig.world.StepFixed();
+    EXPECT_EQ(swap.heard, 1);
+    EXPECT_EQ(rig.animator.Controller(), second);
+    EXPECT_NEAR(YawOf(rig.BoneTransform(HumanoidBone::Hips)), 10.0f, 0.01f);  // the first wrote this frame
+    // The second plays at its clip speed times the parameter: 0.5 s is half of 2 s.
+    rig.world.StepFixed(30);
+    EXPECT_EQ(rig.animator.CurrentStateName(), "B");
+    EXPECT_NEAR(rig.animator.NormalizedTime(), 0.5f, 1e-3f);
+    rig.animator.SetFloat("Rate", 0.0f);
+    rig.world.StepFixed(30);
+    EXPECT_NEAR(rig.animator.NormalizedTime(), 0.5f, 1e-3f);
+    EXPECT_NEAR(YawOf(rig.BoneTransform(HumanoidBone::Hips)), 45.0f, 0.1f);
+}
+
+}  // namespace

@@ -1,5 +1,3 @@
-#include "engine/animation/AnimatorControllerLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include "AnimationTestRig.h"
 #include "LogCapture.h"
 #include "engine/animation/AnimationClipLoader.h"
+#include "engine/animation/AnimatorControllerLoader.h"
 
 namespace {
 
@@ -73,19 +72,22 @@ TEST(AnimatorControllerLoaderTest, BadControllersAreRefusedNamingTheProblem) {
         {R"({"parameters": []})", "layers"},
         {R"({"layers": []})", "base layer"},
         {R"({"layers": [{"states": []}]})", "no states"},
-        {R"({"layers": [{"name": "Base", "mask": [{"path": "Hips"}], "states": [{"name": "A"}]}]})", "base layer"},
+        {R"({"layers": [{"name": "Base", "mask": [{"path": "Hips"}], "states": [{"name": "A"}]}]})",
+         "base layer"},
         {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "twice"},
         {R"({"layers": [{"states": [{"name": "A", "clip": "gone.clip.json"}]}]})", "no such clip"},
         {R"({"layers": [{"states": [{"name": "A", "speedParameter": "Nope"}]}]})", "Nope"},
         {R"({"layers": [{"defaultState": "C", )" + state + "}]}", "no state 'C'"},
         {R"({"parameters": [{"name": "P", "type": "vector"}], "layers": [{)" + state + "}]}", "vector"},
-        {R"({"parameters": [{"name": "P", "type": "int", "default": 1.5}], "layers": [{)" + state + "}]}", "whole"},
-        {R"({"parameters": [{"name": "P", "type": "bool"}, {"name": "P", "type": "bool"}], "layers": [{)" + state +
-             "}]}",
+        {R"({"parameters": [{"name": "P", "type": "int", "default": 1.5}], "layers": [{)" + state + "}]}",
+         "whole"},
+        {R"({"parameters": [{"name": "P", "type": "bool"}, {"name": "P", "type": "bool"}], "layers": [{)" +
+             state + "}]}",
          "twice"},
         {R"({"layers": [{)" + state + R"(, "transitions": [{"from": "A", "to": "B"}]}]})", "every frame"},
         {R"({"layers": [{)" + state + R"(, "transitions": [{"to": "B", "exitTime": 1}]}]})", "anyState"},
-        {R"({"layers": [{)" + state + R"(, "transitions": [{"from": "A", "to": "Z", "exitTime": 1}]}]})", "'Z'"},
+        {R"({"layers": [{)" + state + R"(, "transitions": [{"from": "A", "to": "Z", "exitTime": 1}]}]})",
+         "'Z'"},
         {R"({"layers": [{)" + state +
              R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "Q", "mode": "true"}]}]}]})",
          "not declared"},
@@ -98,7 +100,8 @@ TEST(AnimatorControllerLoaderTest, BadControllersAreRefusedNamingTheProblem) {
         {R"({"parameters": [{"name": "T", "type": "trigger"}], "layers": [{)" + state +
              R"(, "transitions": [{"from": "A", "to": "B", "conditions": [{"parameter": "T", "mode": "yes"}]}]}]})",
          "'yes'"},
-        {R"({"layers": [{)" + state + R"(}, {"name": "U", "weight": 2, "states": [{"name": "A"}]}]})", "0..1"},
+        {R"({"layers": [{)" + state + R"(}, {"name": "U", "weight": 2, "states": [{"name": "A"}]}]})",
+         "0..1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
