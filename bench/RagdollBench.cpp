@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BulletAllocationCounter.h"
 #include "engine/World.h"
 #include "engine/animation/HumanoidSkeleton.h"
 #include "engine/physics/BoxCollider.h"
@@ -57,6 +58,7 @@ struct Crowd {
 };
 
 Crowd MakeCrowd(int count, float height) {
+    bench::BulletAllocationCounter::Install();
     Crowd crowd;
     World& world = *crowd.world;
     SceneObject& ground = world.CreateObject("Ground");
@@ -75,14 +77,22 @@ Crowd MakeCrowd(int count, float height) {
     return crowd;
 }
 
+void CountAllocations(benchmark::State& state, uint64_t before, uint64_t bulletBefore) {
+    const auto perFrame = [&state](uint64_t count) {
+        return benchmark::Counter(static_cast<double>(count) / static_cast<double>(state.iterations()));
+    };
+    state.counters["allocs_per_frame"] = perFrame(bench::AllocationCounter::Count() - before);
+    state.counters["bullet_allocs_per_frame"] =
+        perFrame(bench::BulletAllocationCounter::Count() - bulletBefore);
+}
+
 void RagdollsAnimated(benchmark::State& state) {
     Crowd crowd = MakeCrowd(static_cast<int>(state.range(0)), 0.0f);
     crowd.world->StepFixed(60);
     const uint64_t before = bench::AllocationCounter::Count();
+    const uint64_t bulletBefore = bench::BulletAllocationCounter::Count();
     for (auto _ : state) crowd.world->StepFixed(1);
-    const uint64_t allocations = bench::AllocationCounter::Count() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    CountAllocations(state, before, bulletBefore);
 }
 
 void RagdollsGoLimp(benchmark::State& state) {
@@ -109,14 +119,13 @@ void RagdollsShrinking(benchmark::State& state) {
     crowd.world->StepFixed(10);
     float scale = 1.0f;
     const uint64_t before = bench::AllocationCounter::Count();
+    const uint64_t bulletBefore = bench::BulletAllocationCounter::Count();
     for (auto _ : state) {
         scale = scale > 0.05f ? scale * 0.995f : 1.0f;
         for (RagdollRig* rig : crowd.rigs) rig->bodies[0]->GetTransform().SetLocalScale(Vector3{scale});
         crowd.world->StepFixed(1);
     }
-    const uint64_t allocations = bench::AllocationCounter::Count() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    CountAllocations(state, before, bulletBefore);
 }
 
 // One iteration: 2 game seconds of falling from 3 m, landing and piling up.

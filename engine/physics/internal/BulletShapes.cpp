@@ -18,12 +18,18 @@ btCollisionShape* CreateBulletShape(const ColliderShape& shape) {
     return new btSphereShape(shape.radius);
 }
 
+namespace {
+// Bullet hinges about the frames' z axis; the joint frames carry the axis on x.
+btTransform ZOntoX() {
+    return btTransform(ToBullet(AngleAxis(90.0f, Vec3::Up)));
+}
+}  // namespace
+
 btTypedConstraint* CreateBulletConstraint(const JointLimits& limits, btRigidBody& bodyA, btRigidBody* bodyB,
                                           const btTransform& frameA, const btTransform& frameB) {
     btRigidBody& other = bodyB != nullptr ? *bodyB : btTypedConstraint::getFixedBody();
     if (limits.kind == JointLimits::Kind::Hinge) {
-        // Bullet hinges about the frames' z axis; the joint frames carry the axis on x.
-        const btTransform zOntoX(ToBullet(AngleAxis(90.0f, Vec3::Up)));
+        const btTransform zOntoX = ZOntoX();
         auto* hinge = new btHingeConstraint(bodyA, other, frameA * zOntoX, frameB * zOntoX);
         if (limits.useLimits) hinge->setLimit(limits.minAngle * DEG2RAD, limits.maxAngle * DEG2RAD);
         return hinge;
@@ -32,6 +38,16 @@ btTypedConstraint* CreateBulletConstraint(const JointLimits& limits, btRigidBody
     // Bullet twists about the frames' x axis, which the joint lines up with its axis.
     cone->setLimit(limits.swingSpan1 * DEG2RAD, limits.swingSpan2 * DEG2RAD, limits.twistSpan * DEG2RAD);
     return cone;
+}
+
+void SetBulletConstraintFrames(const JointLimits& limits, btTypedConstraint& constraint,
+                               const btTransform& frameA, const btTransform& frameB) {
+    if (limits.kind == JointLimits::Kind::Hinge) {
+        const btTransform zOntoX = ZOntoX();
+        static_cast<btHingeConstraint&>(constraint).setFrames(frameA * zOntoX, frameB * zOntoX);
+        return;
+    }
+    static_cast<btConeTwistConstraint&>(constraint).setFrames(frameA, frameB);
 }
 
 }  // namespace engine

@@ -14,5 +14,8 @@ btCollisionShape* CreateBulletShape(const ColliderShape& shape);
 // the frames given in each body's space, the joint axis on their x axes.
 btTypedConstraint* CreateBulletConstraint(const JointLimits& limits, btRigidBody& bodyA, btRigidBody* bodyB,
                                           const btTransform& frameA, const btTransform& frameB);
+// Moves the frames of a constraint made by CreateBulletConstraint with the same limits.
+void SetBulletConstraintFrames(const JointLimits& limits, btTypedConstraint& constraint,
+                               const btTransform& frameA, const btTransform& frameB);
 
 }  // namespace engine

@@ -518,9 +518,8 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
         body->object = std::make_unique<btRigidBody>(info);
         body->object->setUserPointer(body);
         rigidbody.m_body = body;
-    } else {
-        DisconnectJointsOf(*body);
-        if (!body->inert) RemoveFromWorld(*body);
+    } else if (!body->inert) {
+        RemoveFromWorld(*body);  // its joints stay, refreshed once it is built
     }
     btRigidBody& rigid = *body->Rigid();
 
@@ -616,6 +615,7 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     AddToWorld(*body);
     if (!rigidbody.UseGravity()) rigid.setGravity(btVector3(0, 0, 0));
     rigid.activate(true);
+    if (!created) RefreshJointFrames(*body);
 }
 
 void PhysicsBackend::ApplyMassProperties(Rigidbody& rigidbody) {
@@ -687,6 +687,48 @@ void PhysicsBackend::DisconnectJointsOf(const PhysicsBody& body) {
     }
 }
 
+namespace {
+Vector3 DivideByScale(const Vector3& v, const Vector3& scale) {
+    Vector3 out = v;
+    for (int i = 0; i < 3; ++i) {
+        if (scale[i] != 0.0f) out[i] /= scale[i];
+    }
+    return out;
+}
+}  // namespace
+
+// Frames are worked out in each body's own Bullet space (where the Bullet origin sits at
+// originOffset in the object's turned, unscaled frame), so they do not depend on whether
+// the bodies have been synced with their transforms yet.
+void PhysicsBackend::JointFrames(Joint& joint, const PhysicsBody& own, const PhysicsBody* other,
+                                 btTransform& frameA, btTransform& frameB) {
+    const Vector3 localAxis = Normalized(joint.axis);
+    // Fixed in this object's space (x along the axis): it turns with the body, so
+    // reconnecting in another pose finds the same frame on this side.
+    const Quaternion axisRotation =
+        FromToRotation(Vec3::Right, Magnitude(localAxis) > 0.0f ? localAxis : Vec3::Right);
+    const Vector3 ownScale = own.Owner().GetTransform().LossyScale();
+    frameA = ToBullet(joint.anchor * ownScale - own.originOffset, axisRotation);
+
+    const Vector3 otherScale = other != nullptr ? other->Owner().GetTransform().LossyScale() : Vector3{1.0f};
+    const Vector3 otherOffset = other != nullptr ? other->originOffset : Vector3{0.0f};
+    const uint64_t otherId = other != nullptr ? other->rigidbody->InstanceId() : 0;
+    if (joint.m_hasRestFrame && joint.m_restFrameBodyId == otherId) {
+        frameB = ToBullet(joint.m_restFramePosition * otherScale - otherOffset, joint.m_restFrameRotation);
+        return;
+    }
+    // First connection: the bodies' pose to each other now is the joint's rest.
+    const btTransform worldFrame = own.Rigid()->getWorldTransform() * frameA;
+    frameB = other != nullptr ? other->Rigid()->getWorldTransform().inverse() * worldFrame : worldFrame;
+    if (other != nullptr && joint.useConnectedAnchor) {
+        frameB.setOrigin(ToBullet(joint.connectedAnchor * otherScale - otherOffset));
+    }
+    joint.m_hasRestFrame = true;
+    joint.m_restFrameBodyId = otherId;
+    joint.m_restFramePosition = DivideByScale(FromBullet(frameB.getOrigin()) + otherOffset, otherScale);
+    joint.m_restFrameRotation = FromBullet(frameB.getRotation());
+}
+
 void PhysicsBackend::TryConnect(Joint& joint) {
     Rigidbody* own = nullptr;
     for (const auto& component : joint.Owner().Components()) {
@@ -697,39 +739,11 @@ void PhysicsBackend::TryConnect(Joint& joint) {
     Rigidbody* other = joint.connectedBody.Get();
     if (joint.connectedBody && (ActiveBody(*other) == nullptr || other == own)) return;
 
-    const Transform& ownTransform = joint.Owner().GetTransform();
-    const Vector3 worldAnchor = ownTransform.TransformPoint(joint.anchor);
-    // The joint frame is fixed in this object's space (x along the axis), so it turns
-    // with the body: reconnecting in another pose finds the same frame on this side.
-    const Vector3 localAxis = Normalized(joint.axis);
-    const Quaternion axisRotation =
-        ownTransform.Rotation() *
-        FromToRotation(Vec3::Right, Magnitude(localAxis) > 0.0f ? localAxis : Vec3::Right);
-    btRigidBody& rigidA = *own->m_body->Rigid();
-    const btTransform frameA = rigidA.getWorldTransform().inverse() * ToBullet(worldAnchor, axisRotation);
+    btTransform frameA;
     btTransform frameB;
-    btRigidBody* rigidB = nullptr;
-    // The Bullet origin of B sits at originOffset in its object's frame, unrotated
-    // relative to it: frames move between the two by that offset alone.
-    const Vector3 offsetB = other != nullptr ? other->m_body->originOffset : Vector3{0.0f};
-    if (joint.m_hasRestFrame && joint.m_restFrameBodyId == (other != nullptr ? other->InstanceId() : 0)) {
-        frameB = ToBullet(joint.m_restFramePosition - offsetB, joint.m_restFrameRotation);
-        if (other != nullptr) rigidB = other->m_body->Rigid();
-    } else {
-        if (other != nullptr) {
-            rigidB = other->m_body->Rigid();
-            const Vector3 anchorB = joint.useConnectedAnchor
-                                        ? other->Owner().GetTransform().TransformPoint(joint.connectedAnchor)
-                                        : worldAnchor;
-            frameB = rigidB->getWorldTransform().inverse() * ToBullet(anchorB, axisRotation);
-        } else {
-            frameB = ToBullet(worldAnchor, axisRotation);
-        }
-        joint.m_hasRestFrame = true;
-        joint.m_restFrameBodyId = other != nullptr ? other->InstanceId() : 0;
-        joint.m_restFramePosition = FromBullet(frameB.getOrigin()) + offsetB;
-        joint.m_restFrameRotation = FromBullet(frameB.getRotation());
-    }
+    JointFrames(joint, *own->m_body, other != nullptr ? other->m_body : nullptr, frameA, frameB);
+    btRigidBody& rigidA = *own->m_body->Rigid();
+    btRigidBody* rigidB = other != nullptr ? other->m_body->Rigid() : nullptr;
     auto* constraint = new JointConstraint{std::unique_ptr<btTypedConstraint>(
         CreateBulletConstraint(joint.Limits(), rigidA, rigidB, frameA, frameB))};
     btTypedConstraint& bullet = *constraint->bullet;
@@ -740,6 +754,28 @@ void PhysicsBackend::TryConnect(Joint& joint) {
     if (other != nullptr) ++other->m_body->connectedJoints;
     rigidA.activate(true);
     if (rigidB != nullptr) rigidB->activate(true);
+}
+
+// A rebuilt body keeps its Bullet object, so its constraints stay: only their frames
+// move with its new centre of mass or scale. (Reconnecting would make new constraints,
+// every step for a body being rescaled.)
+void PhysicsBackend::RefreshJointFrames(const PhysicsBody& body) {
+    if (body.connectedJoints <= 0) return;
+    const btRigidBody* rigid = body.Rigid();
+    for (Joint* joint : joints) {
+        if (joint->m_constraint == nullptr) continue;
+        btTypedConstraint& bullet = *joint->m_constraint->bullet;
+        if (&bullet.getRigidBodyA() != rigid && &bullet.getRigidBodyB() != rigid) continue;
+        const PhysicsBody* own = PhysicsBody::Of(&bullet.getRigidBodyA());
+        const PhysicsBody* other = PhysicsBody::Of(&bullet.getRigidBodyB());
+        if (own == nullptr) continue;
+        btTransform frameA;
+        btTransform frameB;
+        JointFrames(*joint, *own, other, frameA, frameB);
+        SetBulletConstraintFrames(joint->Limits(), bullet, frameA, frameB);
+        bullet.getRigidBodyA().activate(true);
+        bullet.getRigidBodyB().activate(true);
+    }
 }
 
 void PhysicsBackend::CheckBrokenJoints() {

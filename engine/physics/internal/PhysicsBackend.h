@@ -117,7 +117,10 @@ private:
     void ApplyMassProperties(Rigidbody& body);
     void DropConstraint(Joint& joint);
     void DisconnectJointsOf(const PhysicsBody& body);
+    void JointFrames(Joint& joint, const PhysicsBody& own, const PhysicsBody* other, btTransform& frameA,
+                     btTransform& frameB);
     void TryConnect(Joint& joint);
+    void RefreshJointFrames(const PhysicsBody& body);
     void CheckBrokenJoints();
     void SyncStaticBody(PhysicsBody& body);
     void SyncRigidBody(PhysicsBody& body, float stepSeconds);

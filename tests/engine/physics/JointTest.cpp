@@ -155,3 +155,28 @@ TEST(JointTest, LimitsKeepTheirRestPoseAcrossAKinematicSwitch) {
     world.StepSeconds(2.0);
     EXPECT_NEAR(Angle(lower.GetTransform().LocalRotation(), IDENTITY_ROTATION), 60.0f, 2.0f);
 }
+
+// Rescaling a jointed body rebuilds it: the joint stays, its anchor scaled with the body.
+TEST(JointTest, RescaledBodyKeepsItsJointAtTheScaledAnchor) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    SceneObject& upper = world.CreateObject("upper");
+    upper.GetTransform().SetPosition({0.0f, 5.0f, 0.0f});
+    auto& upperBody = upper.AddComponent<Rigidbody>();
+    upperBody.SetKinematic(true);
+    upper.AddComponent<BoxCollider>(Vector3{0.3f, 0.8f, 0.3f});
+    SceneObject& lower = world.CreateObject("lower");
+    lower.GetTransform().SetPosition({0.0f, 4.0f, 0.0f});
+    lower.AddComponent<Rigidbody>();
+    lower.AddComponent<BoxCollider>(Vector3{0.3f, 0.8f, 0.3f});
+    auto& joint = lower.AddComponent<ConeTwistJoint>();
+    joint.connectedBody = &upperBody;
+    joint.anchor = {0.0f, 0.5f, 0.0f};
+    world.StepSeconds(0.5);
+    ASSERT_TRUE(joint.IsConnected());
+
+    lower.GetTransform().SetLocalScale(Vector3{2.0f});
+    world.StepSeconds(2.0);
+    EXPECT_TRUE(joint.IsConnected());
+    EXPECT_LT(Distance(lower.GetTransform().TransformPoint(joint.anchor), {0.0f, 4.5f, 0.0f}), 0.05f);
+    EXPECT_NEAR(lower.GetTransform().Position().y, 3.5f, 0.05f);
+}
