@@ -134,6 +134,7 @@ void AnimatorRuntime::Play(size_t layer, int state, float normalizedTime) {
     const double start = std::isfinite(normalizedTime) ? std::max(0.0f, normalizedTime) * length : 0.0;
     playback.current = {state, start, start};
     playback.fading = false;
+    playback.fromHeldPose = false;
 }
 
 void AnimatorRuntime::CrossFade(size_t layer, int state, float seconds) {
@@ -142,8 +143,16 @@ void AnimatorRuntime::CrossFade(size_t layer, int state, float seconds) {
         return;
     }
     LayerPlayback& playback = m_layers[layer];
-    // A fade interrupted by another starts from the state it was heading to.
-    if (playback.fading) playback.current = playback.next;
+    if (playback.fading) {
+        // Interrupted: hold the blend as it was last shown and fade from that, so the
+        // pose does not jump. The state it was heading to stands still meanwhile.
+        if (m_bound) {
+            EvaluateLayer(layer, m_layerPose);
+            m_heldPoses[layer] = m_layerPose;
+        }
+        playback.current = playback.next;
+        playback.fromHeldPose = m_bound;
+    }
     playback.next = {state, 0.0, 0.0};
     playback.fading = true;
     playback.fadeElapsed = 0.0f;
@@ -267,17 +276,19 @@ void AnimatorRuntime::Advance(float deltaSeconds) {
     for (size_t layer = 0; layer < m_layers.size(); ++layer) {
         LayerPlayback& playback = m_layers[layer];
         if (playback.current.state < 0) continue;
-        AdvancePlayback(layer, playback.current, deltaSeconds);
+        const bool sourcePlays = !(playback.fading && playback.fromHeldPose);
+        if (sourcePlays) AdvancePlayback(layer, playback.current, deltaSeconds);
         if (playback.fading) {
             AdvancePlayback(layer, playback.next, deltaSeconds);
             playback.fadeElapsed += deltaSeconds;
         }
         // Both sides of a fade are heard.
-        FireEvents(layer, playback.current);
+        if (sourcePlays) FireEvents(layer, playback.current);
         if (playback.fading) FireEvents(layer, playback.next);
         if (playback.fading && playback.fadeElapsed >= playback.fadeDuration) {
             playback.current = playback.next;
             playback.fading = false;
+            playback.fromHeldPose = false;
         }
         TryTransitions(layer);
     }
@@ -382,7 +393,11 @@ void AnimatorRuntime::Bind(SceneObject& root) {
         for (size_t f = 0; f < m_floats.size(); ++f)
             m_layerFloatMasks[l][f] = mask.Contains(m_floats[f].path) ? 1.0f : 0.0f;
     }
-    for (Pose* pose : {&m_result, &m_layerPose, &m_scratch}) {
+    m_heldPoses.resize(m_controller->LayerCount());
+    for (LayerPlayback& playback : m_layers) playback.fromHeldPose = false;
+    std::vector<Pose*> poses = {&m_result, &m_layerPose, &m_scratch};
+    for (Pose& held : m_heldPoses) poses.push_back(&held);
+    for (Pose* pose : poses) {
         pose->positions.resize(m_bones.size());
         pose->rotations.resize(m_bones.size());
         pose->scales.resize(m_bones.size());
@@ -458,9 +473,13 @@ void AnimatorRuntime::Blend(Pose& into, const Pose& from, float weight, const st
 }
 
 void AnimatorRuntime::EvaluateLayer(size_t layer, Pose& pose) {
-    ResetToRest(pose);
     const LayerPlayback& playback = m_layers[layer];
-    Sample(layer, playback.current, pose);
+    if (playback.fading && playback.fromHeldPose) {
+        pose = m_heldPoses[layer];  // same sizes: no allocation
+    } else {
+        ResetToRest(pose);
+        Sample(layer, playback.current, pose);
+    }
     if (!playback.fading) return;
     ResetToRest(m_scratch);
     Sample(layer, playback.next, m_scratch);

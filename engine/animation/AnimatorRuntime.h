@@ -58,6 +58,8 @@ private:
         Playback current;
         Playback next;
         bool fading = false;
+        // A fade that interrupted another fades from the pose held at that moment.
+        bool fromHeldPose = false;
         float fadeElapsed = 0.0f;
         float fadeDuration = 0.0f;
         float weight = 1.0f;
@@ -126,6 +128,7 @@ private:
     Pose m_result;
     Pose m_layerPose;
     Pose m_scratch;
+    std::vector<Pose> m_heldPoses;  // [layer]
 };
 
 }  // namespace engine

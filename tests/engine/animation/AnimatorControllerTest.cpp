@@ -217,6 +217,27 @@ TEST_F(AnimatorControllerTest, PlayAndCrossFadeFromCodeAndUnknownNamesWarn) {
     EXPECT_NEAR(rig.animator.TransitionWeight(), 0.5f, 1e-3f);
 }
 
+TEST_F(AnimatorControllerTest, FadeInterruptedByAnotherStartsFromThePoseShownWithoutAJump) {
+    base.AddState("A", HoldClip(HipsPath(), 0.0f));
+    base.AddState("B", HoldClip(HipsPath(), 90.0f));
+    base.AddState("C", HoldClip(HipsPath(), -45.0f));
+    rig.animator.SetController(controller);
+    rig.world.StepFixed();
+    rig.animator.CrossFade("B", 0.5f);
+    rig.world.StepFixed(15);
+    ASSERT_NEAR(HipsYaw(), 45.0f, 0.5f);
+    const float shown = HipsYaw();
+    rig.animator.CrossFade("C", 0.5f);
+    rig.world.StepFixed();
+    EXPECT_NEAR(HipsYaw(), shown - (shown + 45.0f) / 30.0f, 0.2f);
+    rig.world.StepFixed(14);
+    EXPECT_NEAR(HipsYaw(), (shown - 45.0f) / 2.0f, 0.5f);
+    rig.world.StepFixed(15);
+    EXPECT_FALSE(rig.animator.IsInTransition());
+    EXPECT_EQ(rig.animator.CurrentStateName(), "C");
+    EXPECT_NEAR(HipsYaw(), -45.0f, 0.05f);
+}
+
 TEST_F(AnimatorControllerTest, ControllerDeclaresItsParametersAndKeepsExistingOnes) {
     rig.animator.AddFloat("Speed", 2.0f);
     controller->AddFloat("Speed", 5.0f);
