@@ -1,23 +1,22 @@
 #pragma once
-// The skydiver's free-fall animation for the standard humanoid, made in code: arms up
-// and out with the elbows bent, legs apart with the knees bent, all swaying a little in
-// the wind; and a controller that loops it.
+// The skydiver's animations as the game ships them (content/animations): the
+// controller that loops the free-fall clip and layers aiming and shooting over it
+// (its "Aiming" bool and "Shoot" trigger).
 #include <memory>
+#include <string>
 
 namespace engine {
-class AnimationClip;
 class AnimatorController;
-}  // namespace engine
+}
 
 namespace freefall {
 
 class SkydiverAnimations {
 public:
-    static constexpr float FREE_FALL_SECONDS = 2.0f;
+    static constexpr const char* CONTROLLER_PATH = "animations/skydiver.controller.json";
 
-    static std::shared_ptr<engine::AnimationClip> FreeFall();
-    // One state, "FreeFall", looping FreeFall().
-    static std::shared_ptr<engine::AnimatorController> FreeFallController();
+    // Null, with the loader's one error line, when the file is missing or bad.
+    static std::shared_ptr<engine::AnimatorController> LoadController();
 };
 
 }  // namespace freefall

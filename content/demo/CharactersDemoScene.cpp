@@ -98,11 +98,8 @@ SceneObject& BuildDiver(World& world, const std::string& name, const HumanoidLoo
     root.GetTransform().SetPosition(at);
     root.GetTransform().SetRotation(rotation);
     const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-    std::vector<Ref<SceneObject>> bones;
-    for (const HumanoidBoneInfo& info : HumanoidSkeleton::Bones())
-        bones.emplace_back(skeleton.Bone(info.bone));
     root.AddComponent<SkinnedMeshRenderer>(HumanoidMeshBuilder::Build(look), LitMaterial(name, Colors::White),
-                                           std::move(bones),
+                                           SkinnedMeshRenderer::BonesOf(skeleton),
                                            Ref<SceneObject>(skeleton.Bone(HumanoidBone::Hips)));
     auto& shapes = root.AddComponent<BlendShapes>();
     shapes.AddShape(HumanoidMeshBuilder::BEARD_SHAPE);
@@ -203,9 +200,9 @@ CharactersDemoCast CharactersDemoScene::Build(World& world) {
     HumanoidLook enemy;
     enemy.suit = Color{0.15f, 0.75f, 0.3f, 1.0f};
     enemy.stripe = Color{0.1f, 0.1f, 0.12f, 1.0f};
-    cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, Euler(15.0f, 170.0f, 0.0f));
+    cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, Euler(55.0f, 170.0f, 0.0f));
     cast.ragdoll = &BuildDiver(world, "Ragdoll Diver", enemy, RAGDOLL_AT, Euler(20.0f, 150.0f, 30.0f));
-    cast.aimer->AddComponent<Animator>().SetController(SkydiverAnimations::FreeFallController());
+    cast.aimer->AddComponent<Animator>().SetController(SkydiverAnimations::LoadController());
     // The enemy is bearded, and past caring.
     cast.ragdoll->GetComponent<BlendShapes>()->SetWeight(HumanoidMeshBuilder::BEARD_SHAPE, 100.0f);
     cast.ragdoll->GetComponent<BlendShapes>()->SetWeight(HumanoidMeshBuilder::DEAD_SHAPE, 100.0f);
