@@ -250,7 +250,7 @@ std::vector<std::string> Animator::ParameterNames() const {
 }
 
 const Animator::Parameter* Animator::Find(std::string_view name) const {
-    auto found = m_index.find(std::string(name));
+    auto found = m_index.find(name);
     return found == m_index.end() ? nullptr : &m_parameters[found->second];
 }
 

@@ -7,6 +7,7 @@
 // set until a transition or the reading code consumes them, or they are reset.
 // The animation system plays every enabled animator once a frame; a disabled one
 // leaves the bones as they are (a ragdoll or a script may own them meanwhile).
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -128,7 +129,12 @@ private:
     AnimatorRuntime* Runtime() const;
 
     std::vector<Parameter> m_parameters;
-    std::unordered_map<std::string, size_t> m_index;
+    // Looked up by string_view without building a string: game code sets parameters every frame.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_index;
     mutable std::set<std::string, std::less<>> m_warnedNames;
 
     std::shared_ptr<const AnimatorController> m_controller;
