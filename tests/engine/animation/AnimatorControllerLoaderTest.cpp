@@ -6,6 +6,7 @@
 #include "LogCapture.h"
 #include "engine/animation/AnimationClipLoader.h"
 #include "engine/animation/AnimatorControllerLoader.h"
+#include "engine/animation/BlendShapes.h"
 
 namespace {
 
@@ -169,6 +170,37 @@ TEST(AnimatorControllerLoaderTest, ShippedAssetsLoadAndPlayOnTheStandardHumanoid
     EXPECT_EQ(rig.animator.CurrentStateName(1), "Aim");
     EXPECT_TRUE(log.Warnings().empty());
     EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST(AnimatorControllerLoaderTest, ShippedEnemyLookDrivesTheBeardAndTheDeadFace) {
+    const std::filesystem::path folder = std::filesystem::path(FREEFALL_SOURCE_DIR) / "content/animations";
+    auto look = AnimatorControllerLoader::LoadFile((folder / "enemy_look.controller.json").string());
+    ASSERT_NE(look, nullptr);
+    engine::World world;
+    engine::SceneObject& body = world.CreateObject("Body");
+    auto& shapes = body.AddComponent<engine::BlendShapes>();
+    shapes.AddShape("Beard");
+    shapes.AddShape("Dead");
+    auto& animator = body.AddComponent<engine::Animator>();
+    LogCapture log;
+    animator.SetController(look);
+    animator.SetBool("HasBeard", true);
+    world.StepFixed();
+    EXPECT_EQ(shapes.Weight("Beard"), 100.0f);
+    EXPECT_EQ(shapes.Weight("Dead"), 0.0f);
+    animator.SetBool("Dead", true);
+    world.StepFixed(10);  // half of the 0.3 s fade
+    EXPECT_NEAR(shapes.Weight("Dead"), 50.0f, 4.0f);
+    world.StepFixed(20);
+    EXPECT_EQ(shapes.Weight("Dead"), 100.0f);
+    EXPECT_EQ(shapes.Weight("Beard"), 100.0f);
+    // Back from the pool: the face is alive again and the next enemy may be shaven.
+    animator.SetBool("Dead", false);
+    animator.SetBool("HasBeard", false);
+    world.StepFixed();
+    EXPECT_EQ(shapes.Weight("Dead"), 0.0f);
+    EXPECT_EQ(shapes.Weight("Beard"), 0.0f);
+    EXPECT_TRUE(log.Warnings().empty());
 }
 
 }  // namespace
