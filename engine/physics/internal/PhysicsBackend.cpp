@@ -819,7 +819,9 @@ void PhysicsBackend::SyncRigidBody(PhysicsBody& body, float stepSeconds) {
         return;
     }
     // Rescaling is picked up at steps only: queries between steps skip the scale walk.
-    if (applyTargets && transform.LossyScale() != body.syncedScale) RebuildRigid(rigidbody);
+    if (applyTargets && transform.LossyScale() != body.syncedScale && !RescaleInPlace(body)) {
+        RebuildRigid(rigidbody);
+    }
     Vector3 position = transform.Position();
     Quaternion rotation = transform.Rotation();
     if (hasTarget) {
@@ -852,6 +854,69 @@ void PhysicsBackend::SyncRigidBody(PhysicsBody& body, float stepSeconds) {
     body.syncedPosition = position;
     body.syncedRotation = rotation;
     NotePreStepVelocity(body, stepSeconds);
+}
+
+// A body of one untilted shape keeps its Bullet shape through a rescale, scaled in place
+// (a corpse shrinking away does this every step): no new shape, no trip out of the
+// broadphase, joints kept. Anything else is rebuilt.
+bool PhysicsBackend::RescaleInPlace(PhysicsBody& body) {
+    if (body.inert || body.shape == nullptr || !body.childShapes.empty() || body.colliders.size() != 1 ||
+        body.colliders.front() == nullptr || body.built.size() != 1) {
+        return false;
+    }
+    const Collider& collider = *body.colliders.front();
+    Rigidbody& rigidbody = *body.rigidbody;
+    const Transform& transform = rigidbody.Owner().GetTransform();
+    const Transform& own = collider.Owner().GetTransform();
+    const Vector3 position = transform.Position();
+    const Quaternion rotation = transform.Rotation();
+    const Quaternion inverseRotation = glm::inverse(rotation);
+    PhysicsBody::BuiltChild child;
+    child.shape = collider.ShapeAt(own.LossyScale());
+    child.position = inverseRotation * (own.TransformPoint(collider.Center()) - position);
+    child.rotation = inverseRotation * own.Rotation();
+    const ColliderShape& before = body.built.front().shape;
+    if (child.shape.kind != before.kind || child.shape.axis != before.axis || !IsIdentity(child.rotation)) {
+        return false;
+    }
+    // Bullet scales a shape from its built size; the factor is relative to the last size.
+    btVector3 factor(1.0f, 1.0f, 1.0f);
+    switch (child.shape.kind) {
+        case ColliderShape::Kind::Box:
+            factor = ToBullet(child.shape.halfExtents / before.halfExtents);
+            break;
+        case ColliderShape::Kind::Sphere:
+        case ColliderShape::Kind::Capsule: {
+            const float radius = child.shape.radius / before.radius;
+            factor.setValue(radius, radius, radius);
+            if (child.shape.kind == ColliderShape::Kind::Capsule) {
+                // A capsule built without a straight part cannot grow one by scaling.
+                if (before.cylinderLength <= 0.0f) {
+                    if (child.shape.cylinderLength > 0.0f) return false;
+                } else {
+                    factor[child.shape.axis] = child.shape.cylinderLength / before.cylinderLength;
+                }
+            }
+            break;
+        }
+    }
+    body.shape->setLocalScaling(body.shape->getLocalScaling() * factor);
+    body.built.front() = child;
+    body.originOffset = child.position;
+    body.syncedScale = transform.LossyScale();
+    ApplyMassProperties(rigidbody);
+    btRigidBody& rigid = *body.Rigid();
+    const btTransform pose = ToBullet(position + rotation * body.originOffset, rotation);
+    rigid.setWorldTransform(pose);
+    if (!rigidbody.IsKinematic()) rigid.setInterpolationWorldTransform(pose);
+    rigid.activate(true);
+    // Cached contact points were measured on the old size; the next step finds new ones.
+    if (btBroadphaseProxy* proxy = rigid.getBroadphaseHandle()) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+    }
+    if (!stepping) world.updateSingleAabb(&rigid);
+    RefreshJointFrames(body);
+    return true;
 }
 
 // The velocity going into the step, for the relative velocity of new collisions: a

@@ -124,6 +124,7 @@ private:
     void CheckBrokenJoints();
     void SyncStaticBody(PhysicsBody& body);
     void SyncRigidBody(PhysicsBody& body, float stepSeconds);
+    bool RescaleInPlace(PhysicsBody& body);
     void NotePreStepVelocity(PhysicsBody& body, float stepSeconds);
     void SortWriteBackOrder();
     void WriteBack();

@@ -7,6 +7,7 @@
 #include "LogCapture.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
@@ -300,6 +301,56 @@ TEST(PhysicsSystemTest, ShapeAndTriggerChangesOnALiveColliderTakeEffect) {
     sphere.SetRadius(1.0f);
     world.StepSeconds(1.0);
     EXPECT_NEAR(ball.GetTransform().Position().y, 1.0f, 0.05f);
+}
+
+// Each shape resting on the ground, scaled up and then down while it lies there: it
+// rests on its new size each time. (One plain shape is scaled in place; a body of two
+// shapes, or a capsule that must grow a straight part, is rebuilt.)
+TEST(PhysicsSystemTest, RescaledBodiesRestAtTheirNewSize) {
+    struct Case {
+        const char* what;
+        void (*add)(SceneObject&);
+        float halfHeight;  // at scale 1
+    };
+    const Case cases[] = {
+        {"box",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>(Vector3{1.0f, 0.5f, 1.0f});
+         },
+         0.25f},
+        {"sphere", [](SceneObject& o) { o.AddComponent<SphereCollider>(0.4f); }, 0.4f},
+        {"lying capsule",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.25f, 1.5f, CapsuleCollider::Axis::X); },
+         0.25f},
+        {"capsule with no straight part",
+         [](SceneObject& o) { o.AddComponent<CapsuleCollider>(0.3f, 0.6f, CapsuleCollider::Axis::X); }, 0.3f},
+        {"two boxes",
+         [](SceneObject& o) {
+             o.AddComponent<BoxCollider>(Vector3{1.0f, 0.5f, 1.0f});
+             SceneObject& side = o.GetWorld().CreateObject("side", &o);
+             side.GetTransform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+             side.AddComponent<BoxCollider>(Vector3{1.0f, 0.5f, 1.0f});
+         },
+         0.25f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        World world(FixedWorld());
+        SceneObject& ground = world.CreateObject("ground");
+        ground.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+        ground.AddComponent<BoxCollider>(Vector3{20.0f, 1.0f, 20.0f});
+        SceneObject& body = world.CreateObject("body");
+        body.GetTransform().SetPosition({0.0f, c.halfHeight, 0.0f});
+        body.AddComponent<Rigidbody>();
+        c.add(body);
+        world.StepSeconds(0.5);
+        for (float scale : {2.0f, 0.5f}) {
+            body.GetTransform().SetLocalScale(Vector3{scale});
+            world.StepSeconds(1.5);
+            EXPECT_NEAR(body.GetTransform().Position().y, c.halfHeight * scale, 0.03f)
+                << "at scale " << scale;
+        }
+    }
 }
 
 TEST(PhysicsSystemTest, ColliderOnTemplateWorksInTheCopy) {
