@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "content/characters/HumanoidMeshBuilder.h"
-#include "content/characters/SkydiverAnimations.h"
+#include "content/characters/SkydiverTemplate.h"
 #include "content/demo/DemoCameraDirector.h"
 #include "content/demo/DemoCloudDrift.h"
 #include "content/demo/DemoFlightPath.h"
@@ -18,15 +18,11 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/ik/AimIK.h"
 #include "engine/ik/LookAtIK.h"
-#include "engine/physics/HumanoidRagdoll.h"
-#include "engine/physics/RagdollBuilder.h"
-#include "engine/physics/RagdollRig.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -89,22 +85,6 @@ void BuildClouds(World& world) {
         auto& drift = cloud.AddComponent<DemoCloudDrift>();
         drift.speed = random.Range(5.0f, 9.0f);
     }
-}
-
-// A skydiver in its T-pose: the skeleton and the skinned mesh on its root.
-SceneObject& BuildDiver(World& world, const std::string& name, const HumanoidLook& look, const Vector3& at,
-                        const Quaternion& rotation) {
-    SceneObject& root = world.CreateObject(name);
-    root.GetTransform().SetPosition(at);
-    root.GetTransform().SetRotation(rotation);
-    const HumanoidSkeleton skeleton = HumanoidSkeleton::Build(world, root);
-    root.AddComponent<SkinnedMeshRenderer>(HumanoidMeshBuilder::Build(look), LitMaterial(name, Colors::White),
-                                           SkinnedMeshRenderer::BonesOf(skeleton),
-                                           Ref<SceneObject>(skeleton.Bone(HumanoidBone::Hips)));
-    auto& shapes = root.AddComponent<BlendShapes>();
-    shapes.AddShape(HumanoidMeshBuilder::BEARD_SHAPE);
-    shapes.AddShape(HumanoidMeshBuilder::DEAD_SHAPE);
-    return root;
 }
 
 SceneObject& BuildDrone(World& world) {
@@ -197,19 +177,20 @@ CharactersDemoCast CharactersDemoScene::Build(World& world) {
 
     BuildCameras(world);
     BuildClouds(world);
+    // Each diver is a copy of a skydiver template, as the game spawns them.
     HumanoidLook enemy;
     enemy.suit = Color{0.15f, 0.75f, 0.3f, 1.0f};
     enemy.stripe = Color{0.1f, 0.1f, 0.12f, 1.0f};
-    cast.aimer = &BuildDiver(world, "Aiming Diver", HumanoidLook{}, AIMER_AT, Euler(55.0f, 170.0f, 0.0f));
-    cast.ragdoll = &BuildDiver(world, "Ragdoll Diver", enemy, RAGDOLL_AT, Euler(20.0f, 150.0f, 30.0f));
-    cast.aimer->AddComponent<Animator>().SetController(SkydiverAnimations::LoadController());
-    // The enemy is bearded, and past caring.
+    SceneObject& player = SkydiverTemplate::Build(world, "Skydiver");
+    SceneObject& foe = SkydiverTemplate::Build(world, "Enemy Skydiver", {.look = enemy});
+    cast.aimer = world.Instantiate(player, AIMER_AT, Euler(55.0f, 170.0f, 0.0f), nullptr, "Aiming Diver");
+    cast.ragdoll = world.Instantiate(foe, RAGDOLL_AT, Euler(20.0f, 150.0f, 30.0f), nullptr, "Ragdoll Diver");
+    // The enemy is bearded, and past caring: its animator stops and its ragdoll takes over.
     cast.ragdoll->GetComponent<BlendShapes>()->SetWeight(HumanoidMeshBuilder::BEARD_SHAPE, 100.0f);
     cast.ragdoll->GetComponent<BlendShapes>()->SetWeight(HumanoidMeshBuilder::DEAD_SHAPE, 100.0f);
-    cast.ragdollHips = HumanoidSkeleton::Find(*cast.ragdoll).Bone(HumanoidBone::Hips);
-    const std::vector<RagdollBoneSpec> table = HumanoidRagdoll::Table();
-    RagdollBuilder::Build(*cast.ragdoll, table);
+    cast.ragdoll->GetComponent<Animator>()->SetEnabled(false);
     cast.ragdoll->AddComponent<DemoRagdollTumbler>();
+    cast.ragdollHips = HumanoidSkeleton::Find(*cast.ragdoll).Bone(HumanoidBone::Hips);
     cast.target = &BuildDrone(world);
     AimAt(*cast.aimer, *cast.target);
     return cast;

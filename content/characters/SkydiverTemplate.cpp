@@ -1,0 +1,45 @@
+#include "content/characters/SkydiverTemplate.h"
+
+#include <memory>
+
+#include "content/characters/SkydiverAnimations.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/BlendShapes.h"
+#include "engine/authoring/TemplateBuilder.h"
+#include "engine/physics/HumanoidRagdoll.h"
+#include "engine/physics/RagdollBuilder.h"
+#include "engine/render/Material.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+
+namespace freefall {
+
+using namespace engine;
+
+SceneObject& SkydiverTemplate::Build(World& world, std::string name, const SkydiverTemplateOptions& options) {
+    auto material = std::make_shared<Material>("Lit");
+    material->SetName(name);
+    std::shared_ptr<Mesh> mesh = HumanoidMeshBuilder::Build(options.look, options.height);
+    const float height = options.height;
+    const RagdollBuildOptions ragdoll{.layer = options.ragdollLayer, .kinematic = true};
+    return TemplateBuilder(world, std::move(name))
+        .Do([&world, height](SceneObject& root) { HumanoidSkeleton::Build(world, root, height); })
+        .Add<SkinnedMeshRenderer>([mesh, material](SkinnedMeshRenderer& renderer) {
+            const HumanoidSkeleton skeleton = HumanoidSkeleton::Find(renderer.Owner());
+            renderer.SetMesh(mesh);
+            renderer.SetSharedMaterial(material);
+            renderer.SetBones(SkinnedMeshRenderer::BonesOf(skeleton));
+            renderer.SetRootBone(skeleton.Bone(HumanoidBone::Hips));
+        })
+        .Add<BlendShapes>([](BlendShapes& shapes) {
+            shapes.AddShape(HumanoidMeshBuilder::BEARD_SHAPE);
+            shapes.AddShape(HumanoidMeshBuilder::DEAD_SHAPE);
+        })
+        .Add<Animator>([](Animator& animator) { animator.SetController(SkydiverAnimations::LoadController()); })
+        .Do([height, ragdoll](SceneObject& root) {
+            const std::vector<RagdollBoneSpec> table = HumanoidRagdoll::Table(height);
+            RagdollBuilder::Build(root, table, ragdoll);
+        })
+        .Build();
+}
+
+}  // namespace freefall
