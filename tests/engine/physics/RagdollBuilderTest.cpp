@@ -112,7 +112,7 @@ float Energy(const RagdollRig& rig, float gravity) {
     return energy;
 }
 
-// Moves the character root along +z and swings the left elbow, like an animation would.
+// Moves the character root along +z and bends the left elbow and right knee, like an animation would.
 class WalkingPose : public Component {
 public:
     float speed = 2.0f;
@@ -128,6 +128,10 @@ protected:
         Bone(Owner(), HumanoidBone::LeftLowerArm)
             .GetTransform()
             .SetLocalRotation(AngleAxis(elbowDegrees, Vec3::Up));
+        // The right knee bends back as far as the elbow forward, up to 60 degrees.
+        Bone(Owner(), HumanoidBone::RightLowerLeg)
+            .GetTransform()
+            .SetLocalRotation(AngleAxis(std::min(elbowDegrees, 60.0f), Vec3::Right));
     }
 };
 
@@ -351,6 +355,9 @@ TEST(RagdollBuilderTest, LimpBodiesKeepTheirSpeedAndPoseTheBones) {
     const Transform& lowerArm = Bone(root, HumanoidBone::LeftLowerArm).GetTransform();
     EXPECT_LT(Distance(lowerArm.Position(), upperArm.TransformPoint({-0.28f, 0.0f, 0.0f})), 0.02f);
     EXPECT_NEAR(Angle(upperArm.Rotation(), lowerArm.Rotation()), 90.0f, 10.0f);
+    const Transform& thigh = Bone(root, HumanoidBone::RightUpperLeg).GetTransform();
+    const Transform& shin = Bone(root, HumanoidBone::RightLowerLeg).GetTransform();
+    EXPECT_NEAR(Angle(thigh.Rotation(), shin.Rotation()), 60.0f, 10.0f);
 }
 
 TEST(RagdollBuilderTest, CopiesOfATemplateGetRagdollsOfTheirOwn) {
