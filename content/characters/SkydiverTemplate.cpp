@@ -34,7 +34,8 @@ SceneObject& SkydiverTemplate::Build(World& world, std::string name, const Skydi
             shapes.AddShape(HumanoidMeshBuilder::BEARD_SHAPE);
             shapes.AddShape(HumanoidMeshBuilder::DEAD_SHAPE);
         })
-        .Add<Animator>([](Animator& animator) { animator.SetController(SkydiverAnimations::LoadController()); })
+        .Add<Animator>(
+            [](Animator& animator) { animator.SetController(SkydiverAnimations::LoadController()); })
         .Do([height, ragdoll](SceneObject& root) {
             const std::vector<RagdollBoneSpec> table = HumanoidRagdoll::Table(height);
             RagdollBuilder::Build(root, table, ragdoll);

@@ -1,9 +1,8 @@
 // Copies of the skydiver template are whole characters of their own.
-#include "content/characters/SkydiverTemplate.h"
-
 #include <gtest/gtest.h>
 
 #include "LogCapture.h"
+#include "content/characters/SkydiverTemplate.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 #include "engine/animation/Animator.h"
