@@ -17,7 +17,8 @@ OrderedJson VectorJson(const Vector3& v) {
 void ReadVector(const OrderedJson& json, const char* name, Vector3& out) {
     const auto found = json.find(name);
     if (found == json.end()) return;
-    if (!found->is_array() || found->size() != 3) throw JsonMemberError(name, "must be an array of three numbers");
+    if (!found->is_array() || found->size() != 3)
+        throw JsonMemberError(name, "must be an array of three numbers");
     Vector3 read;
     for (size_t i = 0; i < 3; ++i) {
         const OrderedJson& item = (*found)[i];
@@ -42,7 +43,8 @@ void ReadEnum(const OrderedJson& json, const char* name, const std::array<std::s
         }
     }
     std::string choices;
-    for (std::string_view choice : names) choices += fmt::format("{0}\"{1}\"", choices.empty() ? "" : ", ", choice);
+    for (std::string_view choice : names)
+        choices += fmt::format("{0}\"{1}\"", choices.empty() ? "" : ", ", choice);
     throw JsonMemberError(name, fmt::format("must be one of {0}", choices));
 }
 

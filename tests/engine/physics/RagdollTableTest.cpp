@@ -33,7 +33,8 @@ TEST(RagdollTableTest, HumanoidTableSurvivesJsonAndBuildsTheSameRagdoll) {
     ASSERT_NE(rig, nullptr);
     EXPECT_EQ(rig->bodies.size(), 11u);
     EXPECT_NEAR(rig->TotalMass(), HumanoidRagdoll::TOTAL_MASS, 1e-3f);
-    auto* knee = root.FindChild(HumanoidSkeleton::Path(HumanoidBone::RightLowerLeg))->GetComponent<HingeJoint>();
+    auto* knee =
+        root.FindChild(HumanoidSkeleton::Path(HumanoidBone::RightLowerLeg))->GetComponent<HingeJoint>();
     ASSERT_NE(knee, nullptr);
     EXPECT_EQ(knee->maxAngle, 130.0f);
 }
