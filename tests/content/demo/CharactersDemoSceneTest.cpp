@@ -27,7 +27,7 @@ protected:
     void TearDown() override { RenderSettings::Current() = RenderSettingsData{}; }
 };
 
-TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInView) {
+TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWhileEachActorDoesItsPart) {
     LogCapture log;
     World world(WorldOptions{.seed = 4});
     PhysicsSystem::Of(world);
@@ -41,6 +41,11 @@ TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInVie
     ASSERT_NE(cast.ragdollHips->GetComponent<Rigidbody>(), nullptr);
     const Vector3 hipsStart = cast.ragdollHips->GetTransform().Position();
     const Vector3 droneStart = cast.target->GetTransform().Position();
+
+    auto* blender = world.FindObjectOfType<CameraBlender>();
+    ASSERT_NE(blender, nullptr);
+    int blends = 0;
+    blender->BlendStarted += [&blends](VirtualCamera*, VirtualCamera*) { ++blends; };
 
     world.StepFixed(1);
     EXPECT_FALSE(cast.ragdollHips->GetComponent<Rigidbody>()->IsKinematic());
@@ -79,10 +84,10 @@ TEST_F(CharactersDemoSceneTest, RunsTenSecondsCleanlyWithTheRagdollTumblingInVie
     EXPECT_LT(worstAim, 10.0f);
     EXPECT_LT(worstLook, 45.0f);
 
-    // The real camera has blended over to another virtual camera by now.
-    auto* blender = world.FindObjectOfType<CameraBlender>();
-    ASSERT_NE(blender, nullptr);
+    // The director handed the lead over three times (at 1, 5 and 9 s), each a blend.
+    EXPECT_EQ(blends, 3);
     ASSERT_NE(blender->ActiveCamera(), nullptr);
+    EXPECT_EQ(blender->ActiveCamera()->Owner().Name(), "Side Camera");
 
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
     EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
