@@ -119,6 +119,25 @@ TEST_F(AppStartupTest, AHeadlessRunLogsItsHeaderIntoTheDataFolder) {
     }
 }
 
+TEST_F(AppStartupTest, TheDemoOptionChoosesTheSceneTheRunShows) {
+    struct Case {
+        const char* demo;
+        const char* reports;
+    };
+    for (const Case& c : {Case{"engine", "sphere at"}, Case{"characters", "ragdoll at"}}) {
+        SCOPED_TRACE(c.demo);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Run({"--headless", "--frames", "30", "--quiet", "--demo", c.demo, "--data-dir",
+                       data.Path().c_str()}),
+                  0);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_NE(printed.find(c.reports), std::string::npos) << printed;
+        engine::Log::SetLogFile("");
+        SingletonRegistry::Clear();
+        engine::Application::Reset();
+    }
+}
+
 TEST_F(AppStartupTest, BackClosesAShowingAdBeforeItQuits) {
     auto ads =
         std::make_shared<engine::DesktopAdMediation>(engine::DesktopAdMediation::Timings{0.1, 0.1, 3.0, 5.0});
