@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "engine/Log.h"
 #include "engine/render/Mesh.h"
 
 namespace freefall {
@@ -324,6 +325,11 @@ Vector3 HumanoidMeshBuilder::RestPosition(HumanoidBone bone, float height) {
 }
 
 std::shared_ptr<Mesh> HumanoidMeshBuilder::Build(const HumanoidLook& look, float height) {
+    if (!(height > 0.0f) || !std::isfinite(height)) {
+        Log::Error("HumanoidMeshBuilder: height {0} must be a positive number of metres; using {1}", height,
+                   REFERENCE);
+        height = REFERENCE;
+    }
     const float scale = height / REFERENCE;
     MeshLists data;
     Emitter emitter(data, scale);

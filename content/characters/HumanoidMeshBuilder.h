@@ -34,7 +34,8 @@ public:
     static constexpr const char* BEARD_SHAPE = "Beard";
     static constexpr const char* DEAD_SHAPE = "Dead";
 
-    // A character `height` metres tall, as HumanoidSkeleton::Build(world, root, height) makes it.
+    // A character `height` metres tall, as HumanoidSkeleton::Build(world, root, height) makes it;
+    // a height that is not above zero is logged and the reference height used.
     static std::shared_ptr<engine::Mesh> Build(const HumanoidLook& look = {},
                                                float height = engine::HumanoidSkeleton::REFERENCE_HEIGHT);
 

@@ -1,8 +1,10 @@
 #include "content/characters/SkydiverTemplate.h"
 
+#include <cmath>
 #include <memory>
 
 #include "content/characters/SkydiverAnimations.h"
+#include "engine/Log.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/BlendShapes.h"
 #include "engine/authoring/TemplateBuilder.h"
@@ -18,8 +20,13 @@ using namespace engine;
 SceneObject& SkydiverTemplate::Build(World& world, std::string name, const SkydiverTemplateOptions& options) {
     auto material = std::make_shared<Material>("Lit");
     material->SetName(name);
-    std::shared_ptr<Mesh> mesh = HumanoidMeshBuilder::Build(options.look, options.height);
-    const float height = options.height;
+    float height = options.height;
+    if (!(height > 0.0f) || !std::isfinite(height)) {
+        Log::Error("SkydiverTemplate '{0}': height {1} must be a positive number of metres; using {2}", name,
+                   height, HumanoidSkeleton::REFERENCE_HEIGHT);
+        height = HumanoidSkeleton::REFERENCE_HEIGHT;  // skeleton, skin and ragdoll all agree on it
+    }
+    std::shared_ptr<Mesh> mesh = HumanoidMeshBuilder::Build(options.look, height);
     const RagdollBuildOptions ragdoll{.layer = options.ragdollLayer, .kinematic = true};
     return TemplateBuilder(world, std::move(name))
         .Do([&world, height](SceneObject& root) { HumanoidSkeleton::Build(world, root, height); })

@@ -8,7 +8,9 @@
 namespace freefall {
 
 engine::Vector3 DemoFlightPath::OffsetAt(float seconds) const {
-    const float angle = 2.0f * engine::PI * (seconds / secondsPerLoop + phase);
+    // A loop of no length holds the figure's start.
+    const float loops = secondsPerLoop > 0.0f ? seconds / secondsPerLoop : 0.0f;
+    const float angle = 2.0f * engine::PI * (loops + phase);
     return engine::Vector3{extent.x * std::sin(angle), extent.y * std::sin(2.0f * angle),
                            extent.z * std::cos(angle)};
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "LogCapture.h"
 #include "content/characters/HumanoidMeshBuilder.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
@@ -63,6 +64,18 @@ TEST(HumanoidMeshBuilderTest, AtRestTheSkinnedMeshSitsOnTheCharacterWhereverItSt
         EXPECT_NEAR(high.x, -low.x, 1e-4f);
         EXPECT_GT(high.x,
                   HumanoidMeshBuilder::RestPosition(HumanoidBone::RightHand, height).x + 0.08f * height);
+    }
+}
+
+TEST(HumanoidMeshBuilderTest, AHeightThatIsNoSizeIsReportedAndTheReferenceUsed) {
+    const auto reference = HumanoidMeshBuilder::Build();
+    for (const float height : {0.0f, -1.0f, std::nanf("")}) {
+        LogCapture log;
+        const auto mesh = HumanoidMeshBuilder::Build({}, height);
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors().front().find("HumanoidMeshBuilder: height"), std::string::npos);
+        ASSERT_TRUE(mesh->IsSkinned());
+        EXPECT_EQ(mesh->Positions(), reference->Positions());
     }
 }
 
