@@ -34,9 +34,9 @@ void BlobShadow::OnPhysicsStep() {
     }
     if (!_graphic->ActiveSelf()) _graphic->SetActive(true);
     engine::RaycastHit boxHit;
-    const bool boxHits = engine::Physics::BoxCast(world, origin, _targetBoxSize, direction, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f},
-                                                  RAYCAST_RANGE, boxHit, _shadowMask,
-                                                  engine::QueryTriggerInteraction::Ignore, _ignored);
+    const bool boxHits = engine::Physics::BoxCast(
+        world, origin, _targetBoxSize, direction, engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f}, RAYCAST_RANGE,
+        boxHit, _shadowMask, engine::QueryTriggerInteraction::Ignore, _ignored);
     const float height = boxHits ? boxHit.point.y : rayHit.point.y;
     engine::Transform& marker = _graphic->GetTransform();
     marker.SetPosition({rayHit.point.x, height, rayHit.point.z});

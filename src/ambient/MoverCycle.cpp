@@ -77,8 +77,8 @@ engine::Task MoverCycle::RotateRoutine() {
         const engine::Vector3 from = _rotateShifted ? _targetEuler : _originalEuler;
         const engine::Vector3 to = _rotateShifted ? _originalEuler : _targetEuler;
         for (double elapsed = 0.0; elapsed < RotateDuration(); elapsed += step) {
-            const float a = engine::Clamp01(
-                _rotationCurve.Evaluate(static_cast<float>(elapsed / RotateDuration())));
+            const float a =
+                engine::Clamp01(_rotationCurve.Evaluate(static_cast<float>(elapsed / RotateDuration())));
             if (!_rotationTransform) co_return;
             _rotationTransform->GetTransform().SetLocalEulerAngles(engine::LerpUnclamped(from, to, a));
             co_await engine::NextPhysicsStep();

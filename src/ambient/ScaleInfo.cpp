@@ -107,7 +107,8 @@ engine::OrderedJson ScaleInfo::ToJson(const ScaleInfo& info) {
 }
 
 bool ScaleInfo::SaveFile(const std::string& path, const ScaleInfo& info) {
-    return engine::json_detail::WriteFileText(path, engine::json_detail::DumpText(ToJson(info), false) + "\n");
+    return engine::json_detail::WriteFileText(path,
+                                              engine::json_detail::DumpText(ToJson(info), false) + "\n");
 }
 
 }  // namespace freefall

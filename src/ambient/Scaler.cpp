@@ -11,8 +11,9 @@ void Scaler::OnCreate() {
     for (const std::shared_ptr<const ScaleInfo>& info : _scaleInfos) {
         if (!info) continue;
         if (!_scaleInfosByName.emplace(info->Name(), info).second) {
-            engine::Log::Error("Scaler on '{0}': a second ScaleInfo named '{1}'; only the first is found by name",
-                               Owner().Name(), info->Name());
+            engine::Log::Error(
+                "Scaler on '{0}': a second ScaleInfo named '{1}'; only the first is found by name",
+                Owner().Name(), info->Name());
         }
     }
 }
@@ -40,8 +41,9 @@ const ScaleInfo* Scaler::GetScaleInfoByName(const std::string& name) const {
 
 std::shared_ptr<const ScaleInfo> Scaler::Shared(const ScaleInfo& info) const {
     // The task holds the entry itself, so an edit of the list cannot free it mid-pass.
-    const auto owned = std::find_if(_scaleInfos.begin(), _scaleInfos.end(),
-                                    [&info](const std::shared_ptr<const ScaleInfo>& e) { return e.get() == &info; });
+    const auto owned =
+        std::find_if(_scaleInfos.begin(), _scaleInfos.end(),
+                     [&info](const std::shared_ptr<const ScaleInfo>& e) { return e.get() == &info; });
     return owned != _scaleInfos.end() ? *owned : std::make_shared<const ScaleInfo>(info);
 }
 

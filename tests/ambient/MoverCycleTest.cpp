@@ -1,8 +1,7 @@
-#include "ambient/MoverCycle.h"
-
 #include <gtest/gtest.h>
 
 #include "AmbientFixture.h"
+#include "ambient/MoverCycle.h"
 #include "engine/Math.h"
 
 namespace {
@@ -42,7 +41,7 @@ TEST_F(MoverCycleTest, ShuttlesBetweenHomeAndTheShiftedPlaceOverOneCycle) {
     object.SetActive(true);
     StepSeconds(0.4);
     EXPECT_EQ(Position(), (engine::Vector3{1.0f, 0.0f, 0.0f}));  // still waiting
-    StepSeconds(0.6);                                          // about halfway
+    StepSeconds(0.6);                                            // about halfway
     EXPECT_NEAR(Position().x, 2.0f, 0.1f);
     EXPECT_NEAR(Position().z, -2.0f, 0.2f);
     StepSeconds(0.7);  // the stroke ended exactly at the shifted place

@@ -1,8 +1,7 @@
-#include "ambient/Rotator.h"
-
 #include <gtest/gtest.h>
 
 #include "AmbientFixture.h"
+#include "ambient/Rotator.h"
 #include "engine/Math.h"
 
 namespace {
@@ -27,20 +26,22 @@ TEST_F(RotatorTest, HalfTurnPerSecondIs180DegreesPerSecondAboutEachOwnAxis) {
         Rotator::Axis axis;
         engine::Vector3 vector;
     };
-    for (const Case& c : {Case{Rotator::Axis::X, engine::Vec3::Right}, Case{Rotator::Axis::Y, engine::Vec3::Up},
-                          Case{Rotator::Axis::Z, engine::Vec3::Forward}}) {
+    for (const Case& c :
+         {Case{Rotator::Axis::X, engine::Vec3::Right}, Case{Rotator::Axis::Y, engine::Vec3::Up},
+          Case{Rotator::Axis::Z, engine::Vec3::Forward}}) {
         SCOPED_TRACE(static_cast<int>(c.axis));
         Rotator& rotator = MakeRotator(0.5f, c.axis);
         // Tilted first, so that a turn about the world axis instead of the own one shows.
         const engine::Quaternion start = engine::Euler(0.0f, 30.0f, 20.0f);
         rotator.GetTransform().SetLocalRotation(start);
         StepSeconds(0.5);
-        EXPECT_NEAR(engine::Angle(rotator.GetTransform().LocalRotation(), start * engine::AngleAxis(90.0f, c.vector)),
-                    0.0f, 0.5f);
-        StepSeconds(0.5);
         EXPECT_NEAR(
-            engine::Angle(rotator.GetTransform().LocalRotation(), start * engine::AngleAxis(180.0f, c.vector)),
+            engine::Angle(rotator.GetTransform().LocalRotation(), start * engine::AngleAxis(90.0f, c.vector)),
             0.0f, 0.5f);
+        StepSeconds(0.5);
+        EXPECT_NEAR(engine::Angle(rotator.GetTransform().LocalRotation(),
+                                  start * engine::AngleAxis(180.0f, c.vector)),
+                    0.0f, 0.5f);
     }
 }
 
@@ -69,8 +70,9 @@ TEST_F(RotatorTest, WaitsForPlayWhenNotPlayedOnActivation) {
     Rotator& rotator = MakeRotator(1.0f, Rotator::Axis::Z, /*playWhenActivated=*/false);
     StepSeconds(0.5);
     EXPECT_FALSE(rotator.IsSpinning());
-    EXPECT_NEAR(engine::Angle(rotator.GetTransform().LocalRotation(), engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f}),
-                0.0f, 1e-3f);
+    EXPECT_NEAR(
+        engine::Angle(rotator.GetTransform().LocalRotation(), engine::Quaternion{1.0f, 0.0f, 0.0f, 0.0f}),
+        0.0f, 1e-3f);
 }
 
 }  // namespace

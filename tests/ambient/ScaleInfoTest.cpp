@@ -1,11 +1,10 @@
-#include "ambient/ScaleInfo.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "LogCapture.h"
+#include "ambient/ScaleInfo.h"
 #include "engine/AnimationCurve.h"
 
 namespace {
@@ -66,9 +65,10 @@ TEST(ScaleInfoTest, BadTextLogsOneLineNamingTheAssetAndGivesNull) {
         const char* text;
         const char* mentions;
     };
-    for (const Case& c : {Case{"{not json", "bad"}, Case{R"([1, 2])", "JSON object"},
-                          Case{R"({"_mode": "Sideways"})", "_mode"}, Case{R"({"Duration": "long"})", "Duration"},
-                          Case{R"({"_curveA": {"keys": 3}})", "_curveA.keys"}}) {
+    for (const Case& c :
+         {Case{"{not json", "bad"}, Case{R"([1, 2])", "JSON object"},
+          Case{R"({"_mode": "Sideways"})", "_mode"}, Case{R"({"Duration": "long"})", "Duration"},
+          Case{R"({"_curveA": {"keys": 3}})", "_curveA.keys"}}) {
         SCOPED_TRACE(c.text);
         LogCapture log;
         EXPECT_EQ(ScaleInfo::LoadText(c.text, "bad"), nullptr);

@@ -1,5 +1,3 @@
-#include "ambient/Scaler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "AmbientFixture.h"
 #include "LogCapture.h"
+#include "ambient/Scaler.h"
 #include "engine/AnimationCurve.h"
 
 namespace {
@@ -135,10 +134,11 @@ TEST_F(ScalerTest, LookupsThatFindNothingLogTheExactLineAndStartNothing) {
     scaler.Play("missing", {});
     scaler.PlayLoop(3);
     scaler.PlayLoop("nope");
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{
-                                "Unable to find ScaleInfo with index 7", "Unable to find ScaleInfo with index -1",
-                                "Unable to find ScaleInfo named missing", "Unable to find ScaleInfo with index 3",
-                                "Unable to find ScaleInfo named nope"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{
+                  "Unable to find ScaleInfo with index 7", "Unable to find ScaleInfo with index -1",
+                  "Unable to find ScaleInfo named missing", "Unable to find ScaleInfo with index 3",
+                  "Unable to find ScaleInfo named nope"}));
     EXPECT_EQ(scaler.RunningTaskCount(), 0u);
     EXPECT_EQ(scaler.GetScaleInfoByName("b"), scaler.GetScaleInfoByIndex(1));
 }
