@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "AmbientFixture.h"
+#include "LogCapture.h"
 #include "ambient/MoverCycle.h"
 #include "engine/Math.h"
 
@@ -131,6 +132,17 @@ TEST_F(MoverCycleTest, DeactivationEndsBothTasksAndMoveStartsAgainAfterwards) {
     object.SetActive(true);
     mover.Move();
     EXPECT_EQ(mover.RunningTaskCount(), 1u);
+}
+
+TEST_F(MoverCycleTest, RotationWithoutAChildIsReportedAndMovementStillRuns) {
+    AuthorMove();
+    mover._useRotation = true;
+    LogCapture log;
+    object.SetActive(true);
+    StepSeconds(1.7);
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    EXPECT_FALSE(mover.IsRotating());
+    EXPECT_EQ(Position(), (engine::Vector3{3.0f, 0.0f, -4.0f}));
 }
 
 }  // namespace
