@@ -228,7 +228,7 @@ std::vector<Part> Body(const HumanoidLook& look) {
         {B::Spine, rest(B::Spine), rest(B::Chest), {0.29f, 0.18f}, {0.33f, 0.2f}, look.suit},
         {B::Chest, rest(B::Chest), {0, 1.55f, 0}, {0.33f, 0.2f}, {0.42f, 0.22f}, look.suit},
         {B::Neck, {0, 1.5f, 0}, rest(B::Head), {0.1f, 0.1f}, {0.095f, 0.095f}, look.skin},
-        {B::Head, {0, 1.6f, 0}, {0, 1.84f, 0}, {0.2f, 0.22f}, {0.19f, 0.21f}, look.skin},
+        {B::Head, {0, 1.6f, 0}, {0, 1.84f, 0}, {0.2f, 0.22f}, {0.18f, 0.19f}, look.skin},
         // Goggles: a strap round the head and the lens in front of the eyes.
         {B::Head, {0, 1.695f, 0}, {0, 1.73f, 0}, {0.205f, 0.222f}, {0.205f, 0.222f}, look.boots, true},
         {B::Head,
@@ -242,9 +242,9 @@ std::vector<Part> Body(const HumanoidLook& look) {
     if (look.withHelmet) {
         parts.push_back({B::Head,
                          {0, 1.74f, -0.01f},
-                         {0, 1.875f, -0.015f},
+                         {0, 1.875f, -0.005f},
                          {0.235f, 0.255f},
-                         {0.19f, 0.2f},
+                         {0.205f, 0.235f},
                          look.helmet,
                          true});
     }
