@@ -13,7 +13,7 @@ template <class T>
 std::pair<size_t, float> Locate(const KeyTrack<T>& track, float time) {
     const auto& keys = track.keys;
     auto after = std::upper_bound(keys.begin(), keys.end(), time,
-                                  [](float t, const Keyframe<T>& key) { return t < key.time; });
+                                  [](float t, const ClipKey<T>& key) { return t < key.time; });
     if (after == keys.begin()) return {0, 0.0f};
     if (after == keys.end()) return {keys.size() - 1, 0.0f};
     const size_t index = static_cast<size_t>(after - keys.begin()) - 1;
@@ -28,13 +28,13 @@ std::pair<size_t, float> Locate(const KeyTrack<T>& track, float time) {
 template <class T>
 void KeyTrack<T>::Add(float time, const T& value) {
     auto at = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Keyframe<T>& key) { return t < key.time; });
+                               [](float t, const ClipKey<T>& key) { return t < key.time; });
     // A second key at the same time replaces the first.
     if (at != keys.begin() && (at - 1)->time == time) {
         (at - 1)->value = value;
         return;
     }
-    keys.insert(at, Keyframe<T>{time, value});
+    keys.insert(at, ClipKey<T>{time, value});
 }
 
 template struct KeyTrack<Vector3>;

@@ -17,7 +17,7 @@ enum class WrapMode { Once, Loop };
 enum class KeyInterpolation { Linear, Step };
 
 template <class T>
-struct Keyframe {
+struct ClipKey {
     float time = 0.0f;
     T value{};
 };
@@ -26,7 +26,7 @@ struct Keyframe {
 // last reads the last.
 template <class T>
 struct KeyTrack {
-    std::vector<Keyframe<T>> keys;
+    std::vector<ClipKey<T>> keys;
     KeyInterpolation interpolation = KeyInterpolation::Linear;
 
     bool Empty() const { return keys.empty(); }

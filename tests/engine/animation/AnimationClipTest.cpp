@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/AnimationCurve.h"  // clip keys and curve keys live side by side
 #include "engine/animation/AnimationClip.h"
 
 namespace {
