@@ -1,0 +1,31 @@
+#pragma once
+// Reads level designs from JSON data assets (content/levels/, format in
+// docs/level-format.md):
+//
+//   {"records": {"jetLeft": {"type": "FreeFallObstacle", "_type": "Jet", "_position": [-3, 0, 0]}},
+//    "phases": [{"type": "FreeFallingPhase", "Duration": 10,
+//                "_elements": [{"Delay": 1, "_freeFallObstacle": "jetLeft"}]},
+//               {"type": "BasicPhase", "Duration": 2}]}
+//
+// Where a record is expected, a string names an entry of "records" (every use shares
+// that one record, cursor included) and an object is a record of its own.
+//
+// A missing or bad file logs one error line naming the file and the problem and gives
+// null: a design is taken whole or not at all.
+#include <memory>
+#include <string>
+
+#include "game/LD.h"
+
+namespace freefall {
+
+class LevelDesignLoader {
+public:
+    static std::shared_ptr<LD> LoadFile(const std::string& path);
+    // `source` names the text in the error line.
+    static std::shared_ptr<LD> LoadText(const std::string& text, const std::string& source);
+    // content/levels/<name>.json of the shipped content.
+    static std::string ContentFile(const std::string& name);
+};
+
+}  // namespace freefall
