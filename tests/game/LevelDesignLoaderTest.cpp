@@ -148,3 +148,9 @@ TEST(LevelDesignLoaderTest, AMissingFileIsOneErrorNamingIt) {
     EXPECT_EQ(LevelDesignLoader::LoadFile(dir.File("empty.json")), nullptr);
     EXPECT_EQ(log.Errors().size(), 1u);
 }
+
+TEST(LevelDesignLoaderTest, ContentFileNamesTheShippedDesign) {
+    const std::string path = LevelDesignLoader::ContentFile("ExampleFog");
+    EXPECT_TRUE(path.ends_with("levels/ExampleFog.json")) << path;
+    EXPECT_TRUE(LevelDesignLoader::LoadFile(path));
+}
