@@ -19,6 +19,7 @@ void CinematicAgent::Play(Callback onEnd) {
 
 void CinematicAgent::Play() {
     StopTask(_player);
+    ++_playSerial;
     _player = StartTask(Playing());
 }
 
@@ -34,6 +35,8 @@ bool CinematicAgent::NeedsSorting() const {
 engine::Task CinematicAgent::Playing() {
     if (_camera) _camera->SetEnabled(true);
     engine::World& world = GetWorld();
+    // A callback below may play the agent again; this run must then leave it to the new one.
+    const uint32_t play = _playSerial;
     const double startedAt = world.GetTime().GameTime();
     // Events play in array order even when out of order; the author is told once a play.
     if (NeedsSorting()) engine::Log::Warning("{0} Cinematic events needs sorting!", Owner().Name());
@@ -43,6 +46,7 @@ engine::Task CinematicAgent::Playing() {
         if (time > elapsed) co_await engine::Wait(time - elapsed);
         // The list may have been edited by a callback meanwhile.
         if (i < _cinematicEvents.size()) Trigger(_cinematicEvents[i]);
+        if (play != _playSerial) co_return;
     }
     const double elapsed = world.GetTime().GameTime() - startedAt;
     const double rest = std::max(0.0, static_cast<double>(_fullDuration) - elapsed);
@@ -54,6 +58,7 @@ engine::Task CinematicAgent::Playing() {
     std::vector<Callback> pending = std::move(_pendingOnEnd);
     _pendingOnEnd.clear();
     for (Callback& callback : pending) engine::CallGuarded("CinematicAgent end callback", callback);
+    if (play != _playSerial) co_return;
     engine::Log::Info("{0} end!", Owner().Name());
     if (_camera) _camera->SetEnabled(false);
     if (_destroyAtEnd) world.Destroy(Owner());

@@ -72,6 +72,7 @@ private:
     engine::Event<> _onStartEvent;
     // The callbacks handed to Play(onEnd) that have not run yet.
     std::vector<Callback> _pendingOnEnd;
+    uint32_t _playSerial = 0;
 };
 
 }  // namespace freefall

@@ -182,3 +182,26 @@ TEST_F(CinematicAgentTest, PlayingAgainRestartsTheTimeline) {
     StepSeconds(5.0);
     EXPECT_EQ(ends, 1) << "the interrupted play's callback runs at the end of the one that replaced it";
 }
+
+TEST_F(CinematicAgentTest, AnEndListenerThatPlaysAgainKeepsTheAgentAndItsCamera) {
+    engine::Camera& camera = world.CreateObject("CinematicCamera").AddComponent<engine::Camera>();
+    agent.SetCamera(&camera);
+    agent.SetFullDuration(0.5f);
+    engine::Ref<engine::SceneObject> agentObject(object);
+    int ends = 0;
+    agent.OnEnd.Add([this, &ends] {
+        if (++ends == 1) agent.Play();
+    });
+    agent.Play({});
+    world.StepFixed(40);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(agent.IsPlaying());
+    EXPECT_TRUE(camera.Enabled()) << "the ended run must not switch off the replay's camera";
+    world.StepFixed(1);
+    ASSERT_TRUE(agentObject) << "nor destroy the agent under it";
+    world.StepFixed(40);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(camera.Enabled());
+    world.StepFixed(1);
+    EXPECT_FALSE(agentObject);
+}
