@@ -6,6 +6,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string_view>
@@ -38,7 +39,7 @@ constexpr std::array<std::string_view, 3> ENEMY_TYPE_NAMES = {"TypeA", "TypeB", 
 constexpr std::array<std::string_view, 3> OBSTACLE_TYPE_NAMES = {"Jet", "Military", "Chopper"};
 
 std::string Member(const std::string& where, std::string_view name) {
-    return fmt::format("{0}.{1}", where, name);
+    return where.empty() ? std::string(name) : fmt::format("{0}.{1}", where, name);
 }
 
 void RequireObject(const Json& json, const std::string& where) {
@@ -122,6 +123,88 @@ engine::AnimationCurve ReadCurve(const Json& json, std::string_view name, const 
         throw DesignError(fmt::format("{0}: {1}", Member(where, name), error));
     if (curve.Length() == 0) throw DesignError(fmt::format("{0} has no keys", Member(where, name)));
     return curve;
+}
+
+bool ReadBool(const Json& json, std::string_view name, const std::string& where, bool fallback) {
+    const auto found = json.find(name);
+    if (found == json.end()) return fallback;
+    if (!found->is_boolean())
+        throw DesignError(fmt::format("{0} must be true or false", Member(where, name)));
+    return found->get<bool>();
+}
+
+// Delay bounds are seconds: neither end may be negative.
+engine::Vector2 ReadDelayBounds(const Json& json, const std::string& where, engine::Vector2 fallback) {
+    const engine::Vector2 bounds = ReadVector<2>(json, "DelayBounds", where, fallback);
+    if (bounds.x < 0.0f || bounds.y < 0.0f) {
+        throw DesignError(fmt::format("{0} must not be negative", Member(where, "DelayBounds")));
+    }
+    return bounds;
+}
+
+template <class ReadOne>
+void ForEachElement(const Json& json, const std::string& where, ReadOne readOne) {
+    const auto elements = json.find("_elements");
+    if (elements == json.end()) return;
+    const std::string path = Member(where, "_elements");
+    if (!elements->is_array()) throw DesignError(fmt::format("{0} must be an array", path));
+    for (size_t i = 0; i < elements->size(); ++i) {
+        const std::string at = fmt::format("{0}[{1}]", path, i);
+        RequireObject((*elements)[i], at);
+        readOne((*elements)[i], at);
+    }
+}
+
+void RequireType(const Json& json, const char* type) {
+    RequireObject(json, "the record");
+    const auto found = json.find("type");
+    if (found == json.end() || !found->is_string() || found->get_ref<const std::string&>() != type) {
+        throw DesignError(fmt::format("'type' must be \"{0}\"", type));
+    }
+}
+
+std::shared_ptr<ShootingPhase> ReadShootingPhase(const Json& json) {
+    RequireType(json, "ShootingPhase");
+    const std::string where = "the record";
+    RequireKnownMembers(json, where, {"type", "_elements", "_loop"});
+    auto phase = std::make_shared<ShootingPhase>();
+    phase->SetLoop(ReadBool(json, "_loop", where, phase->Loop()));
+    std::vector<ShootingPhase::ShootPhaseElement> elements;
+    ForEachElement(json, "", [&](const Json& item, const std::string& at) {
+        RequireKnownMembers(item, at, {"EnemyType", "DelayBounds"});
+        ShootingPhase::ShootPhaseElement element;
+        element.EnemyType = ReadEnum(item, "EnemyType", at, element.EnemyType, ENEMY_TYPE_NAMES);
+        element.DelayBounds = ReadDelayBounds(item, at, element.DelayBounds);
+        elements.push_back(element);
+    });
+    phase->SetElements(std::move(elements));
+    return phase;
+}
+
+std::shared_ptr<FreeFallPhase> ReadFreeFallPhase(const Json& json) {
+    RequireType(json, "FreeFallPhase");
+    const std::string where = "the record";
+    RequireKnownMembers(json, where, {"type", "_elements", "_loop"});
+    auto phase = std::make_shared<FreeFallPhase>();
+    phase->SetLoop(ReadBool(json, "_loop", where, phase->Loop()));
+    std::vector<FreeFallPhase::FreeFallPhaseElement> elements;
+    ForEachElement(json, "", [&](const Json& item, const std::string& at) {
+        RequireKnownMembers(item, at,
+                            {"IsRandom", "_randomMinBounds", "_randomMaxBounds", "_randomAngleMinBounds",
+                             "_randomAngleMaxBounds", "Position", "Euler", "DelayBounds"});
+        FreeFallPhase::FreeFallPhaseElement e;
+        e.IsRandom = ReadBool(item, "IsRandom", at, e.IsRandom);
+        e._randomMinBounds = ReadVector<2>(item, "_randomMinBounds", at, e._randomMinBounds);
+        e._randomMaxBounds = ReadVector<2>(item, "_randomMaxBounds", at, e._randomMaxBounds);
+        e._randomAngleMinBounds = ReadVector<3>(item, "_randomAngleMinBounds", at, e._randomAngleMinBounds);
+        e._randomAngleMaxBounds = ReadVector<3>(item, "_randomAngleMaxBounds", at, e._randomAngleMaxBounds);
+        e.Position = ReadVector<3>(item, "Position", at, e.Position);
+        e.Euler = ReadVector<3>(item, "Euler", at, e.Euler);
+        e.DelayBounds = ReadDelayBounds(item, at, e.DelayBounds);
+        elements.push_back(e);
+    });
+    phase->SetElements(std::move(elements));
+    return phase;
 }
 
 class DesignReader {
@@ -279,55 +362,72 @@ private:
         return obstacle;
     }
 
-    template <class ReadOne>
-    static void ForEachElement(const Json& json, const std::string& where, ReadOne readOne) {
-        const auto elements = json.find("_elements");
-        if (elements == json.end()) return;
-        const std::string path = Member(where, "_elements");
-        if (!elements->is_array()) throw DesignError(fmt::format("{0} must be an array", path));
-        for (size_t i = 0; i < elements->size(); ++i) {
-            const std::string at = fmt::format("{0}[{1}]", path, i);
-            RequireObject((*elements)[i], at);
-            readOne((*elements)[i], at);
-        }
-    }
-
     const Json* m_table = nullptr;
     std::map<std::string, std::shared_ptr<BasicPhase>> m_named;
     std::set<std::string> m_resolving;
 };
 
-void LogRefused(const std::string& source, const std::string& problem) {
-    engine::Log::Error("[LD] could not load level design '{0}': {1}", source, problem);
+void LogRefused(const char* what, const std::string& source, const std::string& problem) {
+    engine::Log::Error("[LD] could not load {0} '{1}': {2}", what, source, problem);
 }
+
+// Parses `text` and hands it to `read`; any fault is one error line and null.
+template <class Record, class Read>
+std::shared_ptr<Record> LoadWith(const std::string& text, const std::string& source, const char* what,
+                                 Read read) {
+    Json json;
+    std::string error;
+    if (!engine::json_detail::ParseText(text, json, &error)) {
+        LogRefused(what, source, error);
+        return nullptr;
+    }
+    try {
+        return read(json);
+    } catch (const std::exception& problem) {
+        LogRefused(what, source, problem.what());
+    }
+    return nullptr;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, const char* what) {
+    std::string error;
+    std::optional<std::string> text = engine::FileSystem::ReadText(path, &error);
+    if (!text) LogRefused(what, path, error.empty() ? "the file cannot be read" : error);
+    return text;
+}
+
+constexpr const char* DESIGN = "level design";
+constexpr const char* RECORD = "phase record";
 
 }  // namespace
 
 std::shared_ptr<LD> LevelDesignLoader::LoadFile(const std::string& path) {
-    std::string error;
-    const std::optional<std::string> text = engine::FileSystem::ReadText(path, &error);
-    if (!text) {
-        LogRefused(path, error.empty() ? "the file cannot be read" : error);
-        return nullptr;
-    }
-    return LoadText(*text, path);
+    const std::optional<std::string> text = ReadFile(path, DESIGN);
+    return text ? LoadText(*text, path) : nullptr;
 }
 
 std::shared_ptr<LD> LevelDesignLoader::LoadText(const std::string& text, const std::string& source) {
-    Json json;
-    std::string error;
-    if (!engine::json_detail::ParseText(text, json, &error)) {
-        LogRefused(source, error);
-        return nullptr;
-    }
-    try {
-        return DesignReader().Read(json);
-    } catch (const DesignError& problem) {
-        LogRefused(source, problem.what());
-    } catch (const std::exception& problem) {
-        LogRefused(source, problem.what());
-    }
-    return nullptr;
+    return LoadWith<LD>(text, source, DESIGN, [](const Json& json) { return DesignReader().Read(json); });
+}
+
+std::shared_ptr<ShootingPhase> LevelDesignLoader::LoadShootingPhaseFile(const std::string& path) {
+    const std::optional<std::string> text = ReadFile(path, RECORD);
+    return text ? LoadShootingPhaseText(*text, path) : nullptr;
+}
+
+std::shared_ptr<ShootingPhase> LevelDesignLoader::LoadShootingPhaseText(const std::string& text,
+                                                                        const std::string& source) {
+    return LoadWith<ShootingPhase>(text, source, RECORD, ReadShootingPhase);
+}
+
+std::shared_ptr<FreeFallPhase> LevelDesignLoader::LoadFreeFallPhaseFile(const std::string& path) {
+    const std::optional<std::string> text = ReadFile(path, RECORD);
+    return text ? LoadFreeFallPhaseText(*text, path) : nullptr;
+}
+
+std::shared_ptr<FreeFallPhase> LevelDesignLoader::LoadFreeFallPhaseText(const std::string& text,
+                                                                        const std::string& source) {
+    return LoadWith<FreeFallPhase>(text, source, RECORD, ReadFreeFallPhase);
 }
 
 std::string LevelDesignLoader::ContentFile(const std::string& name) {

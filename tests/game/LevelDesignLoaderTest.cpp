@@ -154,3 +154,57 @@ TEST(LevelDesignLoaderTest, ContentFileNamesTheShippedDesign) {
     EXPECT_TRUE(path.ends_with("levels/ExampleFog.json")) << path;
     EXPECT_TRUE(LevelDesignLoader::LoadFile(path));
 }
+
+TEST(LevelDesignLoaderTest, OlderPhaseRecordsLoadFromTheirOwnFiles) {
+    const std::shared_ptr<ShootingPhase> shooting = LevelDesignLoader::LoadShootingPhaseText(
+        R"({"type": "ShootingPhase", "_loop": true,
+            "_elements": [{"EnemyType": "TypeC", "DelayBounds": [0.5, 2]}, {}]})",
+        "shooting");
+    ASSERT_TRUE(shooting);
+    EXPECT_TRUE(shooting->Loop());
+    ASSERT_EQ(shooting->Elements().size(), 2u);
+    EXPECT_EQ(shooting->Elements()[0].EnemyType, EEnemyType::TypeC);
+    EXPECT_EQ(shooting->Elements()[0].DelayBounds, engine::Vector2(0.5f, 2.0f));
+    EXPECT_EQ(shooting->Elements()[1].DelayBounds, engine::Vector2(0.0f, 1.0f));
+    EXPECT_EQ(shooting->NextElement(), &shooting->Elements()[0]);
+
+    const std::shared_ptr<FreeFallPhase> falling = LevelDesignLoader::LoadFreeFallPhaseText(
+        R"({"type": "FreeFallPhase",
+            "_elements": [{"IsRandom": true, "_randomMinBounds": [-3, -2], "_randomMaxBounds": [3, 2],
+                           "_randomAngleMaxBounds": [0, 90, 0], "Position": [1, 2, 3], "DelayBounds": [1, 1]}]})",
+        "falling");
+    ASSERT_TRUE(falling);
+    EXPECT_FALSE(falling->Loop());
+    const FreeFallPhase::FreeFallPhaseElement& element = falling->Elements().at(0);
+    EXPECT_TRUE(element.IsRandom);
+    EXPECT_EQ(element._randomMaxBounds, engine::Vector2(3.0f, 2.0f));
+    EXPECT_EQ(element._randomAngleMaxBounds, engine::Vector3(0.0f, 90.0f, 0.0f));
+    EXPECT_EQ(element.Position, engine::Vector3(1.0f, 2.0f, 3.0f));
+    EXPECT_FLOAT_EQ(element.RollDelay(), 1.0f);
+
+    struct Case {
+        bool shooting;
+        const char* text;
+        const char* problem;
+    };
+    const Case broken[] = {
+        {true, R"({"type": "FreeFallPhase"})", "\"ShootingPhase\""},
+        {true, R"({"type": "ShootingPhase", "_loop": 1})", "_loop must be true or false"},
+        {true, R"({"type": "ShootingPhase", "_elements": [{"DelayBounds": [-1, 1]}]})",
+         "_elements[0].DelayBounds"},
+        {false, R"({"type": "FreeFallPhase", "_elements": [{"Euler": [0, 0]}]})", "_elements[0].Euler"},
+        {false, R"({"type": "FreeFallPhase", "_elements": [{"Rotation": [0, 0, 0]}]})",
+         "unknown member 'Rotation'"},
+    };
+    for (const Case& c : broken) {
+        LogCapture log;
+        const bool loaded = c.shooting
+                                ? LevelDesignLoader::LoadShootingPhaseText(c.text, "old.json") != nullptr
+                                : LevelDesignLoader::LoadFreeFallPhaseText(c.text, "old.json") != nullptr;
+        EXPECT_FALSE(loaded) << c.text;
+        ASSERT_EQ(log.Errors().size(), 1u) << c.text;
+        const std::string line = log.Errors()[0];
+        EXPECT_NE(line.find("'old.json'"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.problem), std::string::npos) << c.text << " gave: " << line;
+    }
+}
