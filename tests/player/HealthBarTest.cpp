@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/WidgetGroup.h"
 #include "player/HealthBar.h"
+#include "tests/LogCapture.h"
 
 using namespace engine;
 using freefall::HealthBar;
@@ -154,6 +155,22 @@ TEST(HealthBarTest, WhileShowingTheBarStandsAtItsCharacterFacingAlongTheMainCame
     f.bar.Show();
     f.world.StepFixed(2);  // the character went away: nothing to follow, nothing breaks
     EXPECT_FLOAT_EQ(placed.Position().y, 40.0f);
+}
+
+TEST(HealthBarTest, AnInactiveBarTakesNewValuesAtOnceWithoutComplaint) {
+    Fixture f;
+    f.bar.Setup(nullptr, 1.0f);
+    f.barObject.SetActive(false);
+    LogCapture log;
+    f.bar.Refresh(0.25f);
+    f.bar.Show();
+    EXPECT_FLOAT_EQ(f.fill.FillAmount(), 0.25f);
+    EXPECT_FLOAT_EQ(f.decrement.FillAmount(), 0.25f);
+    EXPECT_TRUE(f.bar.IsShowing());
+    f.bar.Refresh(0.0f);
+    EXPECT_FALSE(f.bar.IsShowing());
+    EXPECT_FLOAT_EQ(f.group.Alpha(), 0.0f);
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 }  // namespace
