@@ -199,6 +199,98 @@ PhysicsSystem& SyncedSystem(World& world) {
     return system;
 }
 
+// Where a ray from outside `centre`'s sphere of `radius` enters it; false when it passes by.
+bool RayEntersSphere(const Vector3& origin, const Vector3& unit, const Vector3& centre, float radius,
+                     float& distance, Vector3& normal) {
+    const Vector3 offset = origin - centre;
+    const float along = glm::dot(offset, unit);
+    const float discriminant = along * along - (glm::dot(offset, offset) - radius * radius);
+    if (discriminant < 0.0f) return false;
+    const float t = -along - std::sqrt(discriminant);
+    if (t < 0.0f) return false;
+    distance = t;
+    normal = offset + unit * t;
+    return true;
+}
+
+// The ray (in the shape's own frame, unit direction) entering the shape from outside: a ray
+// that starts inside meets no surface, as with the world casts.
+bool RayEntersShape(const ColliderShape& shape, const Vector3& origin, const Vector3& unit, float& distance,
+                    Vector3& normal) {
+    switch (shape.kind) {
+        case ColliderShape::Kind::Box: {
+            float enter = -std::numeric_limits<float>::infinity();
+            float leave = std::numeric_limits<float>::infinity();
+            int enterAxis = -1;
+            for (int axis = 0; axis < 3; ++axis) {
+                const float h = shape.halfExtents[axis];
+                if (std::fabs(unit[axis]) < 1e-12f) {
+                    if (std::fabs(origin[axis]) > h) return false;
+                    continue;
+                }
+                float entry = (-h - origin[axis]) / unit[axis];
+                float exit = (h - origin[axis]) / unit[axis];
+                if (entry > exit) std::swap(entry, exit);
+                if (entry > enter) {
+                    enter = entry;
+                    enterAxis = axis;
+                }
+                leave = std::min(leave, exit);
+            }
+            if (enterAxis < 0 || enter < 0.0f || enter > leave) return false;
+            distance = enter;
+            normal = Vector3{0.0f};
+            normal[enterAxis] = unit[enterAxis] > 0.0f ? -1.0f : 1.0f;
+            return true;
+        }
+        case ColliderShape::Kind::Sphere:
+            return RayEntersSphere(origin, unit, Vector3{0.0f}, shape.radius, distance, normal);
+        case ColliderShape::Kind::Capsule: {
+            const int axis = shape.axis;
+            const float half = shape.cylinderLength * 0.5f;
+            const float r = shape.radius;
+            // Starting inside: no surface to enter.
+            Vector3 core{0.0f};
+            core[axis] = std::clamp(origin[axis], -half, half);
+            if (SqrMagnitude(origin - core) <= r * r) return false;
+            bool found = false;
+            // The straight side: the ray's part across the axis meets the radius.
+            Vector3 across = origin;
+            Vector3 acrossUnit = unit;
+            across[axis] = 0.0f;
+            acrossUnit[axis] = 0.0f;
+            const float a = glm::dot(acrossUnit, acrossUnit);
+            if (a > 1e-12f) {
+                const float b = glm::dot(across, acrossUnit);
+                const float discriminant = b * b - a * (glm::dot(across, across) - r * r);
+                if (discriminant >= 0.0f) {
+                    const float t = (-b - std::sqrt(discriminant)) / a;
+                    const float height = origin[axis] + unit[axis] * t;
+                    if (t >= 0.0f && height >= -half && height <= half) {
+                        distance = t;
+                        normal = across + acrossUnit * t;
+                        found = true;
+                    }
+                }
+            }
+            // The caps.
+            for (const float end : {-half, half}) {
+                Vector3 capCentre{0.0f};
+                capCentre[axis] = end;
+                float t = 0.0f;
+                Vector3 capNormal;
+                if (RayEntersSphere(origin, unit, capCentre, r, t, capNormal) && (!found || t < distance)) {
+                    distance = t;
+                    normal = capNormal;
+                    found = true;
+                }
+            }
+            return found;
+        }
+    }
+    return false;
+}
+
 // Casts the ray; fills `all` with every hit when given, else gives the nearest in `nearest`.
 bool CastRay(World& world, const Vector3& origin, const Vector3& direction, float maxDistance,
              uint32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore, const char* query,
@@ -223,6 +315,31 @@ bool Physics::Raycast(World& world, const Vector3& origin, const Vector3& direct
                       IgnoredColliders ignore) {
     return CastRay(world, origin, direction, maxDistance, layerMask, triggers, ignore, "Physics::Raycast",
                    &hit, nullptr);
+}
+
+bool Physics::Raycast(const Collider& collider, const Vector3& origin, const Vector3& direction,
+                      float maxDistance, RaycastHit& hit) {
+    Vector3 unit;
+    float length = 0.0f;
+    if (!PrepareCast("Physics::Raycast", direction, maxDistance, unit, length)) return false;
+    const Transform& transform = collider.GetTransform();
+    const ColliderShape shape = collider.ShapeAt(transform.LossyScale());
+    const Vector3 centre = transform.TransformPoint(collider.Center());
+    const Quaternion rotation = transform.Rotation();
+    const Quaternion toLocal = glm::inverse(rotation);
+    float distance = 0.0f;
+    Vector3 normal{0.0f};
+    if (!RayEntersShape(shape, toLocal * (origin - centre), toLocal * unit, distance, normal) ||
+        distance > length) {
+        return false;
+    }
+    hit = RaycastHit{};
+    hit.point = origin + unit * distance;
+    hit.normal = Normalized(rotation * normal);
+    hit.distance = distance;
+    hit.collider = const_cast<Collider*>(&collider);
+    hit.rigidbody = collider.AttachedRigidbody();
+    return true;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(World& world, const Vector3& origin, const Vector3& direction,

@@ -29,6 +29,11 @@ public:
                         RaycastHit& hit, uint32_t layerMask = LayerMask::ALL,
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
                         IgnoredColliders ignore = {});
+    // The ray against `collider` alone, whatever its layer, trigger flag or whether it is
+    // enabled: worked out from its shape and transform as they are now, so it needs no
+    // physics step. False on a miss; a ray that starts inside the shape meets nothing.
+    static bool Raycast(const Collider& collider, const Vector3& origin, const Vector3& direction,
+                        float maxDistance, RaycastHit& hit);
     // Every collider the ray passes through, nearest first.
     static std::vector<RaycastHit> RaycastAll(
         World& world, const Vector3& origin, const Vector3& direction, float maxDistance,

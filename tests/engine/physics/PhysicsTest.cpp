@@ -295,3 +295,80 @@ TEST(ClosestPointTest, BoxSphereAndCapsule) {
     capsuleObject.GetTransform().SetPosition({0.0f, -10.0f, 0.0f});
     ExpectClosestPoints(capsule, {{"moved", {0.0f, 0.0f, 0.0f}, {0.0f, -9.5f, 0.0f}}});
 }
+
+TEST(ColliderRaycastTest, OneColliderWhateverStandsBeforeItOrWhetherItIsEnabled) {
+    World world(WorldOptions{.seed = 1, .fixedDeltaTime = 0.02, .headless = true});
+    // A solid box in the way at z 5, and behind it a disabled 4 x 4 x 1 slab at z 10, turned
+    // 90 degrees about x: it stands 4 deep along z, so the ray meets its face at z 8.
+    SceneObject& blocker = world.CreateObject("blocker");
+    blocker.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+    blocker.AddComponent<BoxCollider>(Vector3{1.0f});
+    SceneObject& slabObject = world.CreateObject("slab");
+    slabObject.GetTransform().SetPositionAndRotation({0.0f, 0.0f, 10.0f}, Euler(90.0f, 0.0f, 0.0f));
+    auto& slab = slabObject.AddComponent<BoxCollider>(Vector3{4.0f, 4.0f, 1.0f});
+    slab.SetEnabled(false);
+    // A trigger sphere of radius 1 at (0, 3, 0), and a capsule along z.
+    SceneObject& sphereObject = world.CreateObject("sphere");
+    sphereObject.GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    auto& sphere = sphereObject.AddComponent<SphereCollider>(1.0f);
+    sphere.SetTrigger(true);
+    SceneObject& capsuleObject = world.CreateObject("capsule");
+    capsuleObject.GetTransform().SetPosition({6.0f, 0.0f, 0.0f});
+    auto& capsule = capsuleObject.AddComponent<CapsuleCollider>(0.5f, 3.0f, CapsuleCollider::Axis::Z);
+
+    struct Case {
+        const char* what;
+        const Collider* collider;
+        Vector3 origin;
+        Vector3 direction;
+        float maxDistance;
+        bool hits;
+        Vector3 point;
+        Vector3 normal;
+    };
+    const Case cases[] = {
+        {"disabled slab behind a solid box",
+         &slab,
+         {0, 0, 0},
+         {0, 0, 3},
+         100.0f,
+         true,
+         {0, 0, 8},
+         {0, 0, -1}},
+        {"off the slab's edge", &slab, {2.5f, 0, 0}, {0, 0, 1}, 100.0f, false, {}, {}},
+        {"slab beyond the length", &slab, {0, 0, 0}, {0, 0, 1}, 7.5f, false, {}, {}},
+        {"from inside the slab", &slab, {0, 0, 10}, {0, 0, 1}, 100.0f, false, {}, {}},
+        {"trigger sphere from below", &sphere, {0, -5, 0}, {0, 1, 0}, 100.0f, true, {0, 2, 0}, {0, -1, 0}},
+        {"capsule's side", &capsule, {0, 0, 0.5f}, {1, 0, 0}, 100.0f, true, {5.5f, 0, 0.5f}, {-1, 0, 0}},
+        {"capsule's end", &capsule, {6, 0, 10}, {0, 0, -1}, 100.0f, true, {6, 0, 1.5f}, {0, 0, 1}},
+        // The cap's sphere is centred at z 1: at z 1.3 the surface is 0.4 above the axis.
+        {"capsule's cap, aslant",
+         &capsule,
+         {6, 10, 1.3f},
+         {0, -1, 0},
+         100.0f,
+         true,
+         {6, 0.4f, 1.3f},
+         {0, 0.8f, 0.6f}},
+        {"from inside the capsule", &capsule, {6, 0, 0}, {1, 0, 0}, 100.0f, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        ASSERT_EQ(Physics::Raycast(*c.collider, c.origin, c.direction, c.maxDistance, hit), c.hits);
+        if (!c.hits) continue;
+        EXPECT_EQ(hit.collider, c.collider);
+        EXPECT_NEAR(Distance(hit.point, c.point), 0.0f, 1e-4f);
+        EXPECT_NEAR(hit.distance, Distance(c.origin, c.point), 1e-4f);
+        EXPECT_NEAR(Distance(hit.normal, c.normal), 0.0f, 1e-4f);
+    }
+    // The slab stays out of the physics world, and a world cast stops at the blocker.
+    EXPECT_FALSE(slab.InPhysicsWorld());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(world, Vec3::Zero, Vec3::Forward, 100.0f, hit));
+    EXPECT_EQ(hit.collider, blocker.GetComponent<BoxCollider>());
+    // It reads the transform as it is now.
+    slabObject.GetTransform().SetPosition({0.0f, 0.0f, 20.0f});
+    ASSERT_TRUE(Physics::Raycast(slab, Vec3::Zero, Vec3::Forward, 100.0f, hit));
+    EXPECT_NEAR(hit.point.z, 18.0f, 1e-3f);
+}
