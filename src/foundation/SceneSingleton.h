@@ -11,7 +11,12 @@
 //
 // Derived OnCreate overrides call SceneSingleton's first. In the guarded form a
 // newcomer that finds a live instance destroys its own object; check IsDuplicate()
-// before doing further set-up in a derived OnCreate.
+// before doing further set-up in a derived OnCreate. A class that must derive from
+// another component base names it as `Base`:
+//
+//     class Joystick : public SceneSingleton<Joystick, SceneSingletonForm::Plain, BaseTouchInput> {};
+#include <concepts>
+
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/SceneObject.h"
@@ -22,15 +27,16 @@ namespace freefall {
 
 enum class SceneSingletonForm { Plain, Guarded };
 
-template <class C, SceneSingletonForm Form = SceneSingletonForm::Plain>
-class SceneSingleton : public engine::Component {
+template <class C, SceneSingletonForm Form = SceneSingletonForm::Plain, class Base = engine::Component>
+requires std::derived_from<Base, engine::Component>
+class SceneSingleton : public Base {
 public:
     static C* Instance() { return s_instance.Get(); }
     static bool Exists() { return VelmoraTools::IsAlive(s_instance.Get()); }
 
 protected:
     SceneSingleton() = default;
-    SceneSingleton(const SceneSingleton& other) : engine::Component(other) {}
+    SceneSingleton(const SceneSingleton& other) : Base(other) {}
 
     // Guarded form only: whether the registered instance's object is kept across scene changes.
     virtual bool SurvivesSceneChange() const { return false; }
@@ -42,11 +48,11 @@ protected:
         } else {
             if (Exists() && s_instance.Get() != static_cast<C*>(this)) {
                 _duplicate = true;
-                GetWorld().Destroy(Owner());
+                this->GetWorld().Destroy(this->Owner());
                 return;
             }
             s_instance = static_cast<C*>(this);
-            if (SurvivesSceneChange()) GetWorld().DontDestroyOnLoad(Owner());
+            if (SurvivesSceneChange()) this->GetWorld().DontDestroyOnLoad(this->Owner());
         }
     }
 
