@@ -1,7 +1,8 @@
 #pragma once
 // Shakes its object (its local position, in the local x-y plane) with legs that swing
 // to alternate sides, at a strength the nearest danger sets, and pulses the phone's
-// haptics to match while it shakes.
+// haptics to match while it shakes. It belongs on the camera under the operator's rig:
+// the rig's position is the operator's, the camera's local position is the shake's.
 #include <cstdint>
 #include <limits>
 
