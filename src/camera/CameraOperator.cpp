@@ -17,6 +17,14 @@ void CameraOperator::OnStart() {
     }
 }
 
+void CameraOperator::OnDisable() {
+    // A disabled operator moves nothing, so a running transition ends here (without its
+    // callbacks); once back, the rig follows the view it was heading for.
+    StopTask(_transitionTask);
+    ++_transitionRun;
+    _isTransitioning = false;
+}
+
 void CameraOperator::OnPhysicsStep() {
     if (_isTransitioning || !_hasCurrentView) return;
     Place(_currentView.AnchorPosition(), _currentView.ViewRotation());

@@ -57,6 +57,7 @@ public:
 
 protected:
     void OnStart() override;
+    void OnDisable() override;
     void OnPhysicsStep() override;
 
 private:

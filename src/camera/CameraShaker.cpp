@@ -52,8 +52,12 @@ engine::Vector3 CameraShaker::RollTargetPosition(const engine::Vector3& previous
 }
 
 void CameraShaker::OnDisable() {
-    // Its tasks end with it; without this the haptics would pick up again on enabling.
+    // A disabled shaker moves nothing: settle at rest now, or the haptics would pick up
+    // again and the camera stay off-centre once it is back.
+    if (!_isShaking) return;
+    StopTask(_shakeTask);
     _isShaking = false;
+    GetTransform().SetLocalPosition(engine::Vector3{0.0f});
 }
 
 void CameraShaker::OnPhysicsStep() {

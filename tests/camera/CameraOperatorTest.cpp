@@ -271,6 +271,32 @@ TEST_F(CameraOperatorTest, ApplyViewJumpsAtTheNextStepAndEndsARunningTransitionS
     EXPECT_TRUE(journal.empty());
 }
 
+TEST_F(CameraOperatorTest, DeactivatedOrDisabledMidTransitionTheRigFollowsItsNewViewOnceBack) {
+    Build();
+    Transition("Fall");
+    StepSeconds(0.3);
+    rig.SetActive(false);
+    world.StepFixed(1);
+    rig.SetActive(true);
+    EXPECT_FALSE(op->IsTransitioning());
+    world.StepFixed(2);
+    EXPECT_LT(glm::distance(rig.GetTransform().Position(), fallAnchor.GetTransform().Position()), EPS);
+    StepSeconds(1.5);
+    EXPECT_TRUE(journal.empty()) << "its callbacks went with it";
+
+    // Disabling the operator alone stops the transition as well.
+    Transition("Dead");
+    StepSeconds(0.3);
+    op->SetEnabled(false);
+    const Vector3 stopped = rig.GetTransform().Position();
+    StepSeconds(1.5);
+    EXPECT_EQ(rig.GetTransform().Position(), stopped);
+    op->SetEnabled(true);
+    world.StepFixed(2);
+    EXPECT_LT(glm::distance(rig.GetTransform().Position(), deadAnchor.GetTransform().Position()), EPS);
+    EXPECT_TRUE(journal.empty());
+}
+
 TEST_F(CameraOperatorTest, StartIndexOutsideTheViewsLeavesNoViewCurrent) {
     op = &rig.AddComponent<CameraOperator>();
     op->_views = {MakeView("Shoot", shootAnchor, target)};  // index 1 is outside

@@ -195,6 +195,24 @@ TEST_F(CameraShakerTest, StopGoesHomeOverOneLegAndPlayRestarts) {
     EXPECT_GT(glm::length(object->GetTransform().LocalPosition()), 0.0f);
 }
 
+TEST_F(CameraShakerTest, DisabledMidShakeItSettlesAtRestAndStaysQuiet) {
+    shaker->_loop = true;
+    shaker->SetPercentStrenght(0.9f, 1);
+    shaker->Play();
+    world->StepFixed(10);
+    ASSERT_GT(glm::length(object->GetTransform().LocalPosition()), 0.0f);
+    shaker->SetEnabled(false);
+    EXPECT_FALSE(shaker->IsShaking());
+    EXPECT_EQ(object->GetTransform().LocalPosition(), Vector3{0.0f});
+    world->StepFixed(10);
+    EXPECT_EQ(object->GetTransform().LocalPosition(), Vector3{0.0f});
+    shaker->SetEnabled(true);
+    haptics->Clear();
+    world->StepFixed(30);
+    EXPECT_TRUE(haptics->Calls().empty());
+    EXPECT_EQ(object->GetTransform().LocalPosition(), Vector3{0.0f});
+}
+
 TEST_F(CameraShakerTest, ZeroFrequencyMeansOneLegASecond) {
     shaker->_frequency = 0.0f;
     EXPECT_FLOAT_EQ(shaker->Delay(), 1.0f);
