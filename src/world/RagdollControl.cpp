@@ -147,7 +147,9 @@ engine::Task RagdollControl::Disappearing(float delay) {
                              Owner().Name());
         co_return;
     }
-    engine::Transform& root = _rigidbodies.front()->GetTransform();
+    // Held by reference to the object, so that a root bone destroyed meanwhile ends the task.
+    const engine::Ref<engine::SceneObject> rootBone(&_rigidbodies.front()->Owner());
+    engine::Transform& root = rootBone->GetTransform();
     const engine::Vector3 startPosition = root.Position();
     const engine::Vector3 startScale = root.LocalScale();
     const engine::Vector3 endPosition = startPosition + engine::Vec3::Down * DISAPPEAR_SHIFT_DOWN;
@@ -164,6 +166,7 @@ engine::Task RagdollControl::Disappearing(float delay) {
         root.SetPosition(engine::LerpUnclamped(startPosition, endPosition,
                                                engine::Clamp01(_disappearShiftCurve.Evaluate(u))));
         co_await engine::NextFrame();
+        if (!rootBone) co_return;
     }
     root.SetLocalScale(engine::Vec3::Zero);
     root.SetPosition(endPosition);
