@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "LogCapture.h"
+#include "TestDataDir.h"
 #include "engine/platform/DesktopAnalyticsService.h"
 #include "engine/platform/DesktopConsentSource.h"
 #include "engine/platform/RecordingAnalyticsService.h"
@@ -17,6 +21,8 @@ using engine::Services;
 class ServicesTest : public ::testing::Test {
 protected:
     void TearDown() override { Services::Reset(); }
+    // The desktop analytics service writes its file here, never into the player's folder.
+    TestDataDir dataDir;
 };
 
 TEST_F(ServicesTest, DesktopBackendsAreTheDefaults) {
@@ -69,6 +75,59 @@ TEST_F(ServicesTest, ConsentSourcesAnswerWhatWasSet) {
     Services::SetConsent(recording);
     EXPECT_FALSE(Services::Consent().HasConsent());
     EXPECT_EQ(recording->Queries(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> FileLines(const std::string& path) {
+    std::ifstream file(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST_F(ServicesTest, DesktopAnalyticsAppendsOneJsonLinePerEventToTheDataFolder) {
+    const std::string path = dataDir.File(engine::DesktopAnalyticsService::FILE_NAME);
+    {
+        engine::DesktopAnalyticsService analytics;
+        analytics.ProgressionEvent(ProgressionStatus::Start, "Level_0001");
+        analytics.ProgressionEvent(ProgressionStatus::Complete, "Level_0001", "Part_0002", 0.0);
+        analytics.DesignEvent("Time:Level_0001", 12.5);
+        EXPECT_EQ(analytics.FilePath(), path);
+    }
+    // A later session appends; a name with a quote, a line break and broken UTF-8 stays one line.
+    engine::DesktopAnalyticsService later;
+    later.DesignEvent("Say \"hi\"\nnow \xC3");
+
+    const std::vector<std::string> lines = FileLines(path);
+    ASSERT_EQ(lines.size(), 4u);
+    const std::vector<std::string> expected = {
+        R"("kind":"progression","status":"Start","id":"Level_0001"})",
+        R"("kind":"progression","status":"Complete","id":"Level_0001","secondary":"Part_0002","score":0.0})",
+        R"("kind":"design","id":"Time:Level_0001","value":12.5})",
+        R"("kind":"design","id":"Say \"hi\"\nnow )"
+        "\xEF\xBF\xBD"
+        R"("})",  // replacement character
+    };
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // {"utc":"2026-12-24T01:40:00Z", then the event.
+        EXPECT_TRUE(lines[i].starts_with(R"({"utc":")")) << lines[i];
+        EXPECT_EQ(lines[i].substr(lines[i].find("Z\",") + 3), expected[i]) << lines[i];
+    }
+    EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(ServicesTest, DesktopAnalyticsThatCannotWriteLogsOnceAndKeepsGoing) {
+    LogCapture log;
+    engine::DesktopAnalyticsService analytics(dataDir.File("missing-folder/analytics.jsonl"));
+    analytics.DesignEvent("A");
+    analytics.DesignEvent("B");
+    EXPECT_EQ(analytics.Events().size(), 2u);
+    ASSERT_EQ(log.Errors().size(), 1u);
+    EXPECT_NE(log.Errors()[0].find("missing-folder/analytics.jsonl"), std::string::npos);
 }
 
 }  // namespace
