@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ads/AnalyticsTime.h"
+#include "ads/SDKSetup.h"
 #include "app/DemoRuns.h"
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
@@ -107,8 +109,11 @@ void RunStartupPass(engine::World& world) {
     SingletonRegistry::RegisterAutoInitialize<VelmoraTools::AppVersion>();
     SingletonRegistry::RegisterAutoInitialize<VelmoraTools::Device>();
     SingletonRegistry::RegisterAutoInitialize<VelmoraTools::StateMachineUpdater>();
+    SingletonRegistry::RegisterAutoInitialize<VelmoraTools::DulmoManager::AnalyticsTime>();
     SingletonRegistry::RegisterAsset<VelmoraTools::BuildSetting>();
     SingletonRegistry::RunStartup(world);
+    // The publisher SDK: ad manager and analytics, started with the player's consent.
+    DulmoSDK::SDKSetup::SetupSDK(world);
 }
 
 double SecondsSinceStart() {

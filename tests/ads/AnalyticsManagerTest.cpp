@@ -152,3 +152,22 @@ TEST_F(AnalyticsManagerTest, SetupCreatesTheSdkOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AnalyticsFanOutTest, ServiceManagersLeaveWithTheirWorld) {
+    AdsTestServices services;
+    {
+        engine::World world;
+        DulmoSDK::SDKSetup::SetupSDK(world);
+        EXPECT_EQ(DulmoSDK::Analytics::AnalyticsFanOut::Shared().Managers().size(), 2u);
+    }
+    EXPECT_TRUE(DulmoSDK::Analytics::AnalyticsFanOut::Shared().Managers().empty());
+    EXPECT_EQ(DulmoSDK::VelmoraSDK::Analytics(), nullptr);
+    // The records outlive the world; their events find no service and go nowhere.
+    DulmoSDK::Analytics::Level level("1");
+    level.ProgressionComplete().PostTime();
+    EXPECT_TRUE(services.analytics->Events().empty());
+}
+
+}  // namespace
