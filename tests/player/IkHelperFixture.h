@@ -1,12 +1,14 @@
 #pragma once
 // A standard humanoid standing at the origin facing +z under a "Stage" object, in a
-// headless world stepped in frames of 1/60 s, with helpers for targets and ground.
+// headless world stepped in frames of 1/60 s, with helpers for targets and ground. The
+// rig alone serves tables of cases, one fresh world each.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/Math.h"
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "engine/animation/HumanoidSkeleton.h"
@@ -15,8 +17,7 @@
 
 namespace player_test {
 
-class IkHelperFixture : public ::testing::Test {
-protected:
+struct IkHelperRig {
     static constexpr double FRAME = 1.0 / 60.0;
     static constexpr int WALKABLE = 8;
 
@@ -60,6 +61,14 @@ protected:
 
     void StepFrames(int frames) { world.StepFixed(frames); }
     void StepSeconds(double seconds) { world.StepFixed(static_cast<int>(seconds / FRAME + 0.5)); }
+    // Steps whole frames until `steps` more physics steps have run.
+    void StepPhysics(int steps) {
+        const engine::Time& time = world.GetTime();
+        const double until = time.PhysicsTime() + (steps - 0.5) * engine::Time::PHYSICS_STEP;
+        while (time.PhysicsTime() < until) world.StepFixed();
+    }
 };
+
+class IkHelperFixture : public ::testing::Test, public IkHelperRig {};
 
 }  // namespace player_test
