@@ -47,8 +47,8 @@ struct IkHelperRig {
     }
 
     // A trigger sphere marking a preferred foot spot.
-    engine::SphereCollider& Spot(const std::string& name, const engine::Vector3& position, const std::string& tag,
-                                 int layer = WALKABLE) {
+    engine::SphereCollider& Spot(const std::string& name, const engine::Vector3& position,
+                                 const std::string& tag, int layer = WALKABLE) {
         engine::SceneObject& spot = world.CreateObject(name);
         spot.SetLayer(layer);
         spot.SetTag(tag);
