@@ -17,8 +17,9 @@ void IkRunAnimation::OnCreate() {
 void IkRunAnimation::OnPhysicsStep() {
     if (!_controller) {
         if (!_reportedNoController) {
-            engine::Log::Warning("IkRunAnimation on '{0}': no walking controller is set; the gait stays still",
-                                 Owner().Name());
+            engine::Log::Warning(
+                "IkRunAnimation on '{0}': no walking controller is set; the gait stays still",
+                Owner().Name());
             _reportedNoController = true;
         }
         return;

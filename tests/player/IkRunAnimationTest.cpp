@@ -1,12 +1,11 @@
 // The walking gait fed from a controller's move-speed fraction to the animator and the feet.
-#include "player/IkRunAnimation.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/animation/Animator.h"
 #include "engine/ik/BipedIK.h"
 #include "engine/physics/LayerMask.h"
 #include "player/IkFeetGrounded.h"
+#include "player/IkRunAnimation.h"
 #include "player/MoveSpeedSource.h"
 #include "tests/LogCapture.h"
 #include "tests/player/IkHelperFixture.h"
