@@ -64,9 +64,8 @@ void IkLookAt::LoadWatchGroup() {
 }
 
 void IkLookAt::RemoveFromSave(engine::SceneObject* target) {
-    std::erase_if(_savedWatchGroup, [target](const engine::Ref<engine::SceneObject>& saved) {
-        return saved.Get() == target;
-    });
+    std::erase_if(_savedWatchGroup,
+                  [target](const engine::Ref<engine::SceneObject>& saved) { return saved.Get() == target; });
 }
 
 void IkLookAt::OnPhysicsStep() {

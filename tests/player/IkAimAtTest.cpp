@@ -1,9 +1,8 @@
 // The gun arm easing onto targets and off them, and the enabled switch.
-#include "player/IkAimAt.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ik/AimIK.h"
+#include "player/IkAimAt.h"
 #include "tests/LogCapture.h"
 #include "tests/player/IkHelperFixture.h"
 

@@ -1,12 +1,11 @@
 // The head's watch target: forced and chosen automatically, and the timed transitions.
-#include "player/IkLookAt.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
 #include "engine/ik/LookAtIK.h"
+#include "player/IkLookAt.h"
 #include "tests/LogCapture.h"
 #include "tests/player/IkHelperFixture.h"
 
