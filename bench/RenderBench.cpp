@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "OffscreenGl.h"
 #include "content/demo/DemoScene.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -25,7 +25,6 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
 
@@ -35,17 +34,6 @@ using namespace engine;
 
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
-
-std::unique_ptr<Window> OffscreenWindow() {
-    Window::UseOffscreenDriverIfNoDisplay();
-    WindowOptions options;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    options.hidden = true;
-    options.vsync = false;
-    options.offscreenFallback = true;
-    return Window::Create(options);
-}
 
 void ReportStats(benchmark::State& state, const RenderStats& stats) {
     state.counters["draw_calls"] = stats.drawCalls;
@@ -58,36 +46,23 @@ void ReportStats(benchmark::State& state, const RenderStats& stats) {
 }
 
 void BM_DemoFrameWith1000InstancedCubes(benchmark::State& state) {
-    std::unique_ptr<Window> window = OffscreenWindow();
-    if (!window) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Screen::SetSize(WIDTH, HEIGHT);
-    {
-        World world(WorldOptions{.seed = 1, .headless = false});
-        UiSystem& ui = UiSystem::Of(world);
-        PhysicsSystem::Of(world);
-        RenderSystem& renderer = world.AddSystem<RenderSystem>();
-        renderer.SetUiProvider([&ui]() { return &ui.DrawList(); });
-        renderer.SetOffscreenSize(WIDTH, HEIGHT);
-        freefall::DemoScene::Build(world, freefall::DemoSceneOptions{.latticeCubes = 1000});
-        for (int i = 0; i < 5; ++i) world.StepFixed(1);  // uploads and shader warm-up
+    const bench::OffscreenGl gl(state, WIDTH, HEIGHT);
+    if (!gl.IsOpen()) return;
+    World world(WorldOptions{.seed = 1, .headless = false});
+    UiSystem& ui = UiSystem::Of(world);
+    PhysicsSystem::Of(world);
+    RenderSystem& renderer = gl.AddRenderer(world);
+    renderer.SetUiProvider([&ui]() { return &ui.DrawList(); });
+    freefall::DemoScene::Build(world, freefall::DemoSceneOptions{.latticeCubes = 1000});
+    for (int i = 0; i < 5; ++i) world.StepFixed(1);  // uploads and shader warm-up
+    if (!gl.RendererStarted(renderer)) return;
+    for (auto _ : state) {
+        world.StepFixed(1);
         renderer.Finish();
-        if (!renderer.IsReady()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
-        for (auto _ : state) {
-            world.StepFixed(1);
-            renderer.Finish();
-        }
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        ReportStats(state, renderer.Stats());
     }
-    RenderSettings::Reset();
-    Screen::Reset();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    ReportStats(state, renderer.Stats());
 }
 BENCHMARK(BM_DemoFrameWith1000InstancedCubes)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
@@ -199,38 +174,25 @@ void BuildBusyScene(World& world) {
 }
 
 void BM_BusyGameplayFrame(benchmark::State& state) {
-    std::unique_ptr<Window> window = OffscreenWindow();
-    if (!window) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    Screen::SetSize(WIDTH, HEIGHT);
-    {
-        World world(WorldOptions{.seed = 3, .headless = false});
-        RenderSystem& renderer = world.AddSystem<RenderSystem>();
-        renderer.SetOffscreenSize(WIDTH, HEIGHT);
-        BuildBusyScene(world);
-        // Uploads, shader warm-up, and particle effects grown to their steady size (a lifetime is 1 s).
-        for (int i = 0; i < 150; ++i) world.StepFixed(1);
+    const bench::OffscreenGl gl(state, WIDTH, HEIGHT);
+    if (!gl.IsOpen()) return;
+    World world(WorldOptions{.seed = 3, .headless = false});
+    RenderSystem& renderer = gl.AddRenderer(world);
+    BuildBusyScene(world);
+    // Uploads, shader warm-up, and particle effects grown to their steady size (a lifetime is 1 s).
+    for (int i = 0; i < 150; ++i) world.StepFixed(1);
+    if (!gl.RendererStarted(renderer)) return;
+    uint64_t allocations = 0;
+    // Whole frames, so the particles move and their meshes are rebuilt and sent each time.
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCounter::Count();
+        world.StepFixed(1);
+        allocations += bench::AllocationCounter::Count() - before;
         renderer.Finish();
-        if (!renderer.IsReady()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
-        uint64_t allocations = 0;
-        // Whole frames, so the particles move and their meshes are rebuilt and sent each time.
-        for (auto _ : state) {
-            const uint64_t before = bench::AllocationCounter::Count();
-            world.StepFixed(1);
-            allocations += bench::AllocationCounter::Count() - before;
-            renderer.Finish();
-        }
-        state.counters["allocs_per_frame"] =
-            static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
-        ReportStats(state, renderer.Stats());
     }
-    RenderSettings::Reset();
-    Screen::Reset();
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+    ReportStats(state, renderer.Stats());
 }
 BENCHMARK(BM_BusyGameplayFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

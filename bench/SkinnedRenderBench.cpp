@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "OffscreenGl.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "engine/animation/BlendShapes.h"
 #include "engine/animation/HumanoidSkeleton.h"
-#include "engine/platform/Window.h"
 #include "engine/render/BoneBoxMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 namespace {
@@ -33,17 +32,6 @@ using namespace engine;
 constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 constexpr int CHARACTERS = 60;
-
-std::unique_ptr<Window> OffscreenWindow() {
-    Window::UseOffscreenDriverIfNoDisplay();
-    WindowOptions options;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    options.hidden = true;
-    options.vsync = false;
-    options.offscreenFallback = true;
-    return Window::Create(options);
-}
 
 struct Crowd {
     std::vector<HumanoidSkeleton> skeletons;
@@ -120,48 +108,35 @@ void Pose(Crowd& crowd, int frame) {
 }
 
 void RunCrowd(benchmark::State& state, bool morphing) {
-    std::unique_ptr<Window> window = OffscreenWindow();
-    if (!window) {
-        state.SkipWithError("no GL context");
-        return;
+    const bench::OffscreenGl gl(state, WIDTH, HEIGHT);
+    if (!gl.IsOpen()) return;
+    World world(WorldOptions{.seed = 1, .headless = false});
+    RenderSystem& renderer = gl.AddRenderer(world);
+    Crowd crowd = BuildCrowd(world, morphing);
+    int frame = 0;
+    for (; frame < 5; ++frame) {  // uploads and shader warm-up
+        Pose(crowd, frame);
+        world.StepFixed(1);
     }
-    Screen::SetSize(WIDTH, HEIGHT);
-    {
-        World world(WorldOptions{.seed = 1, .headless = false});
-        RenderSystem& renderer = world.AddSystem<RenderSystem>();
-        renderer.SetOffscreenSize(WIDTH, HEIGHT);
-        Crowd crowd = BuildCrowd(world, morphing);
-        int frame = 0;
-        for (; frame < 5; ++frame) {  // uploads and shader warm-up
-            Pose(crowd, frame);
-            world.StepFixed(1);
-        }
+    if (!gl.RendererStarted(renderer)) return;
+    const uint64_t allocationsBefore = bench::AllocationCounter::Count();
+    for (auto _ : state) {
+        Pose(crowd, frame++);
+        world.StepFixed(1);
         renderer.Finish();
-        if (!renderer.IsReady()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
-        const uint64_t allocationsBefore = bench::AllocationCounter::Count();
-        for (auto _ : state) {
-            Pose(crowd, frame++);
-            world.StepFixed(1);
-            renderer.Finish();
-        }
-        const double frames = static_cast<double>(state.iterations());
-        state.counters["allocations_per_frame"] =
-            static_cast<double>(bench::AllocationCounter::Count() - allocationsBefore) / frames;
-        const RenderStats& stats = renderer.Stats();
-        state.counters["draw_calls"] = stats.drawCalls;
-        state.counters["instanced_batches"] = stats.instancedBatches;
-        state.counters["visible_renderers"] = stats.visibleRenderers;
-        state.counters["buffer_uploads"] = stats.bufferUploads;
-        state.counters["triangles"] = static_cast<double>(stats.triangles);
-        if (const char* path = std::getenv("FREEFALL_BENCH_PNG")) {
-            PngWriter::Write(path, renderer.TargetWidth(), renderer.TargetHeight(), renderer.ReadPixels());
-        }
     }
-    RenderSettings::Reset();
-    Screen::Reset();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(bench::AllocationCounter::Count() - allocationsBefore) / frames;
+    const RenderStats& stats = renderer.Stats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["instanced_batches"] = stats.instancedBatches;
+    state.counters["visible_renderers"] = stats.visibleRenderers;
+    state.counters["buffer_uploads"] = stats.bufferUploads;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    if (const char* path = std::getenv("FREEFALL_BENCH_PNG")) {
+        PngWriter::Write(path, renderer.TargetWidth(), renderer.TargetHeight(), renderer.ReadPixels());
+    }
 }
 
 void BM_SixtySkinnedCharacters(benchmark::State& state) {

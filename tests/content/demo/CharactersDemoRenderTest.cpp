@@ -2,51 +2,30 @@
 // divers, the drone's trail. Skips itself where no GL context can be made.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "OffscreenGlTest.h"
 #include "content/demo/CharactersDemoScene.h"
 #include "engine/World.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/Window.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int WIDTH = 270;
-constexpr int HEIGHT = 480;
-
-class CharactersDemoRenderTest : public ::testing::Test {
+class CharactersDemoRenderTest : public OffscreenGlTest {
 protected:
-    void TearDown() override {
-        Screen::Reset();
-        RenderSettings::Reset();
-    }
+    CharactersDemoRenderTest() : OffscreenGlTest(270, 480) {}
 };
 
 TEST_F(CharactersDemoRenderTest, TheFrameShowsSkyBothDiversAndTheTrail) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    WindowOptions options;
-    options.width = WIDTH;
-    options.height = HEIGHT;
-    options.hidden = true;
-    options.vsync = false;
-    std::unique_ptr<Window> window = Window::Create(options);
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
-
-    Screen::SetSize(WIDTH, HEIGHT);
     World world(WorldOptions{.seed = 2, .headless = false});
     PhysicsSystem::Of(world);
-    RenderSystem& renderer = world.AddSystem<RenderSystem>();
-    renderer.SetOffscreenSize(WIDTH, HEIGHT);
+    RenderSystem& renderer = AddOffscreenRenderer(world);
     freefall::CharactersDemoScene::Build(world);
     world.StepFixed(120);
     ASSERT_TRUE(renderer.IsReady());
     const std::vector<uint8_t> pixels = renderer.ReadPixels();
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(WIDTH * HEIGHT * 4));
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(Width() * Height() * 4));
 
     // Counted by hue: the orange jumpsuit, the green one, the drone's pink trail, blue sky.
     int orange = 0, green = 0, pink = 0, sky = 0;
@@ -57,7 +36,7 @@ TEST_F(CharactersDemoRenderTest, TheFrameShowsSkyBothDiversAndTheTrail) {
         if (r > 200 && b > 130 && g < 150) ++pink;
         if (b > 180 && b > r + 60) ++sky;
     }
-    const int all = WIDTH * HEIGHT;
+    const int all = Width() * Height();
     EXPECT_GT(orange, all / 250) << "the aiming diver";
     EXPECT_GT(green, all / 250) << "the ragdoll diver";
     EXPECT_GT(pink, all / 1000) << "the drone and its trail";

@@ -3,56 +3,26 @@
 // no GL context can be made.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdlib>
-
+#include "OffscreenGlTest.h"
 #include "engine/World.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int WIDTH = 96;
-constexpr int HEIGHT = 96;
-
-class RenderCostTest : public ::testing::Test {
+class RenderCostTest : public OffscreenGlTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::Create(options);
-        if (!window) GTEST_SKIP() << "no GL context on this machine";
-        Screen::SetSize(WIDTH, HEIGHT);
-    }
-    void TearDown() override {
-        Screen::Reset();
-        RenderSettings::Reset();
-    }
-
-    static Camera& AddCamera(World& world) {
-        Camera& camera = world.CreateObject("Camera").AddComponent<Camera>();
-        camera.SetClearFlags(CameraClearFlags::SolidColor);
-        camera.SetBackgroundColor(Colors::Black);
-        return camera;
-    }
+    RenderCostTest() : OffscreenGlTest(96, 96) {}
 
     // `count` boxes, each with a material of its own, and `count` sprites of one texture.
-    static RenderStats FrameWith(int count) {
+    RenderStats FrameWith(int count) const {
         World world(WorldOptions{.seed = 1, .headless = false});
-        RenderSystem& renderer = world.AddSystem<RenderSystem>();
-        renderer.SetOffscreenSize(WIDTH, HEIGHT);
-        AddCamera(world);
+        RenderSystem& renderer = AddOffscreenRenderer(world);
+        AddBlackCamera(world.CreateObject("Camera"));
         auto box = Mesh::Box(Vector3{0.1f});
         auto shared = std::make_shared<Material>("Lit");
         auto texture = std::make_shared<Texture>(2, 2);
@@ -69,8 +39,6 @@ protected:
         renderer.Render(world);
         return renderer.Stats();
     }
-
-    std::unique_ptr<Window> window;
 };
 
 TEST_F(RenderCostTest, ProgramBindsAndUniformsDoNotGrowWithDraws) {
@@ -86,9 +54,8 @@ TEST_F(RenderCostTest, ProgramBindsAndUniformsDoNotGrowWithDraws) {
 
 TEST_F(RenderCostTest, BatchedSpritesKeepTheirOwnColours) {
     World world(WorldOptions{.seed = 1, .headless = false});
-    RenderSystem& renderer = world.AddSystem<RenderSystem>();
-    renderer.SetOffscreenSize(WIDTH, HEIGHT);
-    Camera& camera = AddCamera(world);
+    RenderSystem& renderer = AddOffscreenRenderer(world);
+    const Camera& camera = AddBlackCamera(world.CreateObject("Camera"));
     auto white = std::make_shared<Texture>(2, 2);
     const Vector3 left{-1.5f, 0.0f, 10.0f};
     const Vector3 right{1.5f, 0.0f, 10.5f};
@@ -101,26 +68,18 @@ TEST_F(RenderCostTest, BatchedSpritesKeepTheirOwnColours) {
     ASSERT_TRUE(renderer.IsReady());
     EXPECT_EQ(renderer.Stats().drawCalls, 1);
     const std::vector<uint8_t> pixels = renderer.ReadPixels();
-    auto at = [&](const Vector3& world) {
-        const Vector3 screen = camera.WorldToScreenPoint(world);
-        const int x = static_cast<int>(screen.x);
-        const int y = HEIGHT - 1 - static_cast<int>(screen.y);  // rows come top first
-        const size_t i = (static_cast<size_t>(y) * WIDTH + x) * 4;
-        return std::array<int, 3>{pixels[i], pixels[i + 1], pixels[i + 2]};
-    };
-    const std::array<int, 3> red = at(left);
-    const std::array<int, 3> blue = at(right);
-    EXPECT_GT(red[0], 240);
-    EXPECT_LT(red[2], 16);
-    EXPECT_GT(blue[2], 240);
-    EXPECT_LT(blue[0], 16);
+    const Pixel red = PixelAt(pixels, camera, left);
+    const Pixel blue = PixelAt(pixels, camera, right);
+    EXPECT_GT(red.r, 240);
+    EXPECT_LT(red.b, 16);
+    EXPECT_GT(blue.b, 240);
+    EXPECT_LT(blue.r, 16);
 }
 
 TEST_F(RenderCostTest, DebugLinesDrawOverTheScene) {
     World world(WorldOptions{.seed = 1, .headless = false});
-    RenderSystem& renderer = world.AddSystem<RenderSystem>();
-    renderer.SetOffscreenSize(WIDTH, HEIGHT);
-    AddCamera(world);
+    RenderSystem& renderer = AddOffscreenRenderer(world);
+    AddBlackCamera(world.CreateObject("Camera"));
     // A wall in front of the line: the debug view must still show through it.
     SceneObject& wall = world.CreateObject("Wall");
     wall.GetTransform().SetPosition(Vector3{0, 0, 5});
@@ -132,16 +91,15 @@ TEST_F(RenderCostTest, DebugLinesDrawOverTheScene) {
     ASSERT_TRUE(renderer.IsReady());
     const std::vector<uint8_t> pixels = renderer.ReadPixels();
     int green = 0;
-    for (int y = HEIGHT / 2 - 2; y <= HEIGHT / 2 + 2; ++y) {
-        const size_t i = (static_cast<size_t>(y) * WIDTH + WIDTH / 2) * 4;
-        if (pixels[i] < 20 && pixels[i + 1] > 230 && pixels[i + 2] < 20) ++green;
+    for (int y = Height() / 2 - 2; y <= Height() / 2 + 2; ++y) {
+        const Pixel pixel = PixelAt(pixels, PixelPosition{Width() / 2, y});
+        if (pixel.r < 20 && pixel.g > 230 && pixel.b < 20) ++green;
     }
     EXPECT_GE(green, 1);
     renderer.SetDebugLineProvider(nullptr);
     renderer.Render(world);
     const std::vector<uint8_t> without = renderer.ReadPixels();
-    const size_t centre = (static_cast<size_t>(HEIGHT / 2) * WIDTH + WIDTH / 2) * 4;
-    EXPECT_GT(without[centre], 200);  // the white wall again
+    EXPECT_GT(PixelAt(without, PixelPosition{Width() / 2, Height() / 2}).r, 200);  // the white wall again
 }
 
 }  // namespace

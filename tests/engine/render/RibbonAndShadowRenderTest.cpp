@@ -3,72 +3,34 @@
 // and the shadow must darken the ground softly. Skips itself where no GL context can be made.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
+#include "OffscreenGlTest.h"
 #include "engine/World.h"
-#include "engine/platform/Window.h"
 #include "engine/render/BlobShadowQuad.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/render/TrailRenderer.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int WIDTH = 160;
-constexpr int HEIGHT = 160;
-
-struct Pixel {
-    int r, g, b;
-};
-
-class RibbonAndShadowRenderTest : public ::testing::Test {
+class RibbonAndShadowRenderTest : public OffscreenGlTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::Create(options);
-        Screen::SetSize(WIDTH, HEIGHT);
-        RenderSettings::Current().fog = false;
-    }
-    void TearDown() override {
-        Screen::Reset();
-        RenderSettings::Reset();
-    }
-
-    // The pixel where `world` lands on screen.
-    Pixel At(const std::vector<uint8_t>& rgba, const Camera& camera, const Vector3& world) const {
-        const Vector3 screen = camera.WorldToScreenPoint(world);
-        const int x = static_cast<int>(screen.x);
-        const int yFromTop = HEIGHT - 1 - static_cast<int>(screen.y);
-        const size_t i = (static_cast<size_t>(yFromTop) * WIDTH + x) * 4;
-        return Pixel{rgba[i], rgba[i + 1], rgba[i + 2]};
-    }
-
-    std::unique_ptr<Window> window;
+    RibbonAndShadowRenderTest() : OffscreenGlTest(160, 160) {}
 };
 
 TEST_F(RibbonAndShadowRenderTest, RibbonsShowFromTheCameraAndShadowsDarkenTheGroundSoftly) {
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
+    RenderSettings::Current().fog = false;
     World world(WorldOptions{.seed = 1, .headless = false});
-    RenderSystem& renderer = world.AddSystem<RenderSystem>();
-    renderer.SetOffscreenSize(WIDTH, HEIGHT);
+    RenderSystem& renderer = AddOffscreenRenderer(world);
 
     // Looking down at a white floor from above and behind.
     SceneObject& eye = world.CreateObject("Camera");
     eye.GetTransform().SetPositionAndRotation({0, 6, -6}, LookRotation(Normalized(Vector3{0, -1, 1})));
-    Camera& camera = eye.AddComponent<Camera>();
-    camera.SetClearFlags(CameraClearFlags::SolidColor);
-    camera.SetBackgroundColor(Colors::Black);
+    const Camera& camera = AddBlackCamera(eye);
     auto floorMaterial = std::make_shared<Material>("Unlit");
     floorMaterial->SetMainColor(Colors::White);
     world.CreateObject("Floor").AddComponent<MeshRenderer>(Mesh::Plane(40.0f, 1), floorMaterial);
@@ -100,19 +62,19 @@ TEST_F(RibbonAndShadowRenderTest, RibbonsShowFromTheCameraAndShadowsDarkenTheGro
     world.StepFixed(1);
     ASSERT_TRUE(renderer.IsReady());
     const std::vector<uint8_t> pixels = renderer.ReadPixels();
-    ASSERT_EQ(pixels.size(), static_cast<size_t>(WIDTH * HEIGHT * 4));
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(Width() * Height() * 4));
 
-    const Pixel onLine = At(pixels, camera, {0, 1, 2});
+    const Pixel onLine = PixelAt(pixels, camera, {0, 1, 2});
     EXPECT_GT(onLine.r, 200);
     EXPECT_LT(onLine.g, 40);
 
-    const Pixel onTrail = At(pixels, camera, {-2, 0.9f, -0.6f});
+    const Pixel onTrail = PixelAt(pixels, camera, {-2, 0.9f, -0.6f});
     EXPECT_GT(onTrail.g, 150);
     EXPECT_LT(onTrail.r, 100);
 
-    const Pixel shadowMiddle = At(pixels, camera, {2, 0, -1});
-    const Pixel shadowEdge = At(pixels, camera, {2.6f, 0, -1});
-    const Pixel openFloor = At(pixels, camera, {4, 0, -1});
+    const Pixel shadowMiddle = PixelAt(pixels, camera, {2, 0, -1});
+    const Pixel shadowEdge = PixelAt(pixels, camera, {2.6f, 0, -1});
+    const Pixel openFloor = PixelAt(pixels, camera, {4, 0, -1});
     EXPECT_GT(openFloor.r, 240);
     EXPECT_LT(shadowMiddle.r, 90);
     // Soft: part way out it is lighter than the middle, yet still darker than the open floor.

@@ -3,52 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
+#include "OffscreenGlTest.h"
 #include "engine/World.h"
 #include "engine/animation/BlendShapes.h"
 #include "engine/animation/HumanoidSkeleton.h"
-#include "engine/platform/Window.h"
 #include "engine/render/BoneBoxMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PngWriter.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr int WIDTH = 360;
-constexpr int HEIGHT = 640;
-
-class SkinnedRenderTest : public ::testing::Test {
+class SkinnedRenderTest : public OffscreenGlTest {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        WindowOptions options;
-        options.width = WIDTH;
-        options.height = HEIGHT;
-        options.hidden = true;
-        options.vsync = false;
-        window = Window::Create(options);
-        Screen::SetSize(WIDTH, HEIGHT);
-    }
+    SkinnedRenderTest() : OffscreenGlTest(360, 640) {}
     void TearDown() override {
         world.reset();
-        Screen::Reset();
-        RenderSettings::Reset();
+        OffscreenGlTest::TearDown();
     }
 
     // A black frame, no fog, and a red figure bound where it stands 3.5 m in front of the camera.
     void BuildScene(const Vector3& at = {0, -0.9f, 3.5f}) {
         world = std::make_unique<World>(WorldOptions{.seed = 1, .headless = false});
-        renderer = &world->AddSystem<RenderSystem>();
-        renderer->SetOffscreenSize(WIDTH, HEIGHT);
-        camera = &world->CreateObject("Camera").AddComponent<Camera>();
-        camera->SetClearFlags(CameraClearFlags::SolidColor);
-        camera->SetBackgroundColor(Colors::Black);
+        renderer = &AddOffscreenRenderer(*world);
+        camera = &AddBlackCamera(world->CreateObject("Camera"));
         RenderSettings::Current().fog = false;
         root = &world->CreateObject("Character");
         root->GetTransform().SetPosition(at);
@@ -65,16 +49,12 @@ protected:
 
     // Whether the pixel where `point` projects shows the red figure rather than the background.
     bool ShowsCharacter(const Vector3& point) const {
-        const std::vector<uint8_t> rgba = renderer->ReadPixels();
-        const Vector3 screen = camera->WorldToScreenPoint(point);
-        const int x = static_cast<int>(screen.x);
-        const int y = HEIGHT - 1 - static_cast<int>(screen.y);
-        if (x < 0 || x >= WIDTH || y < 0 || y >= HEIGHT) return false;
-        const size_t i = (static_cast<size_t>(y) * WIDTH + x) * 4;
-        return rgba[i] > 100 && rgba[i + 1] < 60;
+        const std::optional<PixelPosition> at = PositionOf(*camera, point);
+        if (!at) return false;
+        const Pixel pixel = PixelAt(renderer->ReadPixels(), *at);
+        return pixel.r > 100 && pixel.g < 60;
     }
 
-    std::unique_ptr<Window> window;
     std::unique_ptr<World> world;
     RenderSystem* renderer = nullptr;
     Camera* camera = nullptr;
@@ -84,7 +64,6 @@ protected:
 };
 
 TEST_F(SkinnedRenderTest, VerticesFollowTheirBonesOnTheGpu) {
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
     BuildScene();
     AddRenderer();
     const Vector3 shoulder = skeleton.Bone(HumanoidBone::RightUpperArm)->GetTransform().Position();
@@ -101,7 +80,7 @@ TEST_F(SkinnedRenderTest, VerticesFollowTheirBonesOnTheGpu) {
         .SetLocalRotation(AngleAxis(90.0f, Vec3::Forward));
     world->StepFixed(1);
     if (const char* out = std::getenv("FREEFALL_TEST_PNG")) {
-        PngWriter::Write(out, WIDTH, HEIGHT, renderer->ReadPixels());
+        PngWriter::Write(out, Width(), Height(), renderer->ReadPixels());
     }
     EXPECT_FALSE(ShowsCharacter(outstretched));
     EXPECT_TRUE(ShowsCharacter(raised));
@@ -109,7 +88,6 @@ TEST_F(SkinnedRenderTest, VerticesFollowTheirBonesOnTheGpu) {
 }
 
 TEST_F(SkinnedRenderTest, BlendShapeMovesTheDrawnVertices) {
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
     BuildScene();
     ASSERT_EQ(mesh->AddBlendShape("Shift", std::vector<Vector3>(mesh->VertexCount(), Vector3{0.6f, 0, 0})),
               0);
@@ -128,7 +106,6 @@ TEST_F(SkinnedRenderTest, BlendShapeMovesTheDrawnVertices) {
 }
 
 TEST_F(SkinnedRenderTest, CharactersSharingADrawKeepTheirOwnPoses) {
-    if (!window) GTEST_SKIP() << "no GL context on this machine";
     // Fifteen figures of one mesh: their bone matrices run past the first row of the palette.
     BuildScene({-4.0f, -4.3f, 16.0f});
     AddRenderer();
