@@ -126,7 +126,13 @@ float Camera::Aspect() const {
     return rect.w > 0.0f && rect.z > 0.0f ? rect.z / rect.w : 1.0f;
 }
 
+void Camera::SetWorldToCameraMatrix(const Matrix4& view) {
+    m_customView = view;
+    m_hasCustomView = true;
+}
+
 Matrix4 Camera::WorldToCameraMatrix() const {
+    if (m_hasCustomView) return m_customView;
     const Transform& t = GetTransform();
     return glm::inverse(TRS(t.Position(), t.Rotation(), Vec3::One));
 }

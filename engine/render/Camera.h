@@ -57,7 +57,12 @@ public:
     int PixelHeight() const;
     float Aspect() const;
 
+    // The transform's inverse, unless a view was set in its place (a camera shake layered
+    // on top); Reset hands the view back to the transform.
     Matrix4 WorldToCameraMatrix() const;
+    void SetWorldToCameraMatrix(const Matrix4& view);
+    void ResetWorldToCameraMatrix() { m_hasCustomView = false; }
+    bool HasCustomWorldToCameraMatrix() const { return m_hasCustomView; }
     Matrix4 ProjectionMatrix() const;
     Matrix4 ViewProjectionMatrix() const { return ProjectionMatrix() * WorldToCameraMatrix(); }
     Frustum ViewFrustum() const { return Frustum(ViewProjectionMatrix()); }
@@ -91,6 +96,8 @@ private:
     CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
     Color m_backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     bool m_registered = false;
+    bool m_hasCustomView = false;
+    Matrix4 m_customView{1.0f};
 };
 
 }  // namespace engine
