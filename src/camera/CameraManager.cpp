@@ -49,12 +49,13 @@ void CameraManager::Transition(Cameras::ManagedCamera& target, float duration, e
     TransitionWith(target, Cameras::Transition::Create(duration, style), std::move(callback));
 }
 
-void CameraManager::Transition(Cameras::ManagedCamera& target, float duration, const engine::AnimationCurve& curve,
-                               Callback callback) {
+void CameraManager::Transition(Cameras::ManagedCamera& target, float duration,
+                               const engine::AnimationCurve& curve, Callback callback) {
     TransitionWith(target, Cameras::Transition::Create(duration, curve), std::move(callback));
 }
 
-void CameraManager::TransitionWith(Cameras::ManagedCamera& target, Cameras::Transition&& copy, Callback callback) {
+void CameraManager::TransitionWith(Cameras::ManagedCamera& target, Cameras::Transition&& copy,
+                                   Callback callback) {
     if (currentManagedCamera.Get() == &target) return;
     if (currentTransition != nullptr) currentTransition->Kill(false);
 
@@ -68,8 +69,10 @@ void CameraManager::TransitionWith(Cameras::ManagedCamera& target, Cameras::Tran
     played->Play(previous, &target, std::move(callback));
 }
 
-float CameraManager::DurationBySpeed(const Cameras::ManagedCamera& target, float speed, float maxDuration) const {
-    const engine::Transform& to = target.virtualCamera ? target.virtualCamera->GetTransform() : target.GetTransform();
+float CameraManager::DurationBySpeed(const Cameras::ManagedCamera& target, float speed,
+                                     float maxDuration) const {
+    const engine::Transform& to =
+        target.virtualCamera ? target.virtualCamera->GetTransform() : target.GetTransform();
     const float distance = engine::Distance(GetTransform().Position(), to.Position());
     const float bySpeed = speed > 0.0f ? distance / speed : NO_MAX_DURATION;
     return std::isnan(maxDuration) ? bySpeed : std::min(bySpeed, maxDuration);
@@ -79,8 +82,9 @@ void CameraManager::TransitionBySpeedWith(Cameras::ManagedCamera& target, float 
                                           Cameras::Transition&& shape, Callback callback) {
     const float duration = DurationBySpeed(target, speed, maxDuration);
     if (!std::isfinite(duration)) {
-        engine::Log::Error("[CameraManager] Blend speed {0} towards camera {1} gives no blend time; transition skipped",
-                           speed, target.Owner().Name());
+        engine::Log::Error(
+            "[CameraManager] Blend speed {0} towards camera {1} gives no blend time; transition skipped",
+            speed, target.Owner().Name());
         return;
     }
     shape.duration = duration;
@@ -98,12 +102,14 @@ void CameraManager::TransitionBySpeed(Cameras::ManagedCamera& target, float spee
 
 void CameraManager::TransitionBySpeed(Cameras::ManagedCamera& target, float speed, float maxDuration,
                                       engine::CameraBlendStyle style, Callback callback) {
-    TransitionBySpeedWith(target, speed, maxDuration, Cameras::Transition::Create(0.0f, style), std::move(callback));
+    TransitionBySpeedWith(target, speed, maxDuration, Cameras::Transition::Create(0.0f, style),
+                          std::move(callback));
 }
 
 void CameraManager::TransitionBySpeed(Cameras::ManagedCamera& target, float speed, float maxDuration,
                                       const engine::AnimationCurve& curve, Callback callback) {
-    TransitionBySpeedWith(target, speed, maxDuration, Cameras::Transition::Create(0.0f, curve), std::move(callback));
+    TransitionBySpeedWith(target, speed, maxDuration, Cameras::Transition::Create(0.0f, curve),
+                          std::move(callback));
 }
 
 void CameraManager::UpdateCurrentTransitionDuration(float duration, UpdateDurationTypes type) {
@@ -168,13 +174,15 @@ std::shared_ptr<Shake> CameraManager::ShakePlay(SmoothTypes smooth, NoiseTypes n
 
 std::shared_ptr<Shake> CameraManager::ShakePlay(SmoothTypes smooth, NoiseTypes noise,
                                                 const engine::Vector3& moveExtent,
-                                                const engine::Vector3& rotateExtent, float speed, float duration) {
+                                                const engine::Vector3& rotateExtent, float speed,
+                                                float duration) {
     return ShakePlay(Shake::Create(smooth, noise, moveExtent, rotateExtent, speed, duration));
 }
 
 void CameraManager::ShakeStopAll(bool immediate) {
     const double now = GetWorld().GetTime().GameTime();
-    for (const std::shared_ptr<Shake>& shake : ShakeSystem::Of(GetWorld()).Shakes()) shake->Stop(immediate, now);
+    for (const std::shared_ptr<Shake>& shake : ShakeSystem::Of(GetWorld()).Shakes())
+        shake->Stop(immediate, now);
 }
 
 const std::vector<std::shared_ptr<Shake>>& CameraManager::Shakes() const {

@@ -29,8 +29,9 @@ namespace VelmoraTools::Cameras {
 class CameraManager : public Core::DesignPatterns::Singleton<CameraManager> {
 public:
     static constexpr Core::DesignPatterns::SingletonAttribute SINGLETON_ATTRIBUTE{
-        Core::DesignPatterns::SurviveSceneChangeMode::Disable, Core::DesignPatterns::MultipleInstanceMode::Replace,
-        Core::DesignPatterns::AutoCreateMode::Disable, Core::DesignPatterns::DestroyMode::WholeObject};
+        Core::DesignPatterns::SurviveSceneChangeMode::Disable,
+        Core::DesignPatterns::MultipleInstanceMode::Replace, Core::DesignPatterns::AutoCreateMode::Disable,
+        Core::DesignPatterns::DestroyMode::WholeObject};
 
     using Callback = std::function<void()>;
     static constexpr float NO_MAX_DURATION = std::numeric_limits<float>::infinity();
@@ -52,7 +53,8 @@ public:
     // Makes `target` current through a copy of `transition`. Nothing happens (and no
     // callback comes) when it is current already; a transition still running is cut
     // short without its callback.
-    void Transition(Cameras::ManagedCamera& target, const Cameras::Transition& transition, Callback callback = {});
+    void Transition(Cameras::ManagedCamera& target, const Cameras::Transition& transition,
+                    Callback callback = {});
     void Transition(Cameras::ManagedCamera& target, float duration, Callback callback = {});
     void Transition(Cameras::ManagedCamera& target, float duration, engine::CameraBlendStyle style,
                     Callback callback = {});
@@ -63,7 +65,8 @@ public:
     // at most `maxDuration`. A speed that is not positive with no finite maximum gives no
     // time at all: it is logged and the transition skipped.
     void TransitionBySpeed(Cameras::ManagedCamera& target, float speed, Callback callback = {});
-    void TransitionBySpeed(Cameras::ManagedCamera& target, float speed, float maxDuration, Callback callback = {});
+    void TransitionBySpeed(Cameras::ManagedCamera& target, float speed, float maxDuration,
+                           Callback callback = {});
     void TransitionBySpeed(Cameras::ManagedCamera& target, float speed, float maxDuration,
                            engine::CameraBlendStyle style, Callback callback = {});
     void TransitionBySpeed(Cameras::ManagedCamera& target, float speed, float maxDuration,

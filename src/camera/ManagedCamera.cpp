@@ -21,7 +21,8 @@ void ManagedCamera::OnCreate() {
         manager->AddManagedCamera(*this);
         m_registeredWith = manager;
     } else {
-        engine::Log::Error("[ManagedCamera] {0}: no camera manager in the scene; not registered", Owner().Name());
+        engine::Log::Error("[ManagedCamera] {0}: no camera manager in the scene; not registered",
+                           Owner().Name());
     }
     if (stayActivate) {
         Activate(true);
@@ -40,7 +41,8 @@ void ManagedCamera::OnDestroy() {
 CameraManager* ManagedCamera::Manager(const char* operation) const {
     CameraManager* manager = CameraManager::Instance();
     if (manager == nullptr)
-        engine::Log::Error("[ManagedCamera] {0}: no camera manager for {1}; skipped", Owner().Name(), operation);
+        engine::Log::Error("[ManagedCamera] {0}: no camera manager for {1}; skipped", Owner().Name(),
+                           operation);
     return manager;
 }
 
@@ -69,11 +71,13 @@ void ManagedCamera::Transition(Callback callback) {
 }
 
 void ManagedCamera::Transition(const Cameras::Transition& transition, Callback callback) {
-    if (CameraManager* manager = Manager("a transition")) manager->Transition(*this, transition, std::move(callback));
+    if (CameraManager* manager = Manager("a transition"))
+        manager->Transition(*this, transition, std::move(callback));
 }
 
 void ManagedCamera::Transition(float duration, Callback callback) {
-    if (CameraManager* manager = Manager("a transition")) manager->Transition(*this, duration, std::move(callback));
+    if (CameraManager* manager = Manager("a transition"))
+        manager->Transition(*this, duration, std::move(callback));
 }
 
 void ManagedCamera::Transition(float duration, engine::CameraBlendStyle style, Callback callback) {

@@ -35,7 +35,8 @@ public:
     void Transition(float duration, const engine::AnimationCurve& curve, Callback callback = {});
     void TransitionBySpeed(float speed, Callback callback = {});
     void TransitionBySpeed(float speed, float maxDuration, Callback callback = {});
-    void TransitionBySpeed(float speed, float maxDuration, engine::CameraBlendStyle style, Callback callback = {});
+    void TransitionBySpeed(float speed, float maxDuration, engine::CameraBlendStyle style,
+                           Callback callback = {});
     void TransitionBySpeed(float speed, float maxDuration, const engine::AnimationCurve& curve,
                            Callback callback = {});
 

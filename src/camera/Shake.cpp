@@ -72,8 +72,10 @@ void Shake::Begin(double now) {
     seed = {random.Range(0.0f, SEED_RANGE), random.Range(0.0f, SEED_RANGE), random.Range(0.0f, SEED_RANGE)};
     if (loop) {
         duration = TRANSITION_DURATION;
-        if (smooth == SmoothTypes::EaseInOut) smooth = SmoothTypes::EaseIn;
-        else if (smooth == SmoothTypes::EaseOut) smooth = SmoothTypes::Constant;
+        if (smooth == SmoothTypes::EaseInOut)
+            smooth = SmoothTypes::EaseIn;
+        else if (smooth == SmoothTypes::EaseOut)
+            smooth = SmoothTypes::Constant;
     }
 }
 
@@ -104,11 +106,15 @@ engine::Vector3 Shake::Envelope(const engine::Vector3& extent, double now) const
     const float progress = Progress(now);
     const engine::Vector3 zero{0.0f};
     switch (smooth) {
-        case SmoothTypes::Constant: return extent;
-        case SmoothTypes::EaseIn: return SlerpVector(zero, extent, progress);
-        case SmoothTypes::EaseOut: return SlerpVector(extent, zero, progress);
+        case SmoothTypes::Constant:
+            return extent;
+        case SmoothTypes::EaseIn:
+            return SlerpVector(zero, extent, progress);
+        case SmoothTypes::EaseOut:
+            return SlerpVector(extent, zero, progress);
         case SmoothTypes::EaseInOut:
-            return progress < 0.5f ? SlerpVector(zero, extent, progress) : SlerpVector(extent, zero, progress);
+            return progress < 0.5f ? SlerpVector(zero, extent, progress)
+                                   : SlerpVector(extent, zero, progress);
     }
     return extent;
 }

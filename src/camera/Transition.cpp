@@ -13,7 +13,10 @@
 namespace VelmoraTools::Cameras {
 
 Transition::Transition(const Transition& other)
-    : std::enable_shared_from_this<Transition>(), duration(other.duration), style(other.style), curve(other.curve) {}
+    : std::enable_shared_from_this<Transition>(),
+      duration(other.duration),
+      style(other.style),
+      curve(other.curve) {}
 
 Transition& Transition::operator=(const Transition& other) {
     if (this == &other) return *this;
@@ -101,7 +104,8 @@ void Transition::Kill(bool invokeCallback) {
 
 void Transition::UpdateDuration(float newDuration, UpdateDurationTypes type) {
     if (!std::isfinite(newDuration) || newDuration < 0.0f) {
-        engine::Log::Error("[Transition] Blend duration {0} is not a time; the blend keeps its own", newDuration);
+        engine::Log::Error("[Transition] Blend duration {0} is not a time; the blend keeps its own",
+                           newDuration);
         return;
     }
     CameraManager* manager = m_manager.Get();

@@ -41,7 +41,8 @@ public:
     Transition(const Transition& other);
     Transition& operator=(const Transition& other);
 
-    static Transition Create(float duration, engine::CameraBlendStyle style = engine::CameraBlendStyle::EaseInOut);
+    static Transition Create(float duration,
+                             engine::CameraBlendStyle style = engine::CameraBlendStyle::EaseInOut);
     static Transition Create(float duration, engine::AnimationCurve curve);
 
     float Duration() const { return duration; }

@@ -49,8 +49,9 @@ TEST_F(CameraManagerTest, CamerasRegisterAtCreationAtPriorityMinusOneAndAreFound
     EXPECT_EQ(manager.GetManagedCamera("Nope"), nullptr);
     EXPECT_EQ(manager.GetManagedCamera(3), nullptr);
     EXPECT_EQ(manager.GetManagedCamera(-1), nullptr);
-    EXPECT_EQ(log.Errors(), (std::vector<std::string>{"Unable to find camera Nope!", "Unable to find camera at index 3!",
-                                                      "Unable to find camera at index -1!"}));
+    EXPECT_EQ(log.Errors(),
+              (std::vector<std::string>{"Unable to find camera Nope!", "Unable to find camera at index 3!",
+                                        "Unable to find camera at index -1!"}));
 
     world.Destroy(twin.Owner());
     world.StepFixed();

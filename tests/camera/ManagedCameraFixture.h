@@ -29,7 +29,8 @@ protected:
 
     // Authored fields are set while the object is inactive, as a loaded scene has them
     // before the camera is created.
-    VelmoraTools::Cameras::ManagedVirtualCamera& AddCamera(const std::string& name, const engine::Vector3& position,
+    VelmoraTools::Cameras::ManagedVirtualCamera& AddCamera(const std::string& name,
+                                                           const engine::Vector3& position,
                                                            bool stayActivate = false,
                                                            bool setCurrentAtCreation = false) {
         engine::SceneObject& object = world.CreateObject(name);
