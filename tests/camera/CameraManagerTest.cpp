@@ -144,6 +144,31 @@ TEST_F(CameraManagerTest, ASecondTransitionCutsTheFirstShortWithoutItsCallback) 
     EXPECT_EQ(calls.size(), 1u);
 }
 
+TEST_F(CameraManagerTest, TheEndOfBlendTimerRunsOnRealTimeAndAKillCallsBackOnlyWhenAsked) {
+    ManagedVirtualCamera& a = AddCamera("A", {0, 0, -10});
+    ManagedVirtualCamera& b = AddCamera("B", {10, 0, 0});
+    manager.Transition(a, 0.1f);
+    Seconds(0.2);
+
+    // A paused game still ends its camera transitions.
+    int ends = 0;
+    world.GetTime().SetTimeScale(0.0);
+    manager.Transition(b, 0.5f, [&] { ++ends; });
+    Seconds(0.55);
+    EXPECT_EQ(ends, 1);
+    world.GetTime().SetTimeScale(1.0);
+
+    manager.Transition(a, 1.0f, [&] { ++ends; });
+    Seconds(0.2);
+    const std::shared_ptr<Transition> running = manager.CurrentTransition();
+    running->Kill(true);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(running->IsPlaying());
+    running->Kill(true);  // killed once is enough
+    Seconds(1.5);
+    EXPECT_EQ(ends, 2);
+}
+
 TEST_F(CameraManagerTest, TransitionsBySpeedTakeTheDistanceOverTheSpeedUpToTheMaximum) {
     ManagedVirtualCamera& near = AddCamera("Near", {0, 0, 1});
     ManagedVirtualCamera& far = AddCamera("Far", {0, 0, 25});

@@ -96,6 +96,20 @@ TEST_F(ShakeTest, ALoopingShakeFadesInOverASecondAndRunsUntilStopped) {
     ExpectMatrixNear(camera.WorldToCameraMatrix(), OwnView());
 }
 
+TEST_F(ShakeTest, AnAssetPlaysAsACopyAndStaysAsAuthored) {
+    const Shake asset = Shake::Create(SmoothTypes::EaseInOut, NoiseTypes::Perlin, {1, 1, 0}, {0, 0, 0}, 2.0f);
+    EXPECT_TRUE(asset.loop);
+    EXPECT_FLOAT_EQ(asset.duration, 0.0f);
+    std::shared_ptr<Shake> played = asset.Play();
+    ASSERT_NE(played, nullptr);
+    EXPECT_EQ(manager.Shakes().size(), 1u);
+    EXPECT_EQ(manager.Shakes()[0], played);
+    EXPECT_EQ(asset.smooth, SmoothTypes::EaseInOut);
+    EXPECT_FLOAT_EQ(asset.duration, 0.0f);
+    EXPECT_EQ(asset.seed, engine::Vector3(0.0f));
+    EXPECT_FLOAT_EQ(played->duration, 1.0f);
+}
+
 TEST_F(ShakeTest, StoppingSparesShortFiniteShakesWhichEndByThemselves) {
     std::shared_ptr<Shake> brief =
         manager.ShakePlay(SmoothTypes::EaseOut, NoiseTypes::Perlin, {0.5f, 0.5f, 0}, {0, 0, 2}, 5.0f, 0.5f);
