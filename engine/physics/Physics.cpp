@@ -145,8 +145,9 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject& probe, uint32_t mask, bool triggers, IgnoredColliders ignore)
-        : probe(&probe), layerMask(mask), hitTriggers(triggers), ignore(ignore) {}
+    OverlapCallback(const btCollisionObject& probe, uint32_t mask, bool triggers, IgnoredColliders ignore,
+                    std::vector<Collider*>& found)
+        : probe(&probe), layerMask(mask), hitTriggers(triggers), ignore(ignore), found(found) {}
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         return BodyQueryable(proxy, hitTriggers) && !WhollyIgnored(proxy, ignore);
@@ -169,7 +170,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     uint32_t layerMask;
     bool hitTriggers;
     IgnoredColliders ignore;
-    std::vector<Collider*> found;
+    std::vector<Collider*>& found;
 };
 
 // Validates a cast and gives its unit direction and usable length.
@@ -381,20 +382,27 @@ bool Physics::BoxCast(World& world, const Vector3& center, const Vector3& halfEx
 std::vector<Collider*> Physics::OverlapSphere(World& world, const Vector3& center, float radius,
                                               uint32_t layerMask, QueryTriggerInteraction triggers,
                                               IgnoredColliders ignore) {
+    std::vector<Collider*> found;
+    OverlapSphere(world, center, radius, found, layerMask, triggers, ignore);
+    return found;
+}
+
+void Physics::OverlapSphere(World& world, const Vector3& center, float radius, std::vector<Collider*>& found,
+                            uint32_t layerMask, QueryTriggerInteraction triggers, IgnoredColliders ignore) {
+    found.clear();
     if (!(radius >= 0.0f)) {
         Log::Error("Physics::OverlapSphere: radius {0} is negative; nothing found", radius);
-        return {};
+        return;
     }
     PhysicsSystem& system = SyncedSystem(world);
     btSphereShape sphere(std::max(radius, 1e-4f));
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    OverlapCallback callback(probe, layerMask, HitsTriggers(system, triggers), ignore);
+    OverlapCallback callback(probe, layerMask, HitsTriggers(system, triggers), ignore, found);
     system.Backend().world.contactTest(&probe, callback);
-    std::sort(callback.found.begin(), callback.found.end(),
+    std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->InstanceId() < b->InstanceId(); });
-    return callback.found;
 }
 
 Vector3 Physics::ClosestPoint(const Collider& collider, const Vector3& point) {

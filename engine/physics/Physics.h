@@ -50,6 +50,11 @@ public:
     static std::vector<Collider*> OverlapSphere(
         World& world, const Vector3& center, float radius, uint32_t layerMask = LayerMask::ALL,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal, IgnoredColliders ignore = {});
+    // The same into `found` (emptied first), reusing its storage: for a query made every frame.
+    static void OverlapSphere(World& world, const Vector3& center, float radius,
+                              std::vector<Collider*>& found, uint32_t layerMask = LayerMask::ALL,
+                              QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal,
+                              IgnoredColliders ignore = {});
     // The point of the collider's shape (surface or inside) nearest to `point`: the
     // point itself when it lies inside. Worked out from the collider's transform as it
     // is now, so it needs no physics step and answers for disabled colliders too.

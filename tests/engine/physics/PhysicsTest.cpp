@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/LogCapture.h"
 
 using namespace engine;
 
@@ -118,6 +119,15 @@ TEST_F(QueryScene, OverlapSphereFindsTouchingColliders) {
     EXPECT_EQ(Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, LayerMask::ALL,
                                      QueryTriggerInteraction::Collide, ignored),
               std::vector<Collider*>{trigger});
+    // Into a buffer kept between queries: emptied first, even when the query is refused.
+    std::vector<Collider*> found{trigger, trigger};
+    Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, 2.2f, found, LayerMask::ALL,
+                           QueryTriggerInteraction::Ignore);
+    EXPECT_EQ(found, std::vector<Collider*>{near});
+    LogCapture log;
+    Physics::OverlapSphere(world, {0.0f, 0.0f, 7.5f}, -1.0f, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(log.Errors().size(), 1u);
 }
 
 TEST_F(QueryScene, QueriesSeeTransformsMovedSinceTheLastStep) {
