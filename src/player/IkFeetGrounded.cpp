@@ -93,17 +93,19 @@ void IkFeetGrounded::Align() {
     RestoreAnimatedLegs(*solver);
     PrepareTargets(*solver);
     const float deltaTime = static_cast<float>(GetWorld().GetTime().DeltaTime());
+    const engine::Transform& character = GetTransform();
+    const Axes axes{character.Right(), character.Up(), character.Forward()};
 
     // The left foot keeps off the spot the right foot held last frame, the right foot
     // off the one the left foot takes now.
     AlignFoot({solver->leftFoot, _isEnabled && LeftGrounded, _leftFootOffset, *_leftFootTarget, _leftIkPoint,
                _rightIkPoint.Get()},
-              deltaTime);
+              axes, deltaTime);
     _rightIkPoint = nullptr;
     AlignFoot({solver->rightFoot, _isEnabled && RightGrounded, _rightFootOffset, *_rightFootTarget,
                _rightIkPoint, _leftIkPoint.Get()},
-              deltaTime);
-    AlignBody(*solver, deltaTime);
+              axes, deltaTime);
+    AlignBody(*solver, axes, deltaTime);
     _leftIkPoint = nullptr;
 }
 
@@ -171,17 +173,13 @@ void IkFeetGrounded::EaseWeight(float& weight, float to, float deltaTime) const 
     weight = engine::SmoothStep(weight, to, deltaTime * _dynamic);
 }
 
-void IkFeetGrounded::AlignFoot(const FootSide& side, float deltaTime) {
+void IkFeetGrounded::AlignFoot(const FootSide& side, const Axes& axes, float deltaTime) {
     engine::SceneObject* foot = side.effector.bone.Get();
     if (!side.grounded || foot == nullptr) {
         EaseWeight(side.effector.positionWeight, 0.0f, deltaTime);
         return;
     }
-    const engine::Transform& character = GetTransform();
-    const engine::Vector3 right = character.Right();
-    const engine::Vector3 up = character.Up();
-    const engine::Vector3 forward = character.Forward();
-    const engine::Vector3 shift = right * side.offset.x + forward * side.offset.z;
+    const engine::Vector3 shift = axes.right * side.offset.x + axes.forward * side.offset.z;
     const engine::Vector3 probe = foot->GetTransform().Position() + shift;
     const float follow = engine::Clamp01(deltaTime * _dynamic);
 
@@ -189,9 +187,8 @@ void IkFeetGrounded::AlignFoot(const FootSide& side, float deltaTime) {
     for (const engine::Ref<engine::Collider>& own : _ownColliders) {
         if (own) _ignored.push_back(own.Get());
     }
-    const std::vector<engine::Collider*> nearby =
-        engine::Physics::OverlapSphere(GetWorld(), probe, _radius * RadiusFactor, _world,
-                                       engine::QueryTriggerInteraction::Collide, _ignored);
+    engine::Physics::OverlapSphere(GetWorld(), probe, _radius * RadiusFactor, _nearby, _world,
+                                   engine::QueryTriggerInteraction::Collide, _ignored);
 
     // The nearest tagged spot if there is one, else the nearest surface point.
     engine::Collider* spot = nullptr;
@@ -200,7 +197,7 @@ void IkFeetGrounded::AlignFoot(const FootSide& side, float deltaTime) {
     bool onSurface = false;
     engine::Vector3 surfacePoint{0.0f};
     float surfaceDistance = 0.0f;
-    for (engine::Collider* collider : nearby) {
+    for (engine::Collider* collider : _nearby) {
         if (collider->IsTrigger()) {
             if (_ikPointTag.empty() || collider == side.otherClaim ||
                 !collider->Owner().CompareTag(_ikPointTag)) {
@@ -232,27 +229,23 @@ void IkFeetGrounded::AlignFoot(const FootSide& side, float deltaTime) {
     }
     if (spot != nullptr) side.claim = spot;
     const engine::Vector3 chosen = spot != nullptr ? spotPoint : surfacePoint;
-    target.SetPosition(engine::Lerp(target.Position(), chosen + up * side.offset.y, follow));
+    target.SetPosition(engine::Lerp(target.Position(), chosen + axes.up * side.offset.y, follow));
     if (side.effector.positionWeight < 1.0f) EaseWeight(side.effector.positionWeight, 1.0f, deltaTime);
 }
 
-void IkFeetGrounded::AlignBody(engine::BipedIK& solver, float deltaTime) {
+void IkFeetGrounded::AlignBody(engine::BipedIK& solver, const Axes& axes, float deltaTime) {
     engine::SceneObject* body = solver.body.bone.Get();
     if (!_isEnabled || !BodyAligned || body == nullptr) {
         EaseWeight(solver.body.positionWeight, 0.0f, deltaTime);
         return;
     }
-    const engine::Transform& character = GetTransform();
-    const engine::Vector3 right = character.Right();
-    const engine::Vector3 up = character.Up();
-    const engine::Vector3 forward = character.Forward();
     // The feet's targets are lifted by the foot offset; the body keeps its animated
     // height above the character over them.
-    const float bodyHeight = glm::dot(body->GetTransform().Position() - character.Position(), up);
+    const float bodyHeight = glm::dot(body->GetTransform().Position() - GetTransform().Position(), axes.up);
     const engine::Vector3 middle =
         (_leftFootTarget->GetTransform().Position() + _rightFootTarget->GetTransform().Position()) * 0.5f;
-    const engine::Vector3 goal = middle + right * _bodyOffset.x + up * _bodyOffset.y +
-                                 forward * _bodyOffset.z + up * (bodyHeight - _leftFootOffset.y);
+    const engine::Vector3 goal = middle + axes.right * _bodyOffset.x + axes.up * _bodyOffset.y +
+                                 axes.forward * _bodyOffset.z + axes.up * (bodyHeight - _leftFootOffset.y);
     engine::Transform& target = _bodyTarget->GetTransform();
     target.SetPosition(engine::Lerp(target.Position(), goal, engine::Clamp01(deltaTime * _dynamic)));
     EaseWeight(solver.body.positionWeight, _bodyWeight, deltaTime);

@@ -72,6 +72,12 @@ protected:
 private:
     friend class IkFeetGroundedSystem;
 
+    // The character's own axes this frame.
+    struct Axes {
+        engine::Vector3 right;
+        engine::Vector3 up;
+        engine::Vector3 forward;
+    };
     struct FootSide {
         engine::IkEffector& effector;
         bool grounded;
@@ -91,8 +97,8 @@ private:
     engine::SceneObject& MakeTarget(const char* name, const engine::Ref<engine::SceneObject>& at);
     // Follows the solver's bones; puts back the animated pose the solvers bent last frame.
     void RestoreAnimatedLegs(const engine::BipedIK& solver);
-    void AlignFoot(const FootSide& side, float deltaTime);
-    void AlignBody(engine::BipedIK& solver, float deltaTime);
+    void AlignFoot(const FootSide& side, const Axes& axes, float deltaTime);
+    void AlignBody(engine::BipedIK& solver, const Axes& axes, float deltaTime);
     void EaseWeight(float& weight, float to, float deltaTime) const;
     void GatherOwnColliders();
 
@@ -111,6 +117,7 @@ private:
     // The character's own colliders are never ground under its feet.
     std::vector<engine::Ref<engine::Collider>> _ownColliders;
     std::vector<const engine::Collider*> _ignored;
+    std::vector<engine::Collider*> _nearby;  // one foot's search, reused every frame
 };
 
 }  // namespace freefall
