@@ -1,6 +1,12 @@
 // Feet and body of a standing humanoid kept on the walkable colliders under them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/ik/BipedIK.h"
 #include "engine/physics/LayerMask.h"
 #include "player/IkFeetGrounded.h"
@@ -149,6 +155,42 @@ TEST(IkFeetGroundedAlone, TwoFeetNeverShareASpot) {
             1e-4f);
         EXPECT_EQ(rig.feet->RightIkPoint(), c.leftOnSpot ? nullptr : &spot);
     }
+}
+
+TEST(IkFeetGroundedAlone, AnAnimatedStrideIsFollowedOverTheGround) {
+    FeetRig rig(0.1f);
+    rig.Ground("floor", 0.0f, 0.0f, 0.1f);
+    rig.Ground("step", 0.0f, 1.0f, 0.15f, {1.0f, 0.5f, 2.0f});  // from z = 0 on, 0.03 m under the feet
+    // The hips sway back and forth on straight legs, so the animated feet slide over the step's edge.
+    auto clip = std::make_shared<AnimationClip>("sway");
+    const std::string hips = HumanoidSkeleton::Path(HumanoidBone::Hips);
+    clip->AddPositionKey(hips, 0.0f, {0.0f, 1.0f, -0.3f})
+        .AddPositionKey(hips, 0.5f, {0.0f, 1.0f, 0.3f})
+        .AddPositionKey(hips, 1.0f, {0.0f, 1.0f, -0.3f});
+    clip->SetWrapMode(WrapMode::Loop);
+    auto controller = std::make_shared<AnimatorController>("sway");
+    controller->BaseLayer().AddState("Sway", clip);
+    rig.character.AddComponent<Animator>().SetController(controller);
+    rig.StepSeconds(4.0);
+
+    float lowest = 1.0f;
+    float highest = 0.0f;
+    float back = 1.0f;
+    float front = -1.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        rig.StepFrames(1);
+        const Vector3 foot = rig.BonePosition(HumanoidBone::LeftFoot);
+        lowest = std::min(lowest, foot.y);
+        highest = std::max(highest, foot.y);
+        back = std::min(back, foot.z);
+        front = std::max(front, foot.z);
+    }
+    // The foot follows the stride (eased), standing on the floor behind the edge and on the step past it.
+    EXPECT_GT(front - back, 0.2f);
+    EXPECT_GT(lowest, 0.1f + SOLE - 0.005f);
+    EXPECT_LT(lowest, 0.1f + SOLE + 0.01f);
+    EXPECT_GT(highest, 0.15f + SOLE - 0.01f);
+    EXPECT_LT(highest, 0.15f + SOLE + 0.005f);
 }
 
 TEST(IkFeetGroundedAlone, AnAlignedBodyFollowsTheFeetDownAndKeepsItsHeightAboveThem) {
