@@ -41,10 +41,16 @@ AudioData::Clip AudioData::GetRandomAudioClip() {
 }
 
 AudioData::Clip AudioData::GetRandomAudioClipWithoutRepetition() {
-    // With a single clip the list is empty after the first draw: that clip is the only choice.
-    if (_availableAudioClips.empty() && _previousAudioClip) {
-        _availableAudioClips.push_back(_previousAudioClip);
-        _previousAudioClip.reset();
+    // Empty when clips were added after enabling, or after the first draw of a single
+    // clip: refill, and let a lone clip follow itself rather than play nothing.
+    if (_availableAudioClips.empty()) {
+        for (const Clip& clip : audioClips) {
+            if (clip != _previousAudioClip) _availableAudioClips.push_back(clip);
+        }
+        if (_availableAudioClips.empty() && _previousAudioClip) {
+            _availableAudioClips.push_back(_previousAudioClip);
+            _previousAudioClip.reset();
+        }
     }
     if (_availableAudioClips.empty()) return nullptr;
     const size_t drawn =

@@ -6,6 +6,14 @@
 
 namespace VelmoraTools {
 
+AudioObject::AudioObject(const AudioObject& other)
+    : engine::Component(other),
+      currentAudioData(other.currentAudioData),
+      canOverride(other.canOverride),
+      channel(other.channel),
+      m_source(other.m_source),
+      _baseVolume(other._baseVolume) {}
+
 void AudioObject::OnCreate() {
     Source();
 }

@@ -17,6 +17,11 @@ class AudioManager;
 
 class AudioObject : public engine::Component {
 public:
+    AudioObject() = default;
+    // A copy (a spawned template) is not known to the manager yet: it registers on its own.
+    AudioObject(const AudioObject& other);
+    AudioObject& operator=(const AudioObject&) = delete;
+
     // Authored: the data it last played or is placed with.
     std::shared_ptr<AudioData> currentAudioData;
     bool canOverride = false;

@@ -91,6 +91,21 @@ TEST_F(AudioDataTest, WithoutRepetitionASingleClipStillPlays) {
     EXPECT_EQ(Draw(*data, 3), (std::vector<int>{0, 0, 0}));
 }
 
+TEST_F(AudioDataTest, WithoutRepetitionTakesClipsAddedAfterEnabling) {
+    AudioData data("Shots");
+    data.multi = true;
+    data.shuffleMode = AudioData::ShuffleModes::RandomWithoutRepetitions;
+    data.audioClips = {engine::AudioClip::Silence("a", 0.1, 8000),
+                       engine::AudioClip::Silence("b", 0.1, 8000)};
+    const std::vector<int> drawn = Draw(data, 6);
+    for (size_t index = 0; index < drawn.size(); ++index) {
+        ASSERT_GE(drawn[index], 0);
+        if (index > 0) {
+            EXPECT_NE(drawn[index], drawn[index - 1]);
+        }
+    }
+}
+
 TEST_F(AudioDataTest, RandomDrawsEveryClipOfTheList) {
     auto data = Multi(AudioData::ShuffleModes::Random, 3);
     std::map<int, int> seen;

@@ -360,6 +360,33 @@ TEST_F(AudioManagerTest, APlacedPlayerRegistersAtItsFirstFrameAndWaitsToBeAsked)
     EXPECT_FALSE(placed.IsPlaying());
 }
 
+TEST_F(AudioManagerTest, ACopyOfAPlacedPlayerRegistersOnItsOwnWithItsOwnSource) {
+    auto theme = Sound("Music_1", Channels::Music, 5.0);
+    Start({Entry("SFX", 1, {Sound("Laser")})});
+    AudioObject& placed = LoosePlayer("Jukebox");
+    placed.currentAudioData = theme;
+    engine::SceneObject& prototype = world.CreateTemplate("Speaker");
+    prototype.AddComponent<AudioObject>().currentAudioData = theme;
+    world.StepFixed(1);
+    ASSERT_EQ(manager->AllAudioObjects().size(), 2u);
+
+    engine::SceneObject* copy = world.Instantiate(placed.Owner());
+    engine::SceneObject* spawned = world.Instantiate(prototype);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(spawned, nullptr);
+    world.StepFixed(1);
+    AudioObject& copied = *copy->GetComponent<AudioObject>();
+    EXPECT_TRUE(copied.IsRegistered());
+    EXPECT_TRUE(spawned->GetComponent<AudioObject>()->IsRegistered());
+    EXPECT_EQ(manager->AllAudioObjects().size(), 4u);
+    EXPECT_EQ(&copied.Source(), copy->GetComponent<engine::AudioSource>());
+
+    copied.Play();
+    manager->Mute(Channels::Music, true);
+    EXPECT_TRUE(copied.Source().Mute());
+    EXPECT_FALSE(placed.IsPlaying());
+}
+
 TEST_F(AudioManagerTest, StopAllStopsEveryPooledPlayer) {
     auto laser = Sound("Laser");
     auto theme = Sound("Music_1", Channels::Music);
