@@ -38,7 +38,6 @@ void IkFeetGrounded::OnCreate() {
     _rightIkPoint = nullptr;
     _legBones = {};
     _legPoses = {};
-    _ownColliders.clear();
     _bipedIK = GetComponent<engine::BipedIK>();
     if (!_bipedIK) {
         engine::Log::Warning("IkFeetGrounded on '{0}': no BipedIK on the object; the feet are not grounded",
@@ -131,7 +130,6 @@ void IkFeetGrounded::PrepareTargets(engine::BipedIK& solver) {
         solver.leftFoot.target = _leftFootTarget;
         solver.rightFoot.target = _rightFootTarget;
         solver.body.target = _bodyTarget;
-        GatherOwnColliders();
         _targetsSet = true;
     }
 }
@@ -161,14 +159,6 @@ void IkFeetGrounded::RestoreAnimatedLegs(const engine::BipedIK& solver) {
     }
 }
 
-void IkFeetGrounded::GatherOwnColliders() {
-    _ownColliders.clear();
-    for (engine::Collider* collider : Owner().GetComponentsInChildren<engine::Collider>(true)) {
-        _ownColliders.emplace_back(collider);
-    }
-    _ignored.reserve(_ownColliders.size());
-}
-
 void IkFeetGrounded::EaseWeight(float& weight, float to, float deltaTime) const {
     weight = engine::SmoothStep(weight, to, deltaTime * _dynamic);
 }
@@ -183,12 +173,8 @@ void IkFeetGrounded::AlignFoot(const FootSide& side, const Axes& axes, float del
     const engine::Vector3 probe = foot->GetTransform().Position() + shift;
     const float follow = engine::Clamp01(deltaTime * _dynamic);
 
-    _ignored.clear();
-    for (const engine::Ref<engine::Collider>& own : _ownColliders) {
-        if (own) _ignored.push_back(own.Get());
-    }
     engine::Physics::OverlapSphere(GetWorld(), probe, _radius * RadiusFactor, _nearby, _world,
-                                   engine::QueryTriggerInteraction::Collide, _ignored);
+                                   engine::QueryTriggerInteraction::Collide);
 
     // The nearest tagged spot if there is one, else the nearest surface point.
     engine::Collider* spot = nullptr;
@@ -198,6 +184,8 @@ void IkFeetGrounded::AlignFoot(const FootSide& side, const Axes& axes, float del
     engine::Vector3 surfacePoint{0.0f};
     float surfaceDistance = 0.0f;
     for (engine::Collider* collider : _nearby) {
+        // The character's own body (a ragdoll's bodies, say) is never ground under its feet.
+        if (&collider->Owner() == &Owner() || collider->Owner().IsChildOf(Owner())) continue;
         if (collider->IsTrigger()) {
             if (_ikPointTag.empty() || collider == side.otherClaim ||
                 !collider->Owner().CompareTag(_ikPointTag)) {

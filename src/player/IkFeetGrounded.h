@@ -100,7 +100,6 @@ private:
     void AlignFoot(const FootSide& side, const Axes& axes, float deltaTime);
     void AlignBody(engine::BipedIK& solver, const Axes& axes, float deltaTime);
     void EaseWeight(float& weight, float to, float deltaTime) const;
-    void GatherOwnColliders();
 
     engine::Ref<engine::BipedIK> _bipedIK;
     bool _isEnabled = true;
@@ -114,9 +113,6 @@ private:
     // Hips, then upper leg, lower leg and foot of each side, as the solver bends them.
     std::array<engine::SceneObject*, 7> _legBones{};
     std::array<engine::IkBonePose, 7> _legPoses{};
-    // The character's own colliders are never ground under its feet.
-    std::vector<engine::Ref<engine::Collider>> _ownColliders;
-    std::vector<const engine::Collider*> _ignored;
     std::vector<engine::Collider*> _nearby;  // one foot's search, reused every frame
 };
 

@@ -50,10 +50,10 @@ TEST_F(IkFeetGroundedTest, EachFootStandsOnTheWalkableSurfaceUnderIt) {
     Ground("floor", 0.0f, 0.0f, 0.1f);
     Ground("step", -0.1f, 0.0f, 0.15f, {0.16f, 0.5f, 0.4f});   // 0.03 m under the left foot
     Ground("crate", 0.1f, 0.0f, 0.4f, {0.3f, 1.0f, 0.4f}, 0);  // not walkable
-    // The character's own body is no ground either.
+    StepFrames(1);
+    // The character's own body is no ground either, even one given a collider later.
     Bone(HumanoidBone::Hips).SetLayer(WALKABLE);
     Bone(HumanoidBone::Hips).AddComponent<BoxCollider>(Vector3{0.4f, 1.2f, 0.3f}, Vector3{0.0f, -0.5f, 0.0f});
-    StepFrames(1);
 
     SceneObject* left = feet->LeftFootTarget();
     ASSERT_NE(left, nullptr);
