@@ -55,6 +55,7 @@ std::string Footer() {
     return fmt::format(
         "\nKeys in the window:\n"
         "  F1      developer overlay\n"
+        "  F2      inspector of marked fields and methods (developer builds)\n"
         "  I, R, B try an interstitial ad, a rewarded ad, the banner\n"
         "  Escape  closes an ad that is showing; otherwise quits\n"
         "\nEnvironment:\n"

@@ -11,6 +11,7 @@
 #include "app/AppStartup.h"
 #include "app/BackButton.h"
 #include "app/DemoWorld.h"
+#include "devtools/TessivPanelDrawer.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/input/InputSystem.h"
@@ -184,6 +185,7 @@ int RunWindowed(const AppOptions& options) {
     overlay.Initialize(*window);
     overlay.SetVisible(options.overlay);
     ShowPhysicsLinesWhenAsked(demo, overlay);
+    if (engine::Application::IsDeveloperBuild()) Tessiv::AttachInspector(world, overlay);
 
     Clock::time_point last = Clock::now();
     int framesRun = 0;

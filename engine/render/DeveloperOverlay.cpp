@@ -80,7 +80,12 @@ bool DeveloperOverlay::ProcessEvent(const void* nativeEvent) {
         m_visible = !m_visible;
         return true;
     }
-    if (!m_initialized || !m_visible) return false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F2 && event.key.repeat == 0 &&
+        m_second.toggle) {
+        m_second.toggle();
+        return true;
+    }
+    if (!m_initialized || (!m_visible && !SecondPanelVisible())) return false;
     ImGui_ImplSDL2_ProcessEvent(&event);
     const ImGuiIO& io = ImGui::GetIO();
     const bool mouse = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
@@ -116,11 +121,13 @@ double DeveloperOverlay::PrepareStep(Time& time, double realDeltaTime) {
 void DeveloperOverlay::Draw(Time& time, const OverlayFigures& figures) {
     m_history.Push(static_cast<float>(figures.frameMilliseconds));
     if (m_paused) time.SetTimeScale(0.0);  // a single step's scale lasts one frame
-    if (!m_initialized || !m_visible) return;
+    const bool second = SecondPanelVisible();
+    if (!m_initialized || (!m_visible && !second)) return;
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    DrawPanel(time, figures);
+    if (m_visible) DrawPanel(time, figures);
+    if (second && m_second.draw) m_second.draw();
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

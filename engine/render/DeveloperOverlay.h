@@ -5,6 +5,7 @@
 // in DeveloperCounters, time controls (time scale, pause, single step), the switch
 // for the physics debug view and a console over the engine log with a level filter.
 // Drawn over the finished frame, into whatever framebuffer is bound.
+#include <functional>
 #include <memory>
 
 #include "engine/render/FrameTimeHistory.h"
@@ -22,6 +23,13 @@ struct OverlayFigures {
     int physicsBodies = -1;  // -1: no physics in this world
 };
 
+// A further panel drawn in the overlay's ImGui frame and toggled with F2 (the game's inspector).
+struct OverlayPanel {
+    std::function<void()> toggle;
+    std::function<bool()> visible;
+    std::function<void()> draw;  // ImGui calls only
+};
+
 class DeveloperOverlay {
 public:
     DeveloperOverlay() = default;
@@ -36,6 +44,7 @@ public:
     bool ProcessEvent(const void* nativeEvent);
     bool Visible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
+    void SetSecondPanel(OverlayPanel panel) { m_second = std::move(panel); }
 
     // Time controls. Pausing holds the game clock (time scale 0) and remembers the
     // scale to return to; a single step then advances exactly one physics step.
@@ -57,6 +66,7 @@ public:
 
 private:
     void DrawPanel(Time& time, const OverlayFigures& figures);
+    bool SecondPanelVisible() const { return m_second.visible && m_second.visible(); }
 
     bool m_initialized = false;
     bool m_visible = false;
@@ -68,6 +78,7 @@ private:
     int m_logFilter = 0;  // LogLevel shown from
     FrameTimeHistory m_history;
     LogConsole m_console;
+    OverlayPanel m_second;
 };
 
 }  // namespace engine
