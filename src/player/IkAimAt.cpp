@@ -24,7 +24,7 @@ void IkAimAt::StopAim() {
     StartAiming(nullptr, _aimOutTime);
 }
 
-void IkAimAt::SetEnabled(bool enabled) {
+void IkAimAt::SetIsEnabled(bool enabled) {
     _isEnabled = enabled;
     StopTask(_aimer);
     if (!enabled) _isAiming = false;

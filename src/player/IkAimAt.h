@@ -23,7 +23,7 @@ public:
 
     bool IsEnabled() const { return _isEnabled; }
     // Disabling relaxes the arm at once and ends any easing under way.
-    void SetEnabled(bool enabled);
+    void SetIsEnabled(bool enabled);
 
     // True from the start of the easing onto a target until the aim is stopped or disabled.
     bool IsAiming() const { return _isAiming; }

@@ -45,7 +45,7 @@ public:
 
     bool IsEnabled() const { return _isEnabled; }
     // Off, both feet and the body ease back to the animated pose (the component stays enabled).
-    void SetEnabled(bool enabled) { _isEnabled = enabled; }
+    void SetIsEnabled(bool enabled) { _isEnabled = enabled; }
 
     float LeftFootWeight() const;
     void SetLeftFootWeight(float weight);

@@ -26,7 +26,7 @@ public:
 
     bool IsEnabled() const { return _isEnabled; }
     // Off, automatic choice lets go of the current target (the component itself stays enabled).
-    void SetEnabled(bool enabled) { _isEnabled = enabled; }
+    void SetIsEnabled(bool enabled) { _isEnabled = enabled; }
     bool IsTransitioning() const { return _isTransitioning; }
 
     // Looks at `target` (null: at nothing) and turns automatic choice off for good.

@@ -106,7 +106,7 @@ TEST_F(IkAimAtTest, WhileDisabledTheArmStaysRelaxedAndAimRequestsAreIgnored) {
     aim.AimAt(&ahead);
     StepFrames(4);
     ASSERT_GT(solver.IKPositionWeight(), 0.0f);
-    aim.SetEnabled(false);
+    aim.SetIsEnabled(false);
     EXPECT_FALSE(aim.IsEnabled());
     EXPECT_FALSE(aim.IsAiming());
     EXPECT_EQ(solver.IKPositionWeight(), 0.0f);
@@ -116,7 +116,7 @@ TEST_F(IkAimAtTest, WhileDisabledTheArmStaysRelaxedAndAimRequestsAreIgnored) {
     EXPECT_FALSE(aim.IsAiming());
     EXPECT_NE(solver.target.Get(), &above);
 
-    aim.SetEnabled(true);
+    aim.SetIsEnabled(true);
     aim.AimAt(&above);
     StepSeconds(0.5);
     EXPECT_EQ(solver.IKPositionWeight(), 1.0f);

@@ -225,7 +225,7 @@ TEST(IkFeetGroundedAlone, AFootNotGroundedOrTheHelperSwitchedOffEasesBackToTheAn
         rig.Ground("floor", 0.0f, 0.0f, 0.1f);
         rig.StepSeconds(3.0);
         if (switchedOff) {
-            rig.feet->SetEnabled(false);
+            rig.feet->SetIsEnabled(false);
         } else {
             rig.feet->LeftGrounded = false;
         }

@@ -155,7 +155,7 @@ TEST(IkLookAtChoice, TheTargetIsDroppedWhenNothingQualifiesAnyMore) {
                 rig.look->RemoveWatchTarget(&watched);
                 break;
             case Change::Disable:
-                rig.look->SetEnabled(false);
+                rig.look->SetIsEnabled(false);
                 break;
             case Change::MoveBehind:
                 watched.GetTransform().SetPosition({0.0f, 1.6f, -2.0f});
