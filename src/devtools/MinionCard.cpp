@@ -29,6 +29,7 @@ void MinionCard::Remove(const Agent& agent) {
 void MinionCard::Layout(float size, float paragraphSize, float headerSize) {
     cellSize = {400.0f * size, 200.0f * size};
     title = CardTitle(paragraphSize, headerSize, className, objectName);
+    plainTitle = PlainText(title);
     for (const std::unique_ptr<Agent>& agent : agents) {
         if (!agent->watched) agent->width = cellSize.x;
     }

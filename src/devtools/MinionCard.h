@@ -19,6 +19,7 @@ public:
     std::string className;
     std::string objectName;
     std::string title;
+    std::string plainTitle;                // without its markup, for drawing
     engine::Vector2 cellSize{0.0f, 0.0f};  // the editors' grid cells
     std::vector<std::unique_ptr<Agent>> agents;
 

@@ -13,22 +13,26 @@
 
 namespace Tessiv {
 
-std::tm TessivGUI::LocalNow() {
-    const std::time_t now = std::time(nullptr);
+std::tm TessivGUI::LocalTime(std::time_t when) {
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&when, &local);
     return local;
 }
 
 void TessivGUI::OnEnable() {
     RegisterGameMarks();
-    m_listener = engine::Log::AddListener(
-        [this](engine::LogLevel level, const std::string& message) { ReceiveLog(level, message); });
+    m_listener =
+        engine::Log::AddListener([inbox = m_inbox](engine::LogLevel level, const std::string& message) {
+            const std::time_t now = std::time(nullptr);
+            const std::lock_guard lock(inbox->mutex);
+            inbox->messages.push_back(LogInbox::Message{level, message, now});
+        });
 }
 
 void TessivGUI::OnDisable() {
     engine::Log::RemoveListener(m_listener);
     m_listener = 0;
+    TakeLogs();  // what was logged before the panel went quiet still shows
 }
 
 void TessivGUI::OnStart() {
@@ -38,6 +42,7 @@ void TessivGUI::OnStart() {
 }
 
 void TessivGUI::OnUpdate() {
+    TakeLogs();
     if (shown || focused != nullptr) TickAgents();
 }
 
@@ -141,8 +146,21 @@ void TessivGUI::Resize(float size) {
     for (LogLine& line : logs) line.fontSize = settings.HeaderSize();
 }
 
-void TessivGUI::ReceiveLog(engine::LogLevel level, const std::string& message) {
-    logs.push_back(LogLine{level, ConsoleLine(level, localClock(), message), settings.HeaderSize()});
+void TessivGUI::ReceiveLog(engine::LogLevel level, const std::string& message, std::time_t when) {
+    std::string text = ConsoleLine(level, localClock(when), message);
+    std::string plain = PlainText(text);
+    logs.push_back(LogLine{level, std::move(text), std::move(plain), settings.HeaderSize()});
+    if (logs.size() > MAX_LOG_LINES) logs.erase(logs.begin(), logs.begin() + (logs.size() - MAX_LOG_LINES));
+}
+
+void TessivGUI::TakeLogs() {
+    {
+        const std::lock_guard lock(m_inbox->mutex);
+        if (m_inbox->messages.empty()) return;
+        m_taken.swap(m_inbox->messages);
+    }
+    for (const LogInbox::Message& message : m_taken) ReceiveLog(message.level, message.text, message.when);
+    m_taken.clear();
 }
 
 void TessivGUI::TickAgents() {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,20 @@ namespace Tessiv {
 struct LogLine {
     engine::LogLevel level = engine::LogLevel::Info;
     std::string text;
+    std::string plain;  // the text without its markup, for drawing
     float fontSize = 0.0f;
+};
+
+// Log messages as they arrive, from any thread, until the panel takes them on the main thread.
+// Shared with the log listener so a line in flight never reaches a destroyed panel.
+struct LogInbox {
+    struct Message {
+        engine::LogLevel level;
+        std::string text;
+        std::time_t when;
+    };
+    std::mutex mutex;
+    std::vector<Message> messages;
 };
 
 class TessivGUI : public engine::Component {
@@ -42,8 +56,11 @@ public:
     bool agentsOpen = true;  // the editors tab, else the console
     engine::Color agentsButtonColor{};
     engine::Color logsButtonColor{};
-    // The local time of a console line; replaceable so tests need no real clock.
-    std::function<std::tm()> localClock = LocalNow;
+    // The local time of a console line's moment; replaceable so tests need no real clock.
+    std::function<std::tm(std::time_t)> localClock = LocalTime;
+
+    // The console keeps this many of the newest lines.
+    static constexpr size_t MAX_LOG_LINES = 500;
 
     // Rebuilds the cards from a fresh scan of the running scenes.
     void Refresh();
@@ -59,13 +76,17 @@ public:
     void UnFocus();
     void ClearLogs() { logs.clear(); }
     void Resize(float size);
-    // A console line for one log message.
-    void ReceiveLog(engine::LogLevel level, const std::string& message);
+    // A console line for one log message (main thread).
+    void ReceiveLog(engine::LogLevel level, const std::string& message,
+                    std::time_t when = std::time(nullptr));
+    // Turns the messages logged since the last call, on any thread, into console lines; done every
+    // frame and before drawing.
+    void TakeLogs();
     // Ticks every editor (and the parameters' ones), so their display follows the values.
     void TickAgents();
     void RemoveCard(const MinionCard& card);
 
-    static std::tm LocalNow();
+    static std::tm LocalTime(std::time_t when);
 
 protected:
     void OnEnable() override;
@@ -77,6 +98,8 @@ private:
     void BuildCard(const Minion& record);
 
     engine::Log::ListenerToken m_listener = 0;
+    std::shared_ptr<LogInbox> m_inbox = std::make_shared<LogInbox>();
+    std::vector<LogInbox::Message> m_taken;  // reused for each intake
 };
 
 }  // namespace Tessiv

@@ -11,7 +11,6 @@
 #include "devtools/MethodAgent.h"
 #include "devtools/SliderAgent.h"
 #include "devtools/TessivGUI.h"
-#include "devtools/TessivMarkup.h"
 #include "devtools/ToggleAgent.h"
 #include "devtools/VectorAgent.h"
 #include "engine/SceneObject.h"
@@ -133,7 +132,7 @@ void DrawAgent(Agent& agent, Pending& pending) {
 void DrawCards(TessivGUI& gui, Pending& pending) {
     for (const std::unique_ptr<MinionCard>& card : gui.minions) {
         ImGui::PushID(card.get());
-        if (ImGui::CollapsingHeader(PlainText(card->title).c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
+        if (ImGui::CollapsingHeader(card->plainTitle.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             for (const std::unique_ptr<Agent>& agent : card->agents) {
                 ImGui::PushID(agent.get());
                 if (ImGui::SmallButton("watch")) pending = {Pending::Kind::Focus, agent.get()};
@@ -152,7 +151,7 @@ void DrawLogs(TessivGUI& gui, Pending& pending) {
     const bool atBottom = ImGui::GetScrollY() >= ImGui::GetScrollMaxY();
     for (const LogLine& line : gui.logs) {
         ImGui::PushStyleColor(ImGuiCol_Text, LevelColor(line.level));
-        ImGui::TextUnformatted(PlainText(line.text).c_str());
+        ImGui::TextUnformatted(line.plain.c_str());
         ImGui::PopStyleColor();
     }
     if (atBottom) ImGui::SetScrollHereY(1.0f);
@@ -181,6 +180,7 @@ void Apply(TessivGUI& gui, const Pending& pending) {
 }  // namespace
 
 void DrawTessivPanel(TessivGUI& gui) {
+    gui.TakeLogs();
     Pending pending;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     const ImGuiWindowFlags fixed = ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
@@ -199,7 +199,7 @@ void DrawTessivPanel(TessivGUI& gui) {
         ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f), ImGuiCond_Always);
         ImGui::SetNextWindowSize(display, ImGuiCond_Always);
         ImGui::SetNextWindowBgAlpha(gui.settings.back.a);
-        ImGui::Begin("Inspector (F2)", nullptr, fixed | ImGuiWindowFlags_NoBringToFrontOnFocus);
+        ImGui::Begin("Inspector (F2)", nullptr, fixed);
         ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(gui.agentsButtonColor));
         if (ImGui::Button("Fields and methods")) gui.OpenAgents();
         ImGui::PopStyleColor();

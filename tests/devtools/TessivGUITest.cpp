@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "DevtoolsFixture.h"
 #include "LogCapture.h"
 #include "devtools/CounterAgent.h"
@@ -16,7 +18,7 @@ class TessivGUITest : public ::testing::Test, protected devtools_test::DevtoolsF
 protected:
     Tessiv::TessivGUI& MakePanel() {
         Tessiv::TessivGUI& gui = world.CreateObject("Panel").AddComponent<Tessiv::TessivGUI>();
-        gui.localClock = [] {
+        gui.localClock = [](std::time_t) {
             std::tm time{};
             time.tm_hour = 9;
             time.tm_min = 5;
@@ -59,10 +61,12 @@ TEST_F(TessivGUITest, ConsoleLinesCarryTheIconAndTheUnpaddedLocalTime) {
     engine::Log::Warning("fuel low");
     engine::Log::Error("engine out");
     engine::Log::Info("all good");
+    world.StepFixed(1);
     ASSERT_EQ(gui.logs.size(), 3u);
     EXPECT_EQ(gui.logs[0].text, "<sprite name=warning> [9:5:3] fuel low");
     EXPECT_EQ(gui.logs[1].text, "<sprite name=error> [9:5:3] engine out");
     EXPECT_EQ(gui.logs[2].text, "<sprite name=log> [9:5:3] all good");
+    EXPECT_EQ(gui.logs[2].plain, " [9:5:3] all good");
     EXPECT_FLOAT_EQ(gui.logs[0].fontSize, 15.75f);
 
     gui.Resize(1.0f);
@@ -73,7 +77,33 @@ TEST_F(TessivGUITest, ConsoleLinesCarryTheIconAndTheUnpaddedLocalTime) {
     // Disabled, it hears nothing.
     gui.SetEnabled(false);
     engine::Log::Info("unheard");
+    gui.TakeLogs();
     EXPECT_TRUE(gui.logs.empty());
+}
+
+TEST_F(TessivGUITest, LinesFromOtherThreadsArriveOnTheMainThreadAndTheConsoleKeepsTheNewest) {
+    Tessiv::TessivGUI& gui = MakePanel();
+    gui.ClearLogs();
+    std::thread worker([] {
+        for (int i = 0; i < 50; ++i) engine::Log::Info("from a worker {0}", i);
+    });
+    worker.join();
+    EXPECT_TRUE(gui.logs.empty());  // nothing touched the console off the main thread
+    world.StepFixed(1);
+    ASSERT_EQ(gui.logs.size(), 50u);
+    EXPECT_EQ(gui.logs.back().text, "<sprite name=log> [9:5:3] from a worker 49");
+
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);  // keeps the test's output short
+    for (size_t i = 0; i < Tessiv::TessivGUI::MAX_LOG_LINES + 20; ++i) engine::Log::Info("line {0}", i);
+    engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+    world.StepFixed(1);
+    ASSERT_EQ(gui.logs.size(), Tessiv::TessivGUI::MAX_LOG_LINES);
+    EXPECT_EQ(gui.logs.front().text, "<sprite name=log> [9:5:3] line 20");
+
+    // A panel destroyed with lines on their way is never reached by them.
+    world.Destroy(gui.Owner());
+    world.StepFixed(1);
+    engine::Log::Info("after the panel");
 }
 
 TEST_F(TessivGUITest, ResizeReshapesCardsAndTitles) {
