@@ -119,6 +119,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->default_str("-1");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--overlay", options.overlay, "Start with the developer overlay (F1) shown");
+    cli.add_flag("--inspector", options.inspector,
+                 "Start with the inspector (F2) shown, in developer builds");
     auto* verboseOption =
         cli.add_flag("--verbose", options.verbose, "Every log line on the console, library messages too");
     cli.add_flag("--quiet", quiet, "Only errors on the console (the log file keeps everything)")

@@ -27,8 +27,9 @@ struct AppOptions {
     std::string screenshot;
     int targetFrameRate = -1;  // -1: vsync decides
     bool vsync = true;
-    bool overlay = false;  // start with the developer overlay shown
-    bool verbose = false;  // also lets the sound and video libraries speak on the console
+    bool overlay = false;    // start with the developer overlay shown
+    bool inspector = false;  // start with the inspector panel shown (developer builds)
+    bool verbose = false;    // also lets the sound and video libraries speak on the console
     engine::LogLevel consoleLevel = engine::LogLevel::Info;
 };
 

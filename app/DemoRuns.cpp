@@ -11,6 +11,7 @@
 #include "app/AppStartup.h"
 #include "app/BackButton.h"
 #include "app/DemoWorld.h"
+#include "devtools/TessivGUI.h"
 #include "devtools/TessivPanelDrawer.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -131,15 +132,17 @@ int RunScreenshot(const AppOptions& options, const std::string& path) {
     DemoWorld demo = DemoWorld::Create(options.seed, false, false, options.demo);
     LogDrivers(window->VideoDriver(), demo);
     demo.renderer->SetOffscreenSize(options.width, options.height);
-    if (options.overlay) {
+    const bool inspector = options.inspector && engine::Application::IsDeveloperBuild();
+    if (options.overlay || inspector) {
         overlay.Initialize(*window);
-        overlay.SetVisible(true);
+        overlay.SetVisible(options.overlay);
         ShowPhysicsLinesWhenAsked(demo, overlay);
     }
+    if (inspector) Tessiv::AttachInspector(*demo.world, overlay).Show();
     const int frames = options.frames > 0 ? options.frames : 60;
     for (int frame = 0; frame < frames; ++frame) {
         demo.world->StepFixed(1);
-        if (options.overlay) {
+        if (options.overlay || inspector) {
             overlay.Draw(demo.world->GetTime(),
                          engine::OverlayFigures{demo.world->GetTime().DeltaTime() * 1000.0,
                                                 demo.renderer->Stats(), demo.PhysicsBodies()});
@@ -185,7 +188,10 @@ int RunWindowed(const AppOptions& options) {
     overlay.Initialize(*window);
     overlay.SetVisible(options.overlay);
     ShowPhysicsLinesWhenAsked(demo, overlay);
-    if (engine::Application::IsDeveloperBuild()) Tessiv::AttachInspector(world, overlay);
+    if (engine::Application::IsDeveloperBuild()) {
+        Tessiv::TessivGUI& inspector = Tessiv::AttachInspector(world, overlay);
+        if (options.inspector) inspector.Show();
+    }
 
     Clock::time_point last = Clock::now();
     int framesRun = 0;

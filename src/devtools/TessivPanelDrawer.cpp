@@ -130,6 +130,8 @@ void DrawAgent(Agent& agent, Pending& pending) {
 }
 
 void DrawCards(TessivGUI& gui, Pending& pending) {
+    if (gui.minions.empty())
+        ImGui::TextDisabled("No component in the running scenes marks a field or a method.");
     for (const std::unique_ptr<MinionCard>& card : gui.minions) {
         ImGui::PushID(card.get());
         if (ImGui::CollapsingHeader(card->plainTitle.c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
