@@ -3,6 +3,7 @@
 #include "DevtoolsFixture.h"
 #include "devtools/AgentFactory.h"
 #include "devtools/Tessiv.h"
+#include "devtools/TessivMarkup.h"
 
 namespace {
 
@@ -31,6 +32,24 @@ TEST_F(TessivTest, ScanRecordsEachMarkedComponentOnceWithItsMembersInOrder) {
 
     Tessiv::Scan({});
     EXPECT_TRUE(Tessiv::Minions().empty());
+}
+
+class Special : public Tunable {
+public:
+    float extra = 2.0f;
+};
+
+TEST_F(TessivTest, ADerivedComponentGetsItsBasesMarksAndItsOwn) {
+    Tessiv::Mark<Special>().Field("extra", &Special::extra);
+    Special& special = world.CreateObject("Special").AddComponent<Special>();
+    Tessiv::Scan({&special});
+    ASSERT_EQ(Tessiv::Minions().size(), 1u);
+    const Tessiv::Minion& record = Tessiv::Minions()[0];
+    ASSERT_EQ(record.fields.size(), 13u);
+    EXPECT_EQ(record.fields.back().name, "extra");
+    EXPECT_EQ(record.methods.size(), 2u);
+    EXPECT_TRUE(record.fields.front().access.write(special, 6.0f));
+    EXPECT_FLOAT_EQ(special.drift, 6.0f);
 }
 
 TEST_F(TessivTest, EditorTableFollowsTheValueAndItsMark) {
@@ -112,6 +131,9 @@ TEST_F(TessivTest, NumbersParseAndPrintTheSameWhateverTheLocale) {
     EXPECT_EQ(Tessiv::ToText(engine::Vector3{0.5f, 1000.0f, -2.25f}), "(0.5, 1000, -2.25)");
     EXPECT_EQ(Tessiv::ParseFloat("2.5"), 2.5f);
     EXPECT_EQ(Tessiv::ParseFloat("2,5"), std::nullopt);
+    EXPECT_EQ(Tessiv::CardTitle(9.0f, 15.75f, "Rotator", "Fan"),
+              "<size=9>Class </size><size=15.75><b>Rotator</b></size><size=9> Object "
+              "</size><size=15.75><b>Fan</b></size>");
     std::locale::global(previous);
 
     EXPECT_EQ(Tessiv::ParseInt(" 42 "), 42);
