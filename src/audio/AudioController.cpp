@@ -545,7 +545,10 @@ void AudioController::ApplyChannelVolume(TrackType type, float volume) {
         for (const engine::Ref<AudioSfx>& sfx : _loopSfx) sfx->ApplyChannelVolume(volume);
         return;
     }
-    for (AudioTrack* track : GetTracks(type)) track->SetVolume(volume);
+    // Walks the tracks in place: volume ramps call this every frame.
+    for (const engine::Ref<AudioTrack>& track : _tracks) {
+        if (track && track->Type() == type) track->SetVolume(volume);
+    }
 }
 
 void AudioController::SilenceChannel(TrackType type) {

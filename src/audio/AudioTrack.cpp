@@ -103,10 +103,10 @@ engine::Task AudioTrack::FadeInTask(float duration, bool curved) {
     while (time.GameTime() < endTime) {
         const float linear = static_cast<float>((time.GameTime() - startTime) / length);
         const float progress = curved ? Clamp01(_fadeInCurve.Evaluate(linear)) : Clamp01(linear);
-        source->SetVolume(start + (_volume - start) * progress);
+        SetSourceVolume(start + (_volume - start) * progress);
         co_await engine::NextFrame();
     }
-    source->SetVolume(_volume);
+    SetSourceVolume(_volume);
 }
 
 engine::Task AudioTrack::FadeOutTask(float duration, bool curved) {
@@ -123,12 +123,15 @@ engine::Task AudioTrack::FadeOutTask(float duration, bool curved) {
         while (time.GameTime() < endTime) {
             const float linear = static_cast<float>((time.GameTime() - startTime) / length);
             const float progress = curved ? Clamp01(_fadeOutCurve.Evaluate(linear)) : Clamp01(1.0f - linear);
-            source->SetVolume(start * progress);
+            SetSourceVolume(start * progress);
             co_await engine::NextFrame();
         }
     }
-    source->SetVolume(0.0f);
-    source->Stop();
+    // Looked up again: the source may have gone while the fade ran.
+    if (engine::AudioSource* current = Source()) {
+        current->SetVolume(0.0f);
+        current->Stop();
+    }
     _isPlaying = false;
 }
 
