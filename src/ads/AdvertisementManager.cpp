@@ -1,6 +1,7 @@
 #include "ads/AdvertisementManager.h"
 
 #include <memory>
+#include <utility>
 
 #include "ads/AnalyticsFanOut.h"
 #include "ads/SDKConfiguration.h"
@@ -17,7 +18,18 @@ using engine::Services;
 
 namespace {
 constexpr int BANNER_BACKGROUND_SORTING_ORDER = 30000;
-}
+
+// The one answer of a show request.
+struct ShowAnswer {
+    explicit ShowAnswer(std::function<void(bool)> onDone) : onDone(std::move(onDone)) {}
+    void Answer(bool result) {
+        answered = true;
+        if (auto call = std::exchange(onDone, {})) call(result);
+    }
+    std::function<void(bool)> onDone;
+    bool answered = false;
+};
+}  // namespace
 
 void AdvertisementManager::OnCreate() {
     CreateBannerBackground();
@@ -149,16 +161,19 @@ void AdvertisementManager::ShowInterstitial(std::function<void(bool)> onDone) {
     if (_hasEnded && Now() - _lastAdEndedAt < delay) return report(false);
 
     engine::Ref<AdvertisementManager> self(this);
-    auto done = std::make_shared<std::function<void(bool)>>(std::move(onDone));
+    auto done = std::make_shared<ShowAnswer>(std::move(onDone));
     engine::AdShowCallbacks callbacks;
-    callbacks.onClosed = [self, done](bool completed) {
+    // An interstitial closed before its end was still shown; false means it never was.
+    callbacks.onClosed = [self, done](bool) {
+        if (done->answered) return;
         if (AdvertisementManager* manager = self.Get()) manager->AdEnded();
-        if (*done) (*done)(completed);
+        done->Answer(true);
     };
     callbacks.onShowFailed = [done](const std::string& reason) {
+        if (done->answered) return;
         engine::Log::Warning("[DulmoSDK] Interstitial not shown: {0}", reason);
         Services::Ads().LoadInterstitial();
-        if (*done) (*done)(false);
+        done->Answer(false);
     };
     Services::Ads().ShowInterstitial(std::move(callbacks));
 }
@@ -169,18 +184,22 @@ void AdvertisementManager::ShowRewardedVideo(std::function<void(bool)> onDone) {
         return;
     }
     engine::Ref<AdvertisementManager> self(this);
-    auto done = std::make_shared<std::function<void(bool)>>(std::move(onDone));
+    auto done = std::make_shared<ShowAnswer>(std::move(onDone));
     auto rewarded = std::make_shared<bool>(false);
     engine::AdShowCallbacks callbacks;
     callbacks.onRewarded = [rewarded] { *rewarded = true; };
-    callbacks.onClosed = [self, done, rewarded](bool) {
+    // Whatever the mediation repeats or reorders, the first close or failure answers,
+    // and only a video both rewarded and watched to its end earns the reward.
+    callbacks.onClosed = [self, done, rewarded](bool completed) {
+        if (done->answered) return;
         if (AdvertisementManager* manager = self.Get()) manager->AdEnded();
-        if (*done) (*done)(*rewarded);
+        done->Answer(*rewarded && completed);
     };
     callbacks.onShowFailed = [done](const std::string& reason) {
+        if (done->answered) return;
         engine::Log::Warning("[DulmoSDK] Rewarded video not shown: {0}", reason);
         Services::Ads().LoadRewarded();
-        if (*done) (*done)(false);
+        done->Answer(false);
     };
     Services::Ads().ShowRewarded(std::move(callbacks));
 }

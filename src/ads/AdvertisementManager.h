@@ -2,8 +2,10 @@
 // The SDK's ad manager, the back end the game's ad pacing calls: banner,
 // interstitial and rewarded video over the platform's ad mediation service, with
 // a banner background drawn behind the banner. An interstitial asked for within
-// the configured delay after the previous ad ended reports false at once. Every
-// show request reports back exactly once. Without an ad configuration nothing is
+// the configured delay after the previous ad ended reports false at once; one that
+// showed reports true, closed early or not. A rewarded video reports true only when
+// rewarded and watched to its end. Every show request reports back exactly once,
+// whatever the mediation repeats. Without an ad configuration nothing is
 // shown and each call logs it.
 #include <functional>
 #include <vector>
