@@ -19,6 +19,11 @@ void DesktopAdMediation::Initialize() {
     Log::Info("Ads (desktop): initialising");
 }
 
+void DesktopAdMediation::SetRates(const Rates& rates) {
+    m_rates = rates;
+    m_random.Seed(rates.seed);
+}
+
 void DesktopAdMediation::Post(std::function<void()> callback) {
     if (callback) m_pending.push_back(std::move(callback));
 }
@@ -60,10 +65,15 @@ void DesktopAdMediation::ShowRewarded(AdShowCallbacks callbacks) {
 
 void DesktopAdMediation::Show(Slot& slot, AdFormat format, double duration, AdShowCallbacks callbacks) {
     const char* reason = nullptr;
-    if (m_showing)
+    if (m_showing) {
         reason = "another ad is on screen";
-    else if (!slot.ready)
+    } else if (!slot.ready) {
         reason = "no ad is loaded";
+    } else if (m_rates.failure > 0.0 && m_random.Value() < m_rates.failure) {
+        reason = "the ad failed to play";
+        slot.ready = false;
+        Load(slot, format);
+    }
     if (reason != nullptr) {
         Log::Warning("Ads (desktop): the {0} ad cannot show: {1}", ToString(format), reason);
         if (callbacks.onShowFailed) {
@@ -116,6 +126,10 @@ void DesktopAdMediation::Update(double realSeconds) {
     }
     for (Slot* slot : {&m_interstitial, &m_rewarded}) {
         if (slot->loading && m_clock + TIME_TOLERANCE >= slot->readyAt) {
+            if (m_rates.fill < 1.0 && !(m_random.Value() < m_rates.fill)) {
+                slot->readyAt = m_clock + m_timings.load;  // no fill: the network is asked again
+                continue;
+            }
             slot->loading = false;
             slot->ready = true;
         }

@@ -4,10 +4,14 @@
 // that stays on screen for a few seconds (the app draws it from ShowingFormat and
 // ShowingRemaining) and then closes as watched; CloseAd closes it early, which
 // earns no reward. After an ad closes the next one of its kind starts loading.
+// Fill and failure rates (all loads filled, no failures by default) let tests and
+// developers play a network that has no ad to give or fails to show one.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
+#include "engine/Random.h"
 #include "engine/platform/AdFormat.h"
 #include "engine/platform/AdMediation.h"
 
@@ -22,8 +26,16 @@ public:
         double rewarded = 5.0;
     };
 
+    struct Rates {
+        double fill = 1.0;     // share of loads that end with an ad; the others try again
+        double failure = 0.0;  // share of shows of a loaded ad that fail
+        uint32_t seed = 1;
+    };
+
     DesktopAdMediation() = default;
     explicit DesktopAdMediation(Timings timings) : m_timings(timings) {}
+
+    void SetRates(const Rates& rates);
 
     void Initialize() override;
     bool IsInitialized() const override { return m_initialized; }
@@ -69,6 +81,8 @@ private:
     void Post(std::function<void()> callback);
 
     Timings m_timings;
+    Rates m_rates;
+    Random m_random{1};
     double m_clock = 0.0;
     bool m_initializing = false;
     bool m_initialized = false;

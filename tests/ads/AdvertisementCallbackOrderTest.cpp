@@ -160,4 +160,49 @@ TEST(AdvertisementDesktopTest, SimulatedMediationRewardsOnlyAWatchedVideo) {
     EXPECT_EQ(outcomes, (std::vector<bool>{true, false}));
 }
 
+TEST(AdvertisementDesktopTest, RequestsOnAPoorNetworkEachGetOneOutcome) {
+    AdsTestServices services;
+    auto desktop = std::make_shared<engine::DesktopAdMediation>(engine::DesktopAdMediation::Timings{
+        .initialize = 0.05, .load = 0.05, .interstitial = 0.1, .rewarded = 0.2});
+    desktop->SetRates({.fill = 0.6, .failure = 0.3, .seed = 7});
+    engine::Services::SetAds(desktop);
+    DulmoSDK::SDKConfiguration::SetAdvertisement(
+        DulmoSDK::AdvertisementConfiguration{.BannerHeight = 120, .InterstitialDelay = 0});
+    engine::World world;
+    DulmoSDK::SDKSetup::SetupSDK(world);
+    auto& ads = world.CreateObject("Advertisement").AddComponent<VelmoraTools::DulmoManager::Advertisement>();
+    ads.showBannerAtStart = false;
+    ads.Initialize();
+
+    std::mt19937 player(99u);
+    int watched = 0;
+    int failed = 0;
+    int closedEarly = 0;
+    for (int request = 0; request < 1'000; ++request) {
+        SCOPED_TRACE(request);
+        for (int frame = 0; frame < 600 && !ads.IsRewardedVideoAvailable(); ++frame) world.StepFixed();
+        ASSERT_TRUE(ads.IsRewardedVideoAvailable());
+        std::vector<bool> outcomes;
+        ads.ShowRewardedVideo("Poor", [&outcomes](bool rewarded) { outcomes.push_back(rewarded); });
+        // The failure shows only once the service delivers it, so look a frame later.
+        world.StepFixed();
+        const bool shown = desktop->IsShowingAd() || (outcomes.size() == 1 && outcomes[0]);
+        const int closeAtFrame = player() % 3 == 0 ? static_cast<int>(player() % 10) : -1;
+        for (int frame = 0; frame < 600 && outcomes.empty(); ++frame) {
+            if (frame == closeAtFrame) desktop->HandleBack();
+            world.StepFixed();
+        }
+        world.StepFixed(3);  // nothing arrives late
+        ASSERT_EQ(outcomes.size(), 1u);
+        const bool early = shown && closeAtFrame >= 0;
+        EXPECT_EQ(outcomes[0], shown && !early);
+        watched += outcomes[0] ? 1 : 0;
+        failed += shown ? 0 : 1;
+        closedEarly += early ? 1 : 0;
+    }
+    EXPECT_GT(watched, 0);
+    EXPECT_GT(failed, 0);
+    EXPECT_GT(closedEarly, 0);
+}
+
 }  // namespace

@@ -104,4 +104,22 @@ TEST_F(DesktopAdMediationTest, BannerShowsOnceInitialised) {
     EXPECT_FALSE(ads->IsBannerShown());
 }
 
+TEST_F(DesktopAdMediationTest, FillAndFailureRatesPlayAPoorNetwork) {
+    ads->SetRates({.fill = 0.0, .failure = 0.0, .seed = 3});
+    ads->Initialize();
+    ads->LoadRewarded();
+    world.StepFixed(100);
+    EXPECT_FALSE(ads->IsRewardedReady()) << "without fill the load keeps trying";
+
+    ads->SetRates({.fill = 1.0, .failure = 1.0, .seed = 3});
+    world.StepFixed(10);
+    ASSERT_TRUE(ads->IsRewardedReady());
+    ads->ShowRewarded(Recorder());
+    world.StepFixed(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"failed"}));
+    EXPECT_FALSE(ads->IsShowingAd());
+    world.StepFixed(10);
+    EXPECT_TRUE(ads->IsRewardedReady()) << "a failed ad is replaced";
+}
+
 }  // namespace
