@@ -119,7 +119,8 @@ std::vector<float> MusicLoops::RenderFinished(const Song& song, int sampleRate) 
     // Every step here is pointwise or global, so the seam the sequencer made stays a seam.
     SoftClip(samples, 1.2f);
     RemoveMean(samples, 2);
-    ScaleToPeak(samples, 0.8f);
+    // A little under the effects, so shots and warnings read clearly over the music.
+    ScaleToPeak(samples, 0.7f);
     return samples;
 }
 
