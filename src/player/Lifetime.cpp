@@ -2,33 +2,37 @@
 
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
+#include "engine/Time.h"
+#include "engine/World.h"
 #include "foundation/Liveness.h"
 #include "foundation/Pool.h"
+#include "foundation/TimeTolerance.h"
 
 namespace freefall {
 
 Lifetime::Lifetime(const Lifetime& other) : engine::Component(other), _lifetime(other._lifetime) {}
 
 void Lifetime::OnEnable() {
-    StopTask(_waiter);
-    _waiter = StartTask(Living());
+    _dueAt = GetWorld().GetTime().GameTime() + static_cast<double>(_lifetime);
+    _waiting = true;
 }
 
 void Lifetime::OnDisable() {
-    StopTask(_waiter);
+    _waiting = false;
 }
 
-engine::Task Lifetime::Living() {
-    co_await engine::Wait(_lifetime);
+void Lifetime::OnUpdate() {
+    if (!_waiting) return;
+    const double left = _dueAt - GetWorld().GetTime().GameTime();
+    if (!VelmoraTools::TimeReached(-left, 0.0f)) return;
+    _waiting = false;
     if (!VelmoraTools::IsAlive(m_pool.Get())) m_pool = Pool::Instance();
     Pool* pool = m_pool.Get();
     if (pool == nullptr) {
         engine::Log::Warning("[Lifetime] \"{0}\": no pool in the scene to hand the object back to",
                              Owner().Name());
-        co_return;
+        return;
     }
-    // Handing back switches the object off, which ends this task.
-    _waiter.Reset();
     pool->Remove(Owner());
 }
 

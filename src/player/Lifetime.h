@@ -4,7 +4,6 @@
 // someone else is not handed back twice.
 #include "engine/Component.h"
 #include "engine/Ref.h"
-#include "engine/Task.h"
 
 namespace freefall {
 
@@ -19,17 +18,19 @@ public:
     // Authored: game seconds.
     float _lifetime = 1.0f;
 
-    bool IsWaiting() const { return _waiter.IsRunning(); }
+    bool IsWaiting() const { return _waiting; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
 private:
-    engine::Task Living();
-
+    // A due time checked each frame rather than a task: a bullet handed back early then
+    // leaves no task to stop, and switching it off costs nothing.
     engine::Ref<Pool> m_pool;
-    engine::TaskHandle _waiter;
+    double _dueAt = 0.0;
+    bool _waiting = false;
 };
 
 }  // namespace freefall
