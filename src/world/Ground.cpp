@@ -47,27 +47,26 @@ engine::Task Ground::Rising() {
     engine::Color endFogColor = _startFogColor;
     endFogColor.a = _fakeFogBounds.y;
     const float step = static_cast<float>(GetWorld().GetTime().PhysicsStepLength());
+    engine::Transform& transform = Owner().GetTransform();
+    // Only called with a positive duration: a zero one leaves the ground where it is.
+    const auto showProgress = [this, &transform, &endFogColor] {
+        const float progress = std::clamp(_elapsedTime / _maxDuration, 0.0f, 1.0f);
+        engine::Vector3 position = transform.Position();
+        position.y = _startAltitude + (_maxAltitude - _startAltitude) * progress;
+        transform.SetPosition(position);
+        if (engine::SpriteRenderer* fog = _fakeFog.Get())
+            fog->SetColor(engine::LerpColor(_startFogColor, endFogColor, progress));
+    };
     // Time is added for the physics steps that passed while playing, so a free fall split
     // by shoot phases adds up to the same rise as one in a single go.
-    if (_elapsedTime < _maxDuration) ShowProgress(endFogColor);
+    if (_elapsedTime < _maxDuration) showProgress();
     while (_elapsedTime < _maxDuration) {
         co_await engine::NextPhysicsStep();
         _elapsedTime += step;
-        ShowProgress(endFogColor);
+        showProgress();
     }
     // Done for good: a later Play (after a longer duration is set) may take up again.
     _isPlaying = false;
-}
-
-void Ground::ShowProgress(const engine::Color& endFogColor) {
-    // Only called with a positive duration: a zero one leaves the ground where it is.
-    const float progress = std::clamp(_elapsedTime / _maxDuration, 0.0f, 1.0f);
-    engine::Transform& transform = Owner().GetTransform();
-    engine::Vector3 position = transform.Position();
-    position.y = _startAltitude + (_maxAltitude - _startAltitude) * progress;
-    transform.SetPosition(position);
-    if (engine::SpriteRenderer* fog = _fakeFog.Get())
-        fog->SetColor(engine::LerpColor(_startFogColor, endFogColor, progress));
 }
 
 }  // namespace freefall

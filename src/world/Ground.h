@@ -41,7 +41,6 @@ protected:
 
 private:
     engine::Task Rising();
-    void ShowProgress(const engine::Color& endFogColor);
 
     float _elapsedTime = 0.0f;
     float _startAltitude = 0.0f;
