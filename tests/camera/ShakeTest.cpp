@@ -158,8 +158,10 @@ TEST_F(ShakeTest, TwoManagersLayerEachShakeOnceOntoTheCurrentManagersCamera) {
     EXPECT_EQ(ShakeSystem::Of(world).Target(), &other);
     EXPECT_EQ(other.Shakes().size(), 1u);  // the running shakes are shared
 
+    // The replaced manager takes its whole object, camera included, at the frame's end.
+    const engine::Ref<engine::Camera> replacedCamera(camera);
     world.StepFixed();
-    EXPECT_FALSE(camera.HasCustomWorldToCameraMatrix());
+    EXPECT_TRUE(!replacedCamera || !replacedCamera->HasCustomWorldToCameraMatrix());
     const engine::Transform& t = otherObject.GetTransform();
     const engine::Matrix4 otherView =
         glm::inverse(engine::TRS(t.Position(), t.Rotation(), engine::Vec3::One));
