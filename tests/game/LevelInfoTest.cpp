@@ -81,7 +81,7 @@ TEST_F(LevelInfoTest, PhasesRunInOrderThenTheEndingLogsAndShowsVictory) {
     StepSeconds(3.0);
     EXPECT_TRUE(Logged(log, "[LevelInfo] NO MORE PHASE IN STOCK"));
     EXPECT_FALSE(victory->IsDisplayed());
-    StepSeconds(3.0);  // 1 s + 0.75 s + 5 s after the ending began
+    StepSeconds(3.8);  // 1 s + 0.75 s + 5 s after the ending began
     EXPECT_TRUE(victory->IsDisplayed());
     EXPECT_FALSE(this->level->IsDisplayed());
 }
