@@ -133,11 +133,11 @@ engine::Task LevelInfo::LevelStarting() {
         player->OnDeath.Add(this, &LevelInfo::PlayerDied);
         _subscribedToDeath = true;
     } else {
-        engine::Log::Error("[LevelInfo] No player assigned: its death cannot end the level");
+        engine::Log::Warning("[LevelInfo] No player assigned: its death cannot end the level");
     }
     co_await engine::Wait(START_STEP_DELAY);
 
-    if (_LD == nullptr) engine::Log::Error("[LevelInfo] No level design assigned: the level has no phases");
+    if (_LD == nullptr) engine::Log::Warning("[LevelInfo] No level design assigned: the level has no phases");
     _fullDuration = _LD != nullptr ? _LD->FullDuration() : 0.0f;
     if (auto* menus = MenuManager()) HideMenu(menus->MenuList().BlackScreen());
     co_await engine::Wait(START_STEP_DELAY);
