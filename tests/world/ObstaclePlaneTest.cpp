@@ -67,6 +67,30 @@ TEST_F(ObstaclePlaneTest, ItPopsUpGrowsToItsSpotShootsAwayAndGoesBackToThePool) 
     EXPECT_EQ(Jets().Destroyed.Count(), 1u);
 }
 
+TEST_F(ObstaclePlaneTest, ItPopsUpBehindTheColumnAlongItsSpawnHeadingAndLeavesForwardAndUp) {
+    struct Case {
+        float yaw;
+        Vector3 popUp;
+        Vector3 forward;
+    };
+    for (const Case& c :
+         {Case{0.0f, {0.0f, -5.0f, -10.0f}, Vec3::Forward}, Case{90.0f, {-10.0f, -5.0f, 0.0f}, Vec3::Right},
+          Case{180.0f, {0.0f, -5.0f, 10.0f}, -Vec3::Forward}}) {
+        SceneObject* copy = pool.Create(jet, placed, Euler(Vector3{0.0f, c.yaw, 0.0f}));
+        ASSERT_NE(copy, nullptr);
+        world.StepFixed(1);
+        const double start = Now();
+        EXPECT_NEAR(Distance(copy->GetTransform().Position(), c.popUp), 0.0f, SLIDE_TOLERANCE)
+            << "yaw " << c.yaw;
+        StepUntil(start + 2.5);
+        const Vector3 leaving =
+            spot + (Vec3::Up + c.forward * 0.75f) * (ObstaclePlane::DISAPPEAR_SPEED * 0.5f);
+        EXPECT_NEAR(Distance(copy->GetTransform().Position(), leaving), 0.0f, 0.7f) << "yaw " << c.yaw;
+        StepUntil(start + 3.1);
+        EXPECT_FALSE(copy->ActiveSelf());
+    }
+}
+
 TEST_F(ObstaclePlaneTest, TheWarningShowsFromThePopUpAndHidesAtSixTenthsOfTheGrowth) {
     SceneObject& copy = Launch();
     const double start = Now();
