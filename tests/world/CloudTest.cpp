@@ -15,6 +15,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "foundation/Pool.h"
 #include "game/FogPhase.h"
+#include "game/LevelInfo.h"
 #include "world/Cloud.h"
 #include "world/CloudSpawner.h"
 
@@ -22,6 +23,7 @@ using namespace engine;
 using freefall::Cloud;
 using freefall::CloudSpawner;
 using freefall::FogPhase;
+using freefall::LevelInfo;
 using freefall::Pool;
 
 namespace {
@@ -169,13 +171,13 @@ TEST_F(CloudTest, OnlyAFogCloudWithAPhaseReactsToThePlayerAndFadesStandsStillThe
 
     player.GetTransform().SetPosition(ordinary->GetTransform().Position());
     StepSeconds(0.1);
-    EXPECT_TRUE(ordinary->GetComponent<SphereCollider>()->IsEnabled())
+    EXPECT_TRUE(ordinary->GetComponent<SphereCollider>()->Enabled())
         << "an ordinary cloud ignores the player";
     EXPECT_FALSE(ordinary->GetComponent<Cloud>()->IsFogging());
 
     player.GetTransform().SetPosition(fog->Owner().GetTransform().Position());
     StepSeconds(0.1);
-    EXPECT_FALSE(fog->Owner().GetComponent<SphereCollider>()->IsEnabled()) << "touched once";
+    EXPECT_FALSE(fog->Owner().GetComponent<SphereCollider>()->Enabled()) << "touched once";
     EXPECT_TRUE(fog->IsFogging());
     StepSeconds(0.7);  // 0.125 s, then a 0.5 s fade
     EXPECT_FALSE(fog->canMove);
@@ -185,6 +187,87 @@ TEST_F(CloudTest, OnlyAFogCloudWithAPhaseReactsToThePlayerAndFadesStandsStillThe
     EXPECT_FLOAT_EQ(fog->Owner().GetTransform().Position().y, height) << "standing still in the fog";
     StepSeconds(1.2);
     EXPECT_TRUE(fog->canMove);
+}
+
+// With the level run in a fog phase that doubles the clouds and makes them 1.5 times as
+// big, they come every 0.5 to 1 s; a player touching the fog cloud asks for the fog once.
+class CloudInFogTest : public CloudTest {
+protected:
+    CloudInFogTest() {
+        run = &world.CreateObject("Level").AddComponent<LevelInfo>();
+        phase = Phase(0.0f);
+        phase->SetCloudsNumberMultiplier(2.0f);
+        phase->SetCloudsSizeMultiplier(1.5f);
+        phase->SetFogDurationTime(6.0f);
+    }
+
+    SceneObject& MakePlayer() {
+        SceneObject& player = world.CreateObject("Player");
+        player.SetTag(Cloud::PLAYER_TAG);
+        player.GetTransform().SetPosition({0.0f, 500.0f, 0.0f});
+        player.AddComponent<Rigidbody>().SetKinematic(true);
+        player.AddComponent<SphereCollider>(0.5f);
+        return player;
+    }
+
+    LevelInfo* run = nullptr;
+    std::shared_ptr<FogPhase> phase;
+};
+
+TEST_F(CloudInFogTest, TouchingTheFogCloudStartsTheFogEffectOnceAndInFogCloudsComeTwiceAsOftenAndBigger) {
+    SceneObject& player = MakePlayer();
+    spawner->FogCloud(phase);
+    StepSeconds(0.1);
+    Cloud* fog = FirstAlive();
+    ASSERT_NE(fog, nullptr);
+    EXPECT_FALSE(run->IsFogEffectRunning());
+    player.GetTransform().SetPosition(fog->Owner().GetTransform().Position());
+    StepSeconds(0.1);
+    ASSERT_TRUE(run->IsFogEffectRunning());
+    EXPECT_TRUE(run->IsInFog());
+    EXPECT_EQ(run->FogPhase(), phase);
+    // Leaving and coming back does not ask again: the cloud's collider is off.
+    player.GetTransform().SetPosition({0.0f, 500.0f, 0.0f});
+    StepSeconds(0.1);
+    player.GetTransform().SetPosition(fog->Owner().GetTransform().Position());
+    StepSeconds(0.1);
+    EXPECT_FALSE(fog->Owner().GetComponent<SphereCollider>()->Enabled());
+
+    spawner->Play();
+    std::vector<double> made;
+    int inUse = pool.CopiesInUse();
+    const double until = Now() + 3.5;
+    while (Now() < until && run->IsInFog()) {
+        StepSeconds(FRAME);
+        if (pool.CopiesInUse() > inUse) {
+            made.push_back(Now());
+            inUse = pool.CopiesInUse();
+            Cloud* newest = Clouds()->Alive.back()->GetComponent<Cloud>();
+            EXPECT_GE(newest->TargetScale(), Cloud::SIZE_RANDOM_MIN * 1.5f);
+            EXPECT_LE(newest->TargetScale(), Cloud::SIZE_RANDOM_MAX * 1.5f);
+        }
+    }
+    ASSERT_GE(made.size(), 3u);
+    for (size_t i = 1; i < made.size(); ++i) {
+        EXPECT_GE(made[i] - made[i - 1], 0.5 - FRAME);
+        EXPECT_LE(made[i] - made[i - 1], 1.0 + FRAME);
+    }
+
+    // Its life ends while it stands in the fog; handed out again it starts over.
+    spawner->Stop();
+    StepSeconds(1.0);
+    ASSERT_FALSE(fog->Owner().ActiveSelf());
+    EXPECT_FALSE(fog->canMove);
+    SceneObject* again = nullptr;
+    for (int i = 0; i < 50 && again != &fog->Owner(); ++i) again = pool.Create(*cloudTemplate);
+    ASSERT_EQ(again, &fog->Owner());
+    EXPECT_TRUE(fog->canMove);
+    EXPECT_TRUE(fog->Owner().GetComponent<SphereCollider>()->Enabled());
+    EXPECT_TRUE(fog->_visual->ActiveSelf());
+    EXPECT_FALSE(fog->isCloudFog);
+    const Material* shown = fog->_visual->GetComponent<MeshRenderer>()->ActiveMaterial();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_FLOAT_EQ(shown->GetColor(Cloud::BASE_COLOR).a, 1.0f) << "the faded copy is dropped";
 }
 
 }  // namespace
