@@ -1,5 +1,6 @@
 #include "world/CorpseShower.h"
 
+#include "ambient/Rotator.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
@@ -8,7 +9,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "foundation/Pool.h"
 #include "game/LevelInfo.h"
-#include "ambient/Rotator.h"
 
 namespace freefall {
 
@@ -55,21 +55,26 @@ engine::Task CorpseShower::Showering() {
 
 void CorpseShower::MakeCorpse() {
     if (_points.empty() || _corpseTemplates.empty()) {
-        engine::Log::Error("CorpseShower '{0}': no corpse templates or no points; corpse skipped", Owner().Name());
+        engine::Log::Error("CorpseShower '{0}': no corpse templates or no points; corpse skipped",
+                           Owner().Name());
         return;
     }
     Pool* pool = GetPool();
     if (pool == nullptr) {
-        engine::Log::Error("CorpseShower '{0}': no pool to make corpses from; corpse skipped", Owner().Name());
+        engine::Log::Error("CorpseShower '{0}': no pool to make corpses from; corpse skipped",
+                           Owner().Name());
         return;
     }
     engine::Random& random = engine::Random::Shared();
-    const engine::SceneObject* point = _points[static_cast<size_t>(random.Range(0, static_cast<int>(_points.size())))].Get();
+    const engine::SceneObject* point =
+        _points[static_cast<size_t>(random.Range(0, static_cast<int>(_points.size())))].Get();
     const engine::Quaternion rotation = random.Rotation();
     engine::SceneObject* corpseTemplate =
-        _corpseTemplates[static_cast<size_t>(random.Range(0, static_cast<int>(_corpseTemplates.size())))].Get();
+        _corpseTemplates[static_cast<size_t>(random.Range(0, static_cast<int>(_corpseTemplates.size())))]
+            .Get();
     if (point == nullptr || corpseTemplate == nullptr) {
-        engine::Log::Error("CorpseShower '{0}': a corpse template or point is missing; corpse skipped", Owner().Name());
+        engine::Log::Error("CorpseShower '{0}': a corpse template or point is missing; corpse skipped",
+                           Owner().Name());
         return;
     }
     engine::SceneObject* corpse = pool->Create(*corpseTemplate, point->GetTransform().Position(), rotation);

@@ -107,8 +107,8 @@ engine::Task EnemiesJettison::Waving() {
     co_await engine::Wait(PLANE_DELAY);
     if (count == 0) {
         co_await engine::Wait(_phase->Duration);
-        const LevelInfo* level = LevelInfo::Instance();
-        if (level != nullptr && level->SwitchOnAllEnemiesDied()) LevelInfo::Instance()->SwitchNextPhase();
+        LevelInfo* level = LevelInfo::Instance();
+        if (level != nullptr && level->SwitchOnAllEnemiesDied()) level->SwitchNextPhase();
         co_return;
     }
 

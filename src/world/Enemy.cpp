@@ -73,7 +73,8 @@ engine::Task Enemy::ScalingIn() {
     const double step = GetWorld().GetTime().PhysicsStepLength();
     if (SCALE_IN_TIME > 0.0f) {
         for (double elapsed = 0.0; elapsed < SCALE_IN_TIME; elapsed += step) {
-            const float scale = engine::Clamp01(_scaleCurve.Evaluate(static_cast<float>(elapsed / SCALE_IN_TIME)));
+            const float scale =
+                engine::Clamp01(_scaleCurve.Evaluate(static_cast<float>(elapsed / SCALE_IN_TIME)));
             transform.SetLocalScale(engine::Vector3(scale));
             co_await engine::NextPhysicsStep();
             if (!held) co_return;
@@ -90,7 +91,8 @@ void Enemy::OnPhysicsStep() {
     engine::Vector3 toPlayer = target - MidPosition();
     // Closer than a unit the approach slows down in proportion.
     if (engine::SqrMagnitude(toPlayer) > 1.0f) toPlayer = engine::Normalized(toPlayer);
-    const engine::Vector3 move = toPlayer * (_gravityForce * static_cast<float>(GetWorld().GetTime().PhysicsStepLength()));
+    const engine::Vector3 move =
+        toPlayer * (_gravityForce * static_cast<float>(GetWorld().GetTime().PhysicsStepLength()));
     engine::Rigidbody* body = Body();
     const engine::Vector3 position = (body != nullptr ? body->Position() : GetTransform().Position()) + move;
     if (body != nullptr) {

@@ -9,7 +9,8 @@ namespace freefall {
 
 void EnemyAnimatorController::OnEnable() {
     if (engine::Animator* animator = _animator.Get()) {
-        animator->SetFloat(FALL_SPEED, engine::Random::Shared().Range(_fallSpeedBounds.x, _fallSpeedBounds.y));
+        animator->SetFloat(FALL_SPEED,
+                           engine::Random::Shared().Range(_fallSpeedBounds.x, _fallSpeedBounds.y));
         animator->SetEnabled(true);
     }
     if (engine::Animator* shapes = _blendShapesAnimator.Get()) {

@@ -52,7 +52,8 @@ engine::Task EnemySpawner::Spawning() {
             continue;
         }
         if (UsingOldPhase) {
-            const ShootingPhase::ShootPhaseElement* element = _shootingPhase ? _shootingPhase->NextElement() : nullptr;
+            const ShootingPhase::ShootPhaseElement* element =
+                _shootingPhase ? _shootingPhase->NextElement() : nullptr;
             if (element == nullptr) break;
             const EEnemyType type = element->EnemyType;
             const float delay = element->RollDelay();
@@ -84,14 +85,15 @@ void EnemySpawner::MakeEnemy(EEnemyType type) {
     }
     Pool* pool = GetPool();
     if (pool == nullptr || _spawnPoints.empty()) {
-        engine::Log::Error("EnemySpawner '{0}': no pool or spawn point to make enemies; skipped", Owner().Name());
+        engine::Log::Error("EnemySpawner '{0}': no pool or spawn point to make enemies; skipped",
+                           Owner().Name());
         return;
     }
     engine::Random& random = engine::Random::Shared();
-    const engine::SceneObject* point = _spawnPoints[static_cast<size_t>(
-                                                        random.Range(0, static_cast<int>(_spawnPoints.size())))]
-                                           .Get();
-    const engine::Vector3 position = point != nullptr ? point->GetTransform().Position() : GetTransform().Position();
+    const engine::SceneObject* point =
+        _spawnPoints[static_cast<size_t>(random.Range(0, static_cast<int>(_spawnPoints.size())))].Get();
+    const engine::Vector3 position =
+        point != nullptr ? point->GetTransform().Position() : GetTransform().Position();
     const engine::Quaternion rotation = engine::AngleAxis(random.Range(0.0f, 360.0f), engine::Vec3::Up);
     engine::SceneObject* copy = pool->Create(*enemyTemplate, position, rotation);
     Enemy* enemy = copy != nullptr ? copy->GetComponent<Enemy>() : nullptr;

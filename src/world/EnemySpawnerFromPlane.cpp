@@ -27,8 +27,8 @@ bool IsSet(const engine::Vector3& point) {
 }
 
 bool EraseEnemy(std::vector<engine::Ref<Enemy>>& list, const Enemy& enemy) {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&](const engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
     if (found == list.end()) return false;
     list.erase(found);
     return true;
@@ -72,17 +72,21 @@ engine::Task EnemySpawnerFromPlane::Spawning() {
     while (_isPlaying) {
         if (!spawningPositionPoints.empty() &&
             engine::SqrMagnitude(GetTransform().Position() - spawningPositionPoints.front()) <= 1.0f) {
-            const ShootPhase::ShootPhaseElement* element = _shootPhase ? _shootPhase->GetElement(index) : nullptr;
+            const ShootPhase::ShootPhaseElement* element =
+                _shootPhase ? _shootPhase->GetElement(index) : nullptr;
             if (element == nullptr) break;
             const auto typeIndex = static_cast<size_t>(element->EnemyType);
-            const engine::Ref<engine::SceneObject> enemyTemplate =
-                typeIndex < _enemyTemplates.size() ? _enemyTemplates[typeIndex] : engine::Ref<engine::SceneObject>();
+            const engine::Ref<engine::SceneObject> enemyTemplate = typeIndex < _enemyTemplates.size()
+                                                                       ? _enemyTemplates[typeIndex]
+                                                                       : engine::Ref<engine::SceneObject>();
             engine::Random& random = engine::Random::Shared();
             const engine::SceneObject* point =
-                _spawnPoints[static_cast<size_t>(random.Range(0, static_cast<int>(_spawnPoints.size())))].Get();
+                _spawnPoints[static_cast<size_t>(random.Range(0, static_cast<int>(_spawnPoints.size())))]
+                    .Get();
             const engine::Vector3 position =
                 point != nullptr ? point->GetTransform().Position() : GetTransform().Position();
-            const engine::Quaternion rotation = engine::AngleAxis(random.Range(0.0f, 360.0f), engine::Vec3::Up);
+            const engine::Quaternion rotation =
+                engine::AngleAxis(random.Range(0.0f, 360.0f), engine::Vec3::Up);
             const float earliest = element->Delay * static_cast<float>(index);
             const float delay = random.Range(earliest, earliest + 1.0f) * 0.75f;
             StartTask(SpawnEnemy(delay, enemyTemplate, position, rotation));
@@ -121,8 +125,9 @@ bool EnemySpawnerFromPlane::IsVisibleOnCamera() {
     spawningPositionPoints.clear();
     const int count = _shootPhase ? _shootPhase->nbrElements() : 0;
     for (int i = 1; i <= count; ++i) {
-        spawningPositionPoints.push_back(engine::LerpUnclamped(firstVisiblePosition, calculatedLastPosition,
-                                                               static_cast<float>(i) / static_cast<float>(count + 1)));
+        spawningPositionPoints.push_back(
+            engine::LerpUnclamped(firstVisiblePosition, calculatedLastPosition,
+                                  static_cast<float>(i) / static_cast<float>(count + 1)));
     }
     return true;
 }
@@ -131,19 +136,21 @@ engine::Task EnemySpawnerFromPlane::SpawnEnemy(float delay, engine::Ref<engine::
                                                engine::Vector3 position, engine::Quaternion rotation) {
     co_await engine::Wait(delay);
     if (!enemyTemplate) {
-        engine::Log::Error("EnemySpawnerFromPlane '{0}': no enemy template for the element; skipped", Owner().Name());
+        engine::Log::Error("EnemySpawnerFromPlane '{0}': no enemy template for the element; skipped",
+                           Owner().Name());
         co_return;
     }
     Pool* pool = GetPool();
     if (pool == nullptr) {
-        engine::Log::Error("EnemySpawnerFromPlane '{0}': no pool to make enemies from; skipped", Owner().Name());
+        engine::Log::Error("EnemySpawnerFromPlane '{0}': no pool to make enemies from; skipped",
+                           Owner().Name());
         co_return;
     }
     engine::SceneObject* copy = pool->Create(*enemyTemplate, position, rotation);
     Enemy* enemy = copy != nullptr ? copy->GetComponent<Enemy>() : nullptr;
     if (enemy == nullptr) {
-        engine::Log::Error("EnemySpawnerFromPlane '{0}': template '{1}' has no Enemy; skipped", Owner().Name(),
-                           enemyTemplate->Name());
+        engine::Log::Error("EnemySpawnerFromPlane '{0}': template '{1}' has no Enemy; skipped",
+                           Owner().Name(), enemyTemplate->Name());
         co_return;
     }
     CurrentEnemies.emplace_back(enemy);

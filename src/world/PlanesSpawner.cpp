@@ -91,7 +91,8 @@ engine::Task PlanesSpawner::Passing() {
     engine::Transform& transform = plane->GetTransform();
     if (_planeModelScale) _planeModelScale->GetTransform().SetLocalScale(engine::Vec3::One);
     transform.SetLocalPosition(start);
-    if (engine::SqrMagnitude(end - start) > 0.0f) transform.SetLocalRotation(engine::LookRotation(end - start));
+    if (engine::SqrMagnitude(end - start) > 0.0f)
+        transform.SetLocalRotation(engine::LookRotation(end - start));
 
     const double step = GetWorld().GetTime().PhysicsStepLength();
     for (double elapsed = 0.0; elapsed < duration; elapsed += step) {
@@ -108,7 +109,8 @@ engine::Task PlanesSpawner::Passing() {
 
     const double straight = random.Range(_planeDelayBounds.x, _planeDelayBounds.y);
     for (double elapsed = 0.0; elapsed < straight; elapsed += step) {
-        transform.SetPosition(transform.Position() + transform.Forward() * (speed * static_cast<float>(step)));
+        transform.SetPosition(transform.Position() +
+                              transform.Forward() * (speed * static_cast<float>(step)));
         co_await engine::NextPhysicsStep();
         if (!plane) co_return;
     }
