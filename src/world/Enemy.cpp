@@ -94,7 +94,8 @@ void Enemy::OnPhysicsStep() {
     const engine::Vector3 move =
         toPlayer * (_gravityForce * static_cast<float>(GetWorld().GetTime().PhysicsStepLength()));
     engine::Rigidbody* body = Body();
-    const engine::Vector3 position = (body != nullptr ? body->Position() : GetTransform().Position()) + move;
+    // The transform, not the body: the pool places a copy after the body has woken where the template was.
+    const engine::Vector3 position = GetTransform().Position() + move;
     if (body != nullptr) {
         body->MovePosition(position);
     } else {

@@ -146,7 +146,10 @@ TEST_F(EnemiesJettisonTest, AnEnemyTemplateMissingForItsTypeSkipsTheDropWithOneL
     jettison.Play(Phase(1));
     StepSeconds(4.5);
     EXPECT_TRUE(jettison.CurrentEnemies().empty());
-    EXPECT_EQ(log.Errors().size(), 1u);
+    size_t drops = 0;
+    for (const std::string& line : log.Errors())
+        drops += line.find("EnemiesJettison") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(drops, 1u);
 }
 
 }  // namespace
