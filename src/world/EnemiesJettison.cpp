@@ -21,8 +21,8 @@ engine::Vector3 PositionOf(const engine::Ref<engine::SceneObject>& object) {
 
 template <class List>
 bool EraseEnemy(List& list, const Enemy& enemy) {
-    const auto found =
-        std::find_if(list.begin(), list.end(), [&](const engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
+    const auto found = std::find_if(list.begin(), list.end(),
+                                    [&](const engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
     if (found == list.end()) return false;
     list.erase(found);
     return true;
@@ -66,7 +66,8 @@ void EnemiesJettison::DropPoints(const engine::Vector3& from, const engine::Vect
         return;
     }
     for (int i = 0; i < count; ++i) {
-        points.push_back(engine::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(count - 1)));
+        points.push_back(
+            engine::LerpUnclamped(from, to, static_cast<float>(i) / static_cast<float>(count - 1)));
     }
 }
 
@@ -151,13 +152,14 @@ void EnemiesJettison::SpawnNextEnemy(const engine::Vector3& point) {
     if (element == nullptr) return;
     engine::SceneObject* enemyTemplate = TemplateFor(element->EnemyType);
     if (enemyTemplate == nullptr) {
-        engine::Log::Error("EnemiesJettison '{0}': no enemy template for type {1}; drop skipped", Owner().Name(),
-                           static_cast<int>(element->EnemyType));
+        engine::Log::Error("EnemiesJettison '{0}': no enemy template for type {1}; drop skipped",
+                           Owner().Name(), static_cast<int>(element->EnemyType));
         return;
     }
     Pool* pool = GetPool();
     if (pool == nullptr) {
-        engine::Log::Error("EnemiesJettison '{0}': no pool to make enemies from; drop skipped", Owner().Name());
+        engine::Log::Error("EnemiesJettison '{0}': no pool to make enemies from; drop skipped",
+                           Owner().Name());
         return;
     }
     engine::Random& random = engine::Random::Shared();
