@@ -59,6 +59,26 @@ engine::TaskHandle& AudioController::ChangeTask(TrackType type) {
     return type == TrackType::Ambient ? _currentAmbientTask : _currentMusicTask;
 }
 
+namespace {
+
+// The one of a channel's three members that `type` names; null for no channel.
+template <class T>
+T* OfChannel(TrackType type, T& music, T& ambient, T& sfx) {
+    switch (type) {
+        case TrackType::Music:
+            return &music;
+        case TrackType::Ambient:
+            return &ambient;
+        case TrackType::SFX:
+            return &sfx;
+        case TrackType::None:
+            break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 float AudioController::FadeDuration(TrackType type) const {
     if (type == TrackType::Music) return _musicFadeDuration;
     if (type == TrackType::Ambient) return _ambientFadeDuration;
@@ -66,45 +86,15 @@ float AudioController::FadeDuration(TrackType type) const {
 }
 
 float* AudioController::ChannelVolume(TrackType type) {
-    switch (type) {
-        case TrackType::Music:
-            return &_musicVolume;
-        case TrackType::Ambient:
-            return &_ambientVolume;
-        case TrackType::SFX:
-            return &_sfxVolume;
-        case TrackType::None:
-            break;
-    }
-    return nullptr;
+    return OfChannel(type, _musicVolume, _ambientVolume, _sfxVolume);
 }
 
 float* AudioController::SavedVolumeOf(TrackType type) {
-    switch (type) {
-        case TrackType::Music:
-            return &_saveMusicVolume;
-        case TrackType::Ambient:
-            return &_saveAmbientVolume;
-        case TrackType::SFX:
-            return &_saveSfxVolume;
-        case TrackType::None:
-            break;
-    }
-    return nullptr;
+    return OfChannel(type, _saveMusicVolume, _saveAmbientVolume, _saveSfxVolume);
 }
 
 bool* AudioController::MutedFlag(TrackType type) {
-    switch (type) {
-        case TrackType::Music:
-            return &_isMusicMuted;
-        case TrackType::Ambient:
-            return &_isAmbientMuted;
-        case TrackType::SFX:
-            return &_isSfxMuted;
-        case TrackType::None:
-            break;
-    }
-    return nullptr;
+    return OfChannel(type, _isMusicMuted, _isAmbientMuted, _isSfxMuted);
 }
 
 engine::TaskHandle* AudioController::VolumeTask(TrackType type) {
