@@ -10,6 +10,7 @@
 #include "foundation/Pool.h"
 #include "game/LevelInfo.h"
 #include "world/Enemy.h"
+#include "world/EnemyLists.h"
 
 namespace freefall {
 
@@ -17,15 +18,6 @@ namespace {
 
 engine::Vector3 PositionOf(const engine::Ref<engine::SceneObject>& object) {
     return object ? object->GetTransform().Position() : engine::Vec3::Zero;
-}
-
-template <class List>
-bool EraseEnemy(List& list, const Enemy& enemy) {
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
-    if (found == list.end()) return false;
-    list.erase(found);
-    return true;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "foundation/Pool.h"
 #include "game/LevelInfo.h"
 #include "world/Enemy.h"
+#include "world/EnemyLists.h"
 
 namespace freefall {
 
@@ -24,11 +25,7 @@ EnemySpawner::EnemySpawner(const EnemySpawner& other)
       _renderer(other._renderer) {}
 
 void EnemySpawner::Play() {
-    if (_spawnPoints.empty()) _spawnPoints.emplace_back(&Owner());
-    if (!_renderer) {
-        engine::MeshRenderer* own = GetComponent<engine::MeshRenderer>();
-        _renderer = own != nullptr ? own : &Owner().AddComponent<engine::MeshRenderer>();
-    }
+    UseOwnObjectWhereUnset(Owner(), _spawnPoints, _renderer);
     StopTask(_spawner);
     _spawner = StartTask(Spawning());
 }

@@ -12,6 +12,7 @@
 #include "foundation/Pool.h"
 #include "game/LevelInfo.h"
 #include "world/Enemy.h"
+#include "world/EnemyLists.h"
 
 namespace freefall {
 
@@ -24,14 +25,6 @@ bool InSeenBand(const engine::Vector3& viewport) {
 
 bool IsSet(const engine::Vector3& point) {
     return point != engine::Vec3::Zero;
-}
-
-bool EraseEnemy(std::vector<engine::Ref<Enemy>>& list, const Enemy& enemy) {
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const engine::Ref<Enemy>& e) { return e.Get() == &enemy; });
-    if (found == list.end()) return false;
-    list.erase(found);
-    return true;
 }
 
 }  // namespace
@@ -47,11 +40,7 @@ void EnemySpawnerFromPlane::Play() {
     firstVisiblePosition = engine::Vec3::Zero;
     lastVisiblePosition = engine::Vec3::Zero;
     calculatedLastPosition = engine::Vec3::Zero;
-    if (_spawnPoints.empty()) _spawnPoints.emplace_back(&Owner());
-    if (!_renderer) {
-        engine::MeshRenderer* own = GetComponent<engine::MeshRenderer>();
-        _renderer = own != nullptr ? own : &Owner().AddComponent<engine::MeshRenderer>();
-    }
+    UseOwnObjectWhereUnset(Owner(), _spawnPoints, _renderer);
     StopTask(_spawner);
     _spawner = StartTask(Spawning());
 }
