@@ -10,7 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libsqlite3-dev libsodium-dev libsecret-1-dev libstb-dev
   libspdlog-dev libfmt-dev libcli11-dev libimgui-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format fonts-dejavu-core xvfb
+  clang-format fonts-dejavu-core fonts-comfortaa xvfb
   "$@"
 )
 
