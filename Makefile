@@ -47,16 +47,20 @@ build: deps
 test: build
 	cd $(BUILD_DIR) && ALSOFT_DRIVERS=null ctest --output-on-failure -j $(JOBS)
 
+# The sanitizer build runs the suite as a few GoogleTest shards side by side rather than one
+# process per test: the sanitizers' start-up is paid once per shard (ASAN_SHARDS of them).
 # LeakSanitizer's tracer crashes at exit beside a full set of llvmpipe render threads
-# (one per core) when CTest runs a GL test alone; two threads are enough for the tests.
+# (one per core) when a GL test runs; two threads are enough for the tests.
+ASAN_SHARDS ?= $(shell echo $$(( $(JOBS) * 2 )))
+ASAN_ENV = ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-asan: deps
 	$(call configure,$(ASAN_DIR),asan)
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target freefall_tests
-	cd $(ASAN_DIR) && ALSOFT_DRIVERS=null LP_NUM_THREADS=2 \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_DIR) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^fuzz_replay[.]'
+	cd $(ASAN_DIR) && $(ASAN_ENV) bash $(CURDIR)/scripts/run-test-shards.sh ./freefall_tests $(ASAN_SHARDS)
 
 release: deps
 	$(call configure,$(RELEASE_DIR),release)
