@@ -204,6 +204,13 @@ void EnemiesJettison::RemoveAllCorpses() {
 void EnemiesJettison::OnDisable() {
     StopTask(_waver);
     _pendingDrops = 0;
+    // Taken out of the member first: ForceDestruction drops the enemy's OnDeath listeners.
+    std::vector<engine::Ref<Enemy>> living;
+    living.swap(_currentEnemies);
+    for (const engine::Ref<Enemy>& ref : living) {
+        if (Enemy* enemy = ref.Get()) enemy->ForceDestruction();
+    }
+    RemoveAllCorpses();
 }
 
 engine::SceneObject* EnemiesJettison::TemplateFor(EEnemyType type) const {

@@ -75,6 +75,9 @@ public:
     int PendingDrops() const { return _pendingDrops; }
 
 protected:
+    // Ends the wave and hands its enemies, living and dead, back to the pool: the pool may
+    // outlive this level (one in the boot scene does), and they must not go on into the
+    // next attempt.
     void OnDisable() override;
 
 private:

@@ -25,7 +25,7 @@ engine::SceneObject* ObstacleSpawner::TemplateFor(EObstacleType type) const {
     return _planeTemplates[index].Get();
 }
 
-void ObstacleSpawner::Play(float delay) {
+void ObstacleSpawner::TakeBackPlanes() {
     Pool* pool = GetPool();
     // Taken out of the member first: handing a plane back may reach RemovePlane.
     std::vector<engine::Ref<ObstaclePlane>> planes;
@@ -36,9 +36,13 @@ void ObstacleSpawner::Play(float delay) {
         plane->OnRemoved.Remove(this, &ObstacleSpawner::RemovePlane);
         if (pool != nullptr) pool->Remove(plane->Owner());
     }
-    // Reuse the old list's storage for the new run.
+    // Reuse the old list's storage for the next run.
     planes.clear();
     _currentPlanes.swap(planes);
+}
+
+void ObstacleSpawner::Play(float delay) {
+    TakeBackPlanes();
     StopTask(_spawner);
     _isPlaying = true;
     _spawner = StartTask(Spawning(delay));
@@ -68,6 +72,7 @@ void ObstacleSpawner::RemovePlane(ObstaclePlane& plane) {
 void ObstacleSpawner::OnDisable() {
     _isPlaying = false;
     StopTask(_spawner);
+    TakeBackPlanes();
 }
 
 engine::Task ObstacleSpawner::Spawning(float delay) {

@@ -46,9 +46,13 @@ public:
     const std::vector<engine::Ref<ObstaclePlane>>& CurrentPlanes() const { return _currentPlanes; }
 
 protected:
+    // Stops spawning and takes back every plane still out, those left in the sky by
+    // StopWithoutPausing too: the pool may outlive this level (one in the boot scene does).
     void OnDisable() override;
 
 private:
+    // Hands every plane of _currentPlanes back to the pool and empties it.
+    void TakeBackPlanes();
     engine::Task Spawning(float delay);
     engine::SceneObject* TemplateFor(EObstacleType type) const;
     Pool* GetPool();

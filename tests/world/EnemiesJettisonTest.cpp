@@ -138,6 +138,35 @@ TEST_F(EnemiesJettisonTest, RemoveAllCorpsesHandsEveryCorpseBackOnceAndLeavesThe
     EXPECT_EQ(Enemies().Alive.size(), 1u);
 }
 
+// The pool may outlive the level (one in the boot scene does): the level going away must
+// not leave its enemies homing in on the next attempt's player.
+TEST_F(EnemiesJettisonTest, GoingAwayWithItsLevelHandsTheWaveLivingAndDeadBackToThePool) {
+    level._switchOnAllEnemiesDied = true;
+    jettison.Play(Phase(3));
+    StepSeconds(1.0 + 1.6);
+    ASSERT_EQ(jettison.CurrentEnemies().size(), 2u);
+    ASSERT_EQ(jettison.PendingDrops(), 1);
+    int destructions = 0;
+    for (const Ref<Enemy>& enemy : jettison.CurrentEnemies())
+        enemy->OnDestruction.Add([&](Enemy&) { ++destructions; });
+    Kill(jettison.CurrentEnemies()[0]);
+    ASSERT_EQ(jettison.CurrentCorpses().size(), 1u);
+
+    jettison.Owner().SetActive(false);
+    EXPECT_TRUE(jettison.CurrentEnemies().empty());
+    EXPECT_TRUE(jettison.CurrentCorpses().empty());
+    EXPECT_EQ(jettison.PendingDrops(), 0);
+    EXPECT_EQ(destructions, 2);
+    EXPECT_EQ(Enemies().Alive.size(), 0u);
+    EXPECT_EQ(Enemies().Destroyed.Count(), 2u);
+    EXPECT_FALSE(level.IsSwitchPending()) << "handing the wave back is no clearing of it";
+
+    StepSeconds(10.0);
+    EXPECT_EQ(destructions, 2) << "nothing comes back or goes twice";
+    EXPECT_EQ(Enemies().Alive.size(), 0u);
+    EXPECT_EQ(Enemies().NextIndex(), 2) << "no drop after the wave went";
+}
+
 TEST_F(EnemiesJettisonTest, AnEnemyTemplateMissingForItsTypeSkipsTheDropWithOneLine) {
     jettison._enemyTemplates.clear();
     LogCapture log;

@@ -181,4 +181,31 @@ TEST_F(ObstacleSpawnerTest, StoppingWithoutPausingLeavesThePlanesInTheSkyUntilTh
     EXPECT_EQ(Alive(jet), 0u);
 }
 
+// The pool may outlive the level (one in the boot scene does): the level going away must
+// not leave planes hanging in the next attempt's sky.
+TEST_F(ObstacleSpawnerTest, GoingAwayWithItsLevelTakesBackThePlanesLeftInTheSky) {
+    SetJets({0.5f, 5.0f});
+    const double start = Now();
+    spawner.Play(0.0f);
+    StepUntil(start + 0.6);
+    ASSERT_EQ(spawner.CurrentPlanes().size(), 2u);
+    SceneObject& left = spawner.CurrentPlanes()[0]->Owner();
+    SceneObject& flying = spawner.CurrentPlanes()[1]->Owner();
+    StepUntil(start + 1.0);
+    spawner.StopWithoutPausing();
+    StepUntil(start + 3.2);
+    ASSERT_TRUE(left.ActiveSelf());
+    ASSERT_FALSE(PlaneOf(left).IsFlying()) << "the first has finished its exit and stays";
+    ASSERT_TRUE(PlaneOf(flying).IsFlying());
+
+    spawner.Owner().SetActive(false);
+    EXPECT_TRUE(spawner.CurrentPlanes().empty());
+    EXPECT_FALSE(left.ActiveSelf());
+    EXPECT_FALSE(flying.ActiveSelf());
+    EXPECT_EQ(Alive(jet), 0u);
+    EXPECT_EQ(Queued(jet), 2u);
+    StepUntil(start + 6.0);
+    EXPECT_EQ(Queued(jet), 2u) << "handed back once";
+}
+
 }  // namespace
