@@ -45,7 +45,17 @@ void CloudSpawner::Stop() {
 }
 
 void CloudSpawner::OnDisable() {
-    // Deactivation ends the tasks; nothing else to let go.
+    // Deactivation ends the tasks, so a fog cloud still waiting for its delay would stay
+    // out of the pool for good (the pool outlives the level): hand those back now.
+    std::vector<engine::Ref<Cloud>> waiting;
+    waiting.swap(m_waitingFogClouds);
+    Pool* pool = GetPool();
+    for (const engine::Ref<Cloud>& reference : waiting) {
+        Cloud* cloud = reference.Get();
+        if (cloud == nullptr || !cloud->isCloudFog || cloud->Owner().ActiveSelf()) continue;
+        cloud->isCloudFog = false;
+        if (pool != nullptr) pool->Remove(cloud->Owner());
+    }
 }
 
 void CloudSpawner::OnUpdate() {
@@ -102,12 +112,14 @@ void CloudSpawner::FogCloud(std::shared_ptr<FogPhase> phase) {
     transform.SetLocalScale(engine::Vector3{0.0f});
     copy->SetActive(false);
     const float delay = cloud->FogPhase ? cloud->FogPhase->DelayBeforeCloud() : 0.0f;
+    m_waitingFogClouds.emplace_back(cloud);
     StartTask(ActivatingFogCloud(engine::Ref<Cloud>(cloud), delay));
 }
 
 engine::Task CloudSpawner::ActivatingFogCloud(engine::Ref<Cloud> cloud, float delay) {
     if (Cloud* marked = cloud.Get()) marked->isCloudFog = true;
     co_await engine::Wait(delay);
+    std::erase(m_waitingFogClouds, cloud);
     // Taken back to the pool (and perhaps handed out again) meanwhile: not ours to wake.
     Cloud* waiting = cloud.Get();
     if (waiting == nullptr || !waiting->isCloudFog || waiting->Owner().ActiveSelf()) co_return;

@@ -54,6 +54,8 @@ private:
 
     engine::TaskHandle _spawner;
     engine::Ref<Pool> m_pool;
+    // Fog clouds taken from the pool and switched off until their phase's delay is over.
+    std::vector<engine::Ref<Cloud>> m_waitingFogClouds;
 };
 
 }  // namespace freefall

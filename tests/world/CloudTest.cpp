@@ -152,6 +152,19 @@ TEST_F(CloudTest, AFogCloudWaitsItsPhasesDelayOnTheVerticalThroughTheOriginAndGr
     EXPECT_FALSE(cloud->isCloudFog) << "its next use is an ordinary cloud";
 }
 
+TEST_F(CloudTest, AFogCloudStillWaitingWhenItsSpawnerGoesAwayIsHandedBackToThePool) {
+    spawner->FogCloud(Phase(3.0f));
+    Cloud* cloud = FirstAlive();
+    ASSERT_NE(cloud, nullptr);
+    StepSeconds(1.0);
+    spawner->Owner().SetActive(false);  // the level unloads; the pool lives on
+    EXPECT_EQ(pool.CopiesInUse(), 0);
+    EXPECT_EQ(Clouds()->Destroyed.Count(), 1u);
+    EXPECT_FALSE(cloud->isCloudFog);
+    StepSeconds(3.0);
+    EXPECT_FALSE(cloud->Owner().ActiveSelf()) << "the stopped delay never wakes it";
+}
+
 TEST_F(CloudTest, OnlyAFogCloudWithAPhaseReactsToThePlayerAndFadesStandsStillThenMovesOn) {
     SceneObject& player = world.CreateObject("Player");
     player.SetTag(Cloud::PLAYER_TAG);
