@@ -18,6 +18,11 @@ namespace freefall {
 using namespace engine;
 
 SceneObject& SkydiverTemplate::Build(World& world, std::string name, const SkydiverTemplateOptions& options) {
+    return Describe(world, std::move(name), options).Build();
+}
+
+TemplateBuilder SkydiverTemplate::Describe(World& world, std::string name,
+                                           const SkydiverTemplateOptions& options) {
     auto material = std::make_shared<Material>("Lit");
     material->SetName(name);
     float height = options.height;
@@ -46,8 +51,7 @@ SceneObject& SkydiverTemplate::Build(World& world, std::string name, const Skydi
         .Do([height, ragdoll](SceneObject& root) {
             const std::vector<RagdollBoneSpec> table = HumanoidRagdoll::Table(height);
             RagdollBuilder::Build(root, table, ragdoll);
-        })
-        .Build();
+        });
 }
 
 }  // namespace freefall

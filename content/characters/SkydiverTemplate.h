@@ -7,6 +7,7 @@
 #include <string>
 
 #include "content/characters/HumanoidMeshBuilder.h"
+#include "engine/authoring/TemplateBuilder.h"
 
 namespace engine {
 class SceneObject;
@@ -25,6 +26,10 @@ class SkydiverTemplate {
 public:
     static engine::SceneObject& Build(engine::World& world, std::string name,
                                       const SkydiverTemplateOptions& options = {});
+    // The same character as a description, for a template that carries it inside a larger
+    // tree or adds parts of its own to it before building.
+    static engine::TemplateBuilder Describe(engine::World& world, std::string name,
+                                            const SkydiverTemplateOptions& options = {});
 };
 
 }  // namespace freefall

@@ -3,12 +3,17 @@
 #include "ambient/Rotator.h"
 #include "devtools/Tessiv.h"
 #include "player/HealthBar.h"
+#include "player/Player.h"
+#include "player/Shoot.h"
+#include "player/Weapon.h"
 
 namespace Tessiv {
 
 void RegisterGameMarks() {
     using freefall::HealthBar;
+    using freefall::Player;
     using freefall::Rotator;
+    using freefall::Shoot;
 
     DescribeEnum<Rotator::Axis>("Axis",
                                 {{"X", Rotator::Axis::X}, {"Y", Rotator::Axis::Y}, {"Z", Rotator::Axis::Z}});
@@ -26,6 +31,24 @@ void RegisterGameMarks() {
                 Param("value", 1.0f))
         .Method("Show", &HealthBar::Show, Command("Fades the bar in"))
         .Method("Hide", &HealthBar::Hide, Command("Fades the bar out"));
+
+    // How far and how briskly the body wanders while aiming.
+    Mark<Player>()
+        .Field("_moveNoiseFactor", &Player::_moveNoiseFactor)
+        .Field("_moveNoiseDurationBounds", &Player::_moveNoiseDurationBounds);
+
+    // The rate lives on the gun's weapon asset, shared by every gun that fires it.
+    Mark<Shoot>().Property<float>(
+        "Firerate",
+        [](const Shoot& shoot) {
+            return shoot.GetWeapon() != nullptr ? shoot.GetWeapon()->Firerate() : 0.0f;
+        },
+        [](Shoot& shoot, const float& rate) {
+            if (shoot._weapon == nullptr || !(rate >= 0.0f)) return false;
+            shoot._weapon->SetFirerate(rate);
+            return true;
+        },
+        Command(0.0f, 20.0f));
 }
 
 }  // namespace Tessiv

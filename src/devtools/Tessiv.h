@@ -9,7 +9,8 @@
 //                 Tessiv::Param("speed", 1.0f));                             // default argument
 //
 // Fields are data members (bool, integers, floats, std::string, enumerations described with
-// DescribeEnum, Vector2, Vector3; other types are listed and reported as unsupported). Methods
+// DescribeEnum, Vector2, Vector3; other types are listed and reported as unsupported), or values
+// reached through the component with Property(name, get, set). Methods
 // name every parameter with Param(name) or Param(name, default); a default must convert to the
 // parameter's type. Registering from outside the class reaches public members only; a class can
 // mark its private methods from one of its own static functions. Marking the same name again
@@ -226,6 +227,25 @@ public:
                            [member](engine::Component& component, const FieldValue& value) {
                                T* target = dynamic_cast<T*>(&component);
                                return target != nullptr && FromFieldValue<M>(value, target->*member);
+                           }};
+        Replace(m_table.fields, FieldReference{std::move(name), std::move(command), std::move(access)});
+        return *this;
+    }
+
+    // A value the component reaches rather than holds (a setting of a shared asset it uses,
+    // say): `get` reads it, `set` writes it and says whether it could. Edited like a field.
+    template <class M>
+    Marks& Property(std::string name, std::function<M(const T&)> get, std::function<bool(T&, const M&)> set,
+                    Command command = {}) {
+        FieldAccess access{[get](const engine::Component& component) -> FieldValue {
+                               const T* target = dynamic_cast<const T*>(&component);
+                               return target != nullptr ? ToFieldValue<M>(get(*target)) : FieldValue{};
+                           },
+                           [set](engine::Component& component, const FieldValue& value) {
+                               T* target = dynamic_cast<T*>(&component);
+                               M converted{};
+                               return target != nullptr && FromFieldValue<M>(value, converted) &&
+                                      set(*target, converted);
                            }};
         Replace(m_table.fields, FieldReference{std::move(name), std::move(command), std::move(access)});
         return *this;

@@ -113,6 +113,28 @@ void Player::OnStart() {
     }
 }
 
+void Player::OnEnable() {
+    // A player handed out again (from a pool, say) starts a new life: in Init, at full
+    // health, carried by its rig again rather than still falling from its last death.
+    if (_isDead) {
+        if (engine::Rigidbody* body = RigidBody()) {
+            body->SetKinematic(true);
+            body->SetUseGravity(false);
+        }
+        // The first frame, which armed the zones, does not come again.
+        if (Hitboxes* hitboxes = _hitboxes.Get()) {
+            hitboxes->SetIsEnabled(true);
+            hitboxes->SetIgnoreObstacles(true);
+        }
+    }
+    _state = EState::Init;
+    _isDead = false;
+    _isImmune = false;
+    _health = _maxHealth;
+    if (engine::SceneObject* drifted = _moveNoiseTransform.Get())
+        drifted->GetTransform().SetLocalPosition(Vector3(0.0f));
+}
+
 void Player::OnDisable() {
     // Tasks end with the object; what they kept running must not look still running.
     _isMoveNoising = false;

@@ -101,6 +101,7 @@ public:
     bool IsChangingStance() const { return _positioner.IsRunning(); }
 
 protected:
+    void OnEnable() override;
     void OnStart() override;
     void OnDisable() override;
 

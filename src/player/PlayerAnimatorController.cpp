@@ -33,6 +33,20 @@ IkLookAt* PlayerAnimatorController::LookIk() {
     return _ikLookAt.Get();
 }
 
+void PlayerAnimatorController::OnEnable() {
+    if (_stoppedByDeath) {
+        _stoppedByDeath = false;
+        if (engine::Animator* animator = BodyAnimator()) animator->SetEnabled(true);
+        if (engine::Animator* pistol = _pistolAnimator.Get()) pistol->SetEnabled(true);
+    }
+    if (_parachuteOpened) {
+        _parachuteOpened = false;
+        // Setting the controller again starts it over in its default (packed) state.
+        if (engine::Animator* parachute = _parachuteAnimator.Get())
+            parachute->SetController(parachute->Controller());
+    }
+}
+
 void PlayerAnimatorController::SetAiming(bool aiming) {
     if (engine::Animator* animator = BodyAnimator()) animator->SetBool(AIMING, aiming);
 }
@@ -59,11 +73,13 @@ void PlayerAnimatorController::Shoot() {
 }
 
 void PlayerAnimatorController::OpenParachute() {
+    _parachuteOpened = true;
     if (engine::Animator* parachute = _parachuteAnimator.Get()) parachute->SetTrigger(PARACHUTE_ON);
     if (engine::ParticleSystem* fx = _parachuteFx.Get()) fx->Play();
 }
 
 void PlayerAnimatorController::Death(const HitData& hitData) {
+    _stoppedByDeath = true;
     if (engine::Animator* animator = BodyAnimator()) animator->SetEnabled(false);
     if (engine::Animator* pistol = _pistolAnimator.Get()) pistol->SetEnabled(false);
     if (RagdollControl* ragdoll = _ragdollControl.Get()) {

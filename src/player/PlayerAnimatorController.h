@@ -47,6 +47,11 @@ public:
     IkAimAt* AimIk();
     IkLookAt* LookIk();
 
+protected:
+    // A character handed out again after its death plays its animations again, with the
+    // parachute packed.
+    void OnEnable() override;
+
 private:
     engine::Ref<engine::Animator> _animator;
     engine::Ref<IkAimAt> _ikAimAt;
@@ -54,6 +59,8 @@ private:
     bool _animatorLookedUp = false;
     bool _ikAimAtLookedUp = false;
     bool _ikLookAtLookedUp = false;
+    bool _stoppedByDeath = false;
+    bool _parachuteOpened = false;
 };
 
 }  // namespace freefall

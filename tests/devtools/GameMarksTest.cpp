@@ -7,8 +7,12 @@
 #include "devtools/MethodAgent.h"
 #include "devtools/SliderAgent.h"
 #include "devtools/TessivGUI.h"
+#include "devtools/VectorAgent.h"
 #include "engine/World.h"
 #include "player/HealthBar.h"
+#include "player/Player.h"
+#include "player/Shoot.h"
+#include "player/Weapon.h"
 
 namespace {
 
@@ -50,6 +54,31 @@ TEST(GameMarksTest, TheGamesTuningMembersGetTheirEditors) {
     auto* refresh = Editor<Tessiv::MethodAgent>(healthBar, "Refresh");
     ASSERT_NE(refresh, nullptr);
     EXPECT_EQ(refresh->parametorObjects.front(), Tessiv::FieldValue(1.0f));
+}
+
+TEST(GameMarksTest, ThePlayersDriftAndTheWeaponsRateAreTunedLive) {
+    engine::World world{engine::WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60.0, .headless = true}};
+    engine::SceneObject& body = world.CreateObject("Player");
+    freefall::Player& player = body.AddComponent<freefall::Player>();
+    freefall::Shoot& gun = body.AddComponent<freefall::Shoot>();
+    gun._weapon = std::make_shared<freefall::Weapon>();
+    gun._weapon->SetFirerate(4.0f);
+    Tessiv::TessivGUI& gui = world.CreateObject("Panel").AddComponent<Tessiv::TessivGUI>();
+    world.StepFixed(1);
+    ASSERT_EQ(gui.minions.size(), 2u);
+
+    auto* drift = Editor<Tessiv::VectorAgent>(*gui.minions[0], "_moveNoiseFactor");
+    ASSERT_NE(drift, nullptr);
+    drift->EditComponent(1, "0.4");
+    EXPECT_FLOAT_EQ(player._moveNoiseFactor.y, 0.4f);
+    EXPECT_NE(Editor<Tessiv::VectorAgent>(*gui.minions[0], "_moveNoiseDurationBounds"), nullptr);
+
+    // The rate is the shared weapon's: the slider writes through to it.
+    auto* rate = Editor<Tessiv::SliderAgent>(*gui.minions[1], "Firerate");
+    ASSERT_NE(rate, nullptr);
+    rate->MoveSlider(0.5f);
+    EXPECT_FLOAT_EQ(gun._weapon->Firerate(), 10.0f);
+    EXPECT_FLOAT_EQ(gun._weapon->FireDelay(), 0.1f);
 }
 
 }  // namespace

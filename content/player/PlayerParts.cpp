@@ -1,0 +1,41 @@
+// The player builder of a level scene: a copy of the player's rig under the level's
+// root, its reticle placed for the level's camera, and the steering, reticle and gun
+// handed to the parts that follow.
+#include "content/player/PlayerTemplate.h"
+#include "content/player/PlayerTemplates.h"
+#include "content/player/ReticleBuilder.h"
+#include "content/scenes/LevelParts.h"
+#include "engine/Log.h"
+#include "engine/SceneObject.h"
+#include "engine/World.h"
+#include "player/Move.h"
+#include "player/Player.h"
+#include "player/Shoot.h"
+
+namespace freefall {
+
+void BuildPlayerParts(LevelParts& parts) {
+    if (parts.world == nullptr || parts.root == nullptr) {
+        engine::Log::Error("[Player] the level has no world or root to build the player in; no player");
+        return;
+    }
+    const PlayerTemplateSet& templates = PlayerTemplates::For(*parts.world);
+    engine::SceneObject* rig = parts.world->Instantiate(*templates.rig, parts.root);
+    if (rig == nullptr) {
+        engine::Log::Error("[Player] the player's rig could not be copied; no player");
+        return;
+    }
+    rig->SetName(PlayerTemplate::RIG);
+    engine::SceneObject* body = rig->FindChild(PlayerTemplate::PLAYER);
+    Player* player = body != nullptr ? body->GetComponent<Player>() : nullptr;
+    if (player == nullptr) {
+        engine::Log::Error("[Player] the player's rig has no Player at '{0}'", PlayerTemplate::PLAYER);
+        return;
+    }
+    parts.player = player;
+    parts.move = rig->GetComponent<Move>();
+    parts.shoot = player->Gun();
+    parts.aim = &ReticleBuilder::Build(parts, templates.tuning, *player);
+}
+
+}  // namespace freefall
