@@ -19,6 +19,7 @@ struct GroundTuning {
         std::string rock = "rock";
         std::string sea = "sea";
         std::string seaDeep = "seaDeep";
+        std::string seaFar = "haze";  // the sea's rim, melting into the sky's haze
         std::string trunk = "treeTrunk";
         std::string leaves = "treeLeaves";
     };
@@ -38,7 +39,7 @@ struct GroundTuning {
     uint32_t seed = 7;
     float seaSize = 5000.0f;
     // Opacity of the fog sprite at the start of the rise and at its end.
-    std::array<float, 2> fakeFogBounds{0.3f, 0.05f};
+    std::array<float, 2> fakeFogBounds{0.25f, 0.02f};
     float fakeFogHeight = 40.0f;  // above the ground's base
     Colours colours;
 
@@ -47,7 +48,7 @@ struct GroundTuning {
     static GroundTuning Load(const std::string& path);
 };
 
-ENGINE_JSON_RECORD(GroundTuning::Colours, grass, grassDark, sand, rock, sea, seaDeep, trunk, leaves)
+ENGINE_JSON_RECORD(GroundTuning::Colours, grass, grassDark, sand, rock, sea, seaDeep, seaFar, trunk, leaves)
 ENGINE_JSON_RECORD(GroundTuning, startAltitude, maxAltitude, centre, islandRadius, islandHeight, beachShare,
                    rings, segments, trees, rocks, seed, seaSize, fakeFogBounds, fakeFogHeight, colours)
 

@@ -58,8 +58,9 @@ void AddTree(FlatMeshBuilder& mesh, const Vector3& foot, float size, engine::Ran
     // Two stacked cones of leaves, the lower one wider.
     for (int tier = 0; tier < 2; ++tier) {
         const float base = trunkHeight * (0.8f + 0.9f * tier);
-        const float radius = size * (0.42f - 0.12f * tier);
-        const float height = size * (0.7f - 0.15f * tier);
+        // Squat cones: their sides face the sky enough to catch the high sun.
+        const float radius = size * (0.48f - 0.14f * tier);
+        const float height = size * (0.5f - 0.1f * tier);
         const Vector3 tip = foot + Vector3{0.0f, base + height, 0.0f};
         const Color shade = engine::LerpColor(leaves, Color{0.0f, 0.0f, 0.0f, 1.0f}, 0.08f * tier);
         for (int i = 0; i < 6; ++i) {
@@ -155,6 +156,7 @@ std::shared_ptr<engine::Mesh> IslandMeshBuilder::BuildIsland(const GroundTuning&
 std::shared_ptr<engine::Mesh> IslandMeshBuilder::BuildSea(const GroundTuning& tuning) {
     const Color shallow = Palette::Get(tuning.colours.sea);
     const Color deep = Palette::Get(tuning.colours.seaDeep);
+    const Color far = Palette::Get(tuning.colours.seaFar);
     engine::Random random(tuning.seed + 1);
     FlatMeshBuilder mesh;
     const float radius = Radius(tuning);
@@ -179,8 +181,10 @@ std::shared_ptr<engine::Mesh> IslandMeshBuilder::BuildSea(const GroundTuning& tu
         mesh.Triangle(middle, ring[0][static_cast<size_t>(i)],
                       ring[0][static_cast<size_t>((i + 1) % SEGMENTS)], shallow, engine::Vec3::Up);
     for (size_t k = 0; k + 1 < ring.size(); ++k) {
-        const float depth = engine::Clamp01(static_cast<float>(k) / 3.0f);
-        const Color colour = engine::LerpColor(shallow, deep, depth);
+        // Shallow by the island, deep further out, and hazy towards the horizon.
+        const float depth = engine::Clamp01(static_cast<float>(k) / 2.0f);
+        const float haze = k + 2 >= ring.size() ? 0.3f : 0.0f;
+        const Color colour = engine::LerpColor(engine::LerpColor(shallow, deep, depth), far, haze);
         for (int i = 0; i < SEGMENTS; ++i) {
             const size_t next = static_cast<size_t>((i + 1) % SEGMENTS);
             const Vector3& a = ring[k][static_cast<size_t>(i)];

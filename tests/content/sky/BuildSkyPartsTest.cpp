@@ -10,6 +10,7 @@
 #include "camera/CameraShaker.h"
 #include "content/sky/CameraSweep.h"
 #include "content/sky/CloudTemplates.h"
+#include "content/sky/GroundTuning.h"
 #include "engine/Transform.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/CinematicAgent.h"
 #include "game/Cinematics.h"
 #include "game/FogPhase.h"
@@ -169,6 +171,23 @@ TEST_F(BuildSkyPartsTest, TheIntroSweepsInToTheFallViewAndTheOutroHandsItsLastPo
     ExpectNear(parts.cameraOperator->CamRig().Position(), outroCamera.Position(), 1e-3f);
     ExpectFacing(parts.cameraOperator->CamTransform()->Rotation(), outroCamera.Rotation());
     EXPECT_EQ(parts.cameraOperator->CurrentView()->Name, CameraSweep::HANDOVER_VIEW);
+}
+
+TEST_F(BuildSkyPartsTest, TheGroundRisesToItsTopWhileTheFakeFogClears) {
+    const GroundTuning tuning = GroundTuning::Load(GroundTuning::ShippedPath());
+    Ground& ground = *parts.ground;
+    ASSERT_TRUE(ground._fakeFog);
+    const float startFog = ground._fakeFog->GetColor().a;
+    EXPECT_NEAR(startFog, tuning.fakeFogBounds[0], 1e-4f);
+    EXPECT_NEAR(ground.Owner().GetTransform().Position().y, tuning.startAltitude, 1e-3f);
+
+    ground.SetDuration(2.0f);
+    ground.Play();
+    StepSeconds(2.5);
+    EXPECT_NEAR(ground.Owner().GetTransform().Position().y, tuning.maxAltitude, 5.0f);
+    EXPECT_NEAR(ground._fakeFog->GetColor().a, tuning.fakeFogBounds[1], 0.02f);
+    // Still below the diver's spot, with the island's hills and trees.
+    EXPECT_LT(ground.Owner().GetTransform().Position().y + tuning.islandHeight * 2.0f, 0.0f);
 }
 
 TEST_F(BuildSkyPartsTest, AFogCloudRisingThroughThePlayersSpotReachesADiverAtTheEdgeOfTheSteeringBox) {

@@ -20,8 +20,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PngWriter.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "foundation/Pool.h"
+#include "game/CinematicAgent.h"
+#include "game/Cinematics.h"
 #include "world/CloudSpawner.h"
 #include "world/Ground.h"
 
@@ -67,6 +70,12 @@ protected:
     Frame Shoot(RenderSystem& renderer, const char* view, const std::string& picture) {
         parts.cameraOperator->ApplyView(*parts.cameraOperator->GetView(view));
         world.StepFixed(45);  // the clouds have grown in
+        return Grab(renderer, picture);
+    }
+
+    // The next frame drawn.
+    Frame Grab(RenderSystem& renderer, const std::string& picture) {
+        world.StepFixed(1);
         Frame frame;
         frame.rgba = renderer.ReadPixels();
         for (size_t i = 0; i + 3 < frame.rgba.size(); i += 4) {
@@ -111,6 +120,44 @@ TEST_F(SkyRenderTest, EachViewShowsItsPartOfTheSky) {
                                                      Vector3{0.0f, 380.0f, 0.0f});
     const Frame near = Shoot(renderer, "Fall", "sky-fall-near.png");
     EXPECT_GT(near.grass, fall.grass);
+}
+
+TEST_F(SkyRenderTest, FogHidesTheLandAndTheCinematicsFrameTheDiver) {
+    PhysicsSystem::Of(world);
+    RenderSystem& renderer = AddOffscreenRenderer(world);
+    BuildLevel();
+    world.StepFixed(2);
+    ASSERT_TRUE(renderer.IsReady());
+    const Frame clear = Shoot(renderer, "Fall", "sky-fall-clear.png");
+
+    // Deep in a fog phase, as the level run leaves it: thick fog, the sky greyed up to
+    // near the top, the island faded.
+    RenderSettingsData& render = RenderSettings::Current();
+    render.fogDensity = 0.045f;
+    render.skybox->SetFloat("_FogFill", 0.95f);
+    render.skybox->SetFloat("_FogHeight", 0.95f);
+    Color island = parts.groundIslandMaterial->MainColor();
+    island.a = 0.15f;
+    parts.groundIslandMaterial->SetMainColor(island);
+    const Frame fog = Grab(renderer, "sky-fog.png");
+    EXPECT_LT(fog.grass, clear.grass / 10 + 1) << "the island is lost in the fog";
+    EXPECT_LT(fog.sea, clear.sea / 10 + 1);
+    render.fogDensity = 0.0f;
+    render.skybox->SetFloat("_FogFill", 0.0f);
+    island.a = 1.0f;
+    parts.groundIslandMaterial->SetMainColor(island);
+
+    parts.cinematics->Play(Cinematics::ECinematic::Intro, {});
+    const Frame introStart = Grab(renderer, "sky-intro-start.png");
+    world.StepFixed(60);
+    Grab(renderer, "sky-intro-middle.png");
+    EXPECT_NE(introStart.rgba, clear.rgba) << "the intro starts away from the fall view";
+    world.StepFixed(120);
+
+    parts.cinematics->Play(Cinematics::ECinematic::Outro, {});
+    world.StepFixed(60 * 5);
+    const Frame outro = Grab(renderer, "sky-outro-end.png");
+    EXPECT_GT(outro.grass + outro.sea, 1000) << "pulled back over the land";
 }
 
 }  // namespace
