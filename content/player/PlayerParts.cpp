@@ -1,6 +1,9 @@
 // The player builder of a level scene: a copy of the player's rig under the level's
 // root, its reticle placed for the level's camera, and the steering, reticle and gun
 // handed to the parts that follow.
+#include <algorithm>
+#include <cmath>
+
 #include "content/player/PlayerTemplate.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/player/ReticleBuilder.h"
@@ -8,11 +11,34 @@
 #include "engine/Log.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "foundation/Pool.h"
 #include "player/Move.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
+#include "player/Weapon.h"
 
 namespace freefall {
+
+namespace {
+
+// Enough copies made before play that a burst of fire never copies a template mid-frame:
+// every bullet that can be in the air at once, and their effects.
+void PrewarmPools(const PlayerTemplateSet& templates) {
+    Pool* pool = Pool::Instance();
+    if (pool == nullptr) return;  // the level runs without a boot scene (tools, tests)
+    const float rate = templates.weapon->Firerate();
+    const int inFlight =
+        std::isfinite(rate)
+            ? std::clamp(static_cast<int>(std::ceil(rate * templates.tuning.bullet.lifetime)), 1, 64)
+            : 1;
+    pool->PrewarmPool(*templates.bullet, inFlight + 2);
+    pool->PrewarmPool(*templates.hitSpark, 6);
+    pool->PrewarmPool(*templates.criticalSpark, 3);
+    pool->PrewarmPool(*templates.muzzleFlash, 3);
+    pool->PrewarmPool(*templates.bulletCase, 6);
+}
+
+}  // namespace
 
 void BuildPlayerParts(LevelParts& parts) {
     if (parts.world == nullptr || parts.root == nullptr) {
@@ -36,6 +62,7 @@ void BuildPlayerParts(LevelParts& parts) {
     parts.move = rig->GetComponent<Move>();
     parts.shoot = player->Gun();
     parts.aim = &ReticleBuilder::Build(parts, templates.tuning, *player);
+    PrewarmPools(templates);
 }
 
 }  // namespace freefall

@@ -140,7 +140,11 @@ TEST_F(PlayerPartsTest, AimingAtAHitZoneFiresBulletsThatHitItAtTheWeaponsRate) {
     const freefall::Pool::PoolData* bullets = pool->FindPool(*weapon.Projectile());
     ASSERT_NE(bullets, nullptr);
     EXPECT_TRUE(bullets->Alive.empty());
-    EXPECT_GT(bullets->Destroyed.Count(), 0u);
+    // The bullets made ready before play were enough: none had to be copied during it.
+    EXPECT_EQ(bullets->Destroyed.Count(),
+              static_cast<size_t>(std::ceil(weapon.Firerate() *
+                                            freefall::PlayerTemplates::For(*world).tuning.bullet.lifetime)) +
+                  2);
 }
 
 TEST_F(PlayerPartsTest, WithNothingUnderTheSightTheGunStaysQuiet) {
@@ -150,7 +154,9 @@ TEST_F(PlayerPartsTest, WithNothingUnderTheSightTheGunStaysQuiet) {
     world->StepFixed(60);
     EXPECT_FALSE(parts.aim->HasTarget()) << "its own body is not a target";
     EXPECT_FALSE(parts.shoot->IsShooting());
-    EXPECT_EQ(pool->FindPool(*parts.shoot->GetWeapon()->Projectile()), nullptr);
+    const freefall::Pool::PoolData* bullets = pool->FindPool(*parts.shoot->GetWeapon()->Projectile());
+    ASSERT_NE(bullets, nullptr) << "made ready when the level is built";
+    EXPECT_TRUE(bullets->Alive.empty());
 }
 
 }  // namespace
@@ -170,6 +176,34 @@ TEST_F(PlayerPartsTest, AimingTurnsThePistolAtTheReticle) {
         Normalized(parts.aim->GetTransform().Position() - pistol->GetTransform().Position());
     const float degrees = std::acos(std::clamp(glm::dot(barrel, toReticle), -1.0f, 1.0f)) * 180.0f / PI;
     EXPECT_LT(degrees, 10.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// Face-down to fall, face-up to shoot: the chest's front (+z of the character) points
+// down, then up, and the head leads forward in both.
+TEST_F(PlayerPartsTest, TheStancesTurnTheBodyFaceDownAndFaceUp) {
+    freefall::BuildPlayerParts(parts);
+    world->StepFixed(2);
+    SceneObject* character = parts.player->Owner().FindChild("Drift/Skydiver");
+    ASSERT_NE(character, nullptr);
+    SceneObject* head = character->FindChild("Hips/Spine/Chest/Neck/Head");
+    SceneObject* hips = character->FindChild("Hips");
+    ASSERT_NE(head, nullptr);
+    const struct {
+        Player::EState state;
+        float bellyY;
+    } stances[] = {{Player::EState::LookDown, -1.0f}, {Player::EState::LookUp, 1.0f}};
+    for (const auto& stance : stances) {
+        parts.player->SetState(stance.state);
+        world->StepFixed(40);
+        const Vector3 belly = character->GetTransform().Forward();
+        EXPECT_NEAR(belly.y, stance.bellyY, 0.05f);
+        EXPECT_GT(head->GetTransform().Position().z, hips->GetTransform().Position().z + 0.3f);
+        EXPECT_LT(Magnitude(hips->GetTransform().Position()), 0.3f) << "turned about its middle";
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "OffscreenGlTest.h"
+#include "camera/CameraOperator.h"
 #include "content/scenes/GameLayers.h"
 #include "content/scenes/LevelParts.h"
 #include "content/scenes/Palette.h"
@@ -29,6 +30,7 @@
 #include "foundation/Pool.h"
 #include "input/World.h"
 #include "player/Aim.h"
+#include "player/HitData.h"
 #include "player/Hitbox.h"
 #include "player/Player.h"
 
@@ -152,6 +154,61 @@ TEST_F(PlayerRenderTest, UnderTheOpenParachute) {
     Look(Vector3{7.0f, 6.0f, -7.0f}, Vector3{0.0f, 1.8f, 0.0f});
     EXPECT_GT(Shoot("parachute", freefall::Palette::Get("parachute")), Width() * Height() / 200)
         << "the canopy";
+}
+
+// The player in the level's own camera views, with the sky builder's rig, sky and clouds.
+class PlayerInLevelRenderTest : public PlayerRenderTest {
+protected:
+    void BuildLevel() {
+        world = std::make_unique<World>(WorldOptions{.seed = 7, .headless = false});
+        PhysicsSystem::Of(*world);
+        renderer = &AddOffscreenRenderer(*world);
+        freefall::GameLayers::Apply(*world);
+        world->CreateObject("Pool").AddComponent<freefall::Pool>();
+        world->CreateObject("Pointer").AddComponent<InputUtils::World>();
+        parts.world = world.get();
+        parts.root = &world->CreateObject("Level");
+        freefall::BuildSkyParts(parts);
+        freefall::BuildPlayerParts(parts);
+        ASSERT_NE(parts.player, nullptr);
+        ASSERT_NE(parts.cameraOperator, nullptr);
+        camera = parts.camera;
+        world->StepFixed(2);
+    }
+
+    int InView(const char* view, const std::string& name, const Color& color, int frames) {
+        parts.cameraOperator->ApplyView(*parts.cameraOperator->GetView(view));
+        world->StepFixed(frames);
+        return Shoot(name, color);
+    }
+};
+
+TEST_F(PlayerInLevelRenderTest, TheFallShootAndDeadViewsShowThePlayer) {
+    BuildLevel();
+    const Color suit = freefall::Palette::Get("suitPlayer");
+    parts.player->SetState(Player::EState::LookDown);
+    parts.player->SetState(Player::EState::FreeFall);
+    EXPECT_GT(InView("Fall", "level-fall", suit, 40), Width() * Height() / 300) << "the diver from above";
+
+    // An enemy-coloured target where the reticle rests, so the sight locks and the gun fires.
+    const Vector3 reticle = parts.aim->GetTransform().Position();
+    const Vector3 sight = Normalized(reticle - parts.cameraOperator->GetView("Shoot")->AnchorPosition());
+    SceneObject& target = world->CreateObject("Target");
+    target.GetTransform().SetPosition(reticle + sight * 8.0f);
+    target.AddComponent<Rigidbody>().SetKinematic(true);
+    target.AddComponent<BoxCollider>().SetSize(Vector3{2.0f, 2.0f, 2.0f});
+    target.AddComponent<freefall::Hitbox>();
+    auto material = std::make_shared<Material>("Lit");
+    material->SetMainColor(freefall::Palette::Get("suitEnemyB"));
+    target.AddComponent<MeshRenderer>(Mesh::Box(Vector3{2.0f}), material);
+    parts.player->SetState(Player::EState::LookUp);
+    parts.player->SetState(Player::EState::Aiming);
+    const int locked = InView("Shoot", "level-shoot", freefall::Palette::Get("reticleLocked"), 50);
+    EXPECT_TRUE(parts.aim->HasTarget());
+    EXPECT_GT(locked, 20) << "the locked reticle on the target";
+
+    parts.player->Hit(freefall::HitData(parts.player->GetTransform().Position(), 1000.0f, 100.0f));
+    EXPECT_GT(InView("Dead", "level-dead", suit, 40), 20) << "the limp diver";
 }
 
 }  // namespace
