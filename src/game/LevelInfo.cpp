@@ -58,7 +58,8 @@ LevelInfo::LevelInfo(const LevelInfo& other)
       _ground(other._ground),
       _groundIslandMaterial(other._groundIslandMaterial),
       _slowTimeCurve(other._slowTimeCurve),
-      _forceTutorials(other._forceTutorials) {}
+      _forceTutorials(other._forceTutorials),
+      _startPhase(other._startPhase) {}
 
 void LevelInfo::OnCreate() {
     SceneSingleton::OnCreate();
@@ -140,6 +141,10 @@ engine::Task LevelInfo::LevelStarting() {
     if (_LD == nullptr) engine::Log::Warning("[LevelInfo] No level design assigned: the level has no phases");
     _fullDuration = _LD != nullptr ? _LD->FullDuration() : 0.0f;
     if (auto* menus = MenuManager()) HideMenu(menus->MenuList().BlackScreen());
+    if (_startPhase >= 0) {
+        StartAtPhase();
+        co_return;
+    }
     co_await engine::Wait(START_STEP_DELAY);
 
     if (auto* menus = MenuManager()) ShowMenu(menus->MenuList().StartScreen());
@@ -166,6 +171,24 @@ void LevelInfo::StartLevel() {
     if (freefall::CloudSpawner* clouds = CloudSpawner()) clouds->Play();
     if (freefall::Ground* ground = Ground()) ground->SetDuration(_LD != nullptr ? _LD->FullDuration() : 0.0f);
     if (auto* menus = MenuManager()) ShowMenu(menus->MenuList().LevelScreen());
+}
+
+void LevelInfo::StartAtPhase() {
+    const int count = _LD != nullptr ? _LD->nbrPhases() : 0;
+    int phase = _startPhase;
+    if (phase >= count) {
+        engine::Log::Warning(
+            "[LevelInfo] Start phase {0} is past the design's {1} phases; starting at the last", phase,
+            count);
+        phase = count > 0 ? count - 1 : 0;
+    }
+    index = phase;
+    StartLevel();
+    // The passed-over phases count as played, so the progress and the clock read as if
+    // the level had run up to here.
+    for (int skipped = 0; skipped < phase; ++skipped) {
+        if (const auto& passed = _LD->phases[static_cast<size_t>(skipped)]) _startedAt -= passed->Duration;
+    }
 }
 
 // ---- Phase loop ----

@@ -5,6 +5,7 @@
 // phases to the clouds), plays the fog effect, ramps the time scale for the
 // tutorials, and ends in victory or defeat before asking for the next or the same
 // level. Everything else in the level reaches it through Instance().
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -73,6 +74,11 @@ public:
     std::shared_ptr<engine::Material> _groundIslandMaterial;
     engine::AnimationCurve _slowTimeCurve = engine::AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
     bool _forceTutorials = false;
+    // 0 or more: the level begins at once at this phase of its design, without the start
+    // screen or the intro, as soon as the black screen has gone; the phases before it are
+    // passed over but count as played on the level clock. -1 waits for the start screen's
+    // tap. A phase past the design's last one starts at the last (logged).
+    int32_t _startPhase = -1;
 
     // Enemies killed in this attempt; raised by each enemy's death.
     int Kills = 0;
@@ -131,6 +137,7 @@ protected:
 private:
     engine::Task LevelStarting();
     void StartLevel();
+    void StartAtPhase();
     engine::Task AutoSwitchPhases();
     void DispatchPhase(const std::shared_ptr<BasicPhase>& phase);
     void StartShootPhase(const std::shared_ptr<ShootPhase>& phase);

@@ -198,3 +198,29 @@ TEST_F(LevelInfoTest, TutorialsCountAsSeenFromTheSettingsUnlessForced) {
     level._forceTutorials = true;
     EXPECT_FALSE(level.HasSeenMoveTutorial());
 }
+
+TEST_F(LevelInfoTest, AStartPhaseBeginsThereAtOnceWithTheEarlierPhasesCountedAsPlayed) {
+    LogCapture log;
+    LevelInfo& level = Build(Design({10.0f, 5.0f, 8.0f}), 2);
+    StepSeconds(0.3);
+    EXPECT_TRUE(black->IsHiddenOrAlmost());
+    EXPECT_TRUE(level.HasStarted()) << "no tap needed";
+    EXPECT_EQ(level.PhaseIndex(), 2);
+    EXPECT_TRUE(this->level->IsDisplayed());
+    // The clock counts the 15 s passed over: 23 s in all, so 8 s from here to the end.
+    EXPECT_NEAR(level.PercentLevelTime(), 15.0f / 23.0f, 0.01f);
+    StepSeconds(2.0);
+    EXPECT_FALSE(start->IsDisplayed()) << "the start screen is passed over";
+    StepSeconds(6.5);
+    EXPECT_TRUE(level.IsEnding()) << "only the last phase was played";
+    EXPECT_FALSE(
+        Logged(log, "[LevelInfo] Start phase 2 is past the design's 3 phases; starting at the last"));
+}
+
+TEST_F(LevelInfoTest, AStartPhasePastTheDesignStartsAtItsLastPhase) {
+    LogCapture log;
+    LevelInfo& level = Build(Design({10.0f, 5.0f}), 9);
+    StepSeconds(0.3);
+    EXPECT_EQ(level.PhaseIndex(), 1);
+    EXPECT_TRUE(Logged(log, "[LevelInfo] Start phase 9 is past the design's 2 phases; starting at the last"));
+}

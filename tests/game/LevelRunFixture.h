@@ -41,7 +41,7 @@ protected:
     ~LevelRunFixture() override { engine::RenderSettings::Reset(); }
 
     // Builds the scene; the level's start sequence begins on the next frame.
-    freefall::LevelInfo& Build(std::shared_ptr<freefall::LD> design) {
+    freefall::LevelInfo& Build(std::shared_ptr<freefall::LD> design, int startPhase = -1) {
         black = &AddMenu<freefall::BlackScreen>("BlackScreen", true);
         start = &AddMenu<freefall::StartScreen>("StartScreen");
         level = &AddMenu<freefall::LevelScreen>("LevelScreen");
@@ -67,6 +67,7 @@ protected:
         run = &object.AddComponent<freefall::LevelInfo>();
         run->_LD = std::move(design);
         run->_player = player;
+        run->_startPhase = startPhase;
         object.SetActive(true);
         return *run;
     }
