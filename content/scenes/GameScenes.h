@@ -27,6 +27,8 @@ class GameScenes {
 public:
     static constexpr int BOOT_SCENE = 0;
     static constexpr const char* BOOT_SCENE_NAME = "Boot";
+    // The shipped levels: scenes 1 to LEVEL_COUNT, designs Level01.json to Level12.json.
+    static constexpr int LEVEL_COUNT = 12;
 
     // Registers the boot scene and every level scene, then starts loading the boot scene.
     // The boot scene's game controller then loads the first level by itself.
