@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LogCapture.h"
 #include "content/player/PlayerTemplates.h"
@@ -204,6 +206,69 @@ TEST_F(PlayerPartsTest, TheStancesTurnTheBodyFaceDownAndFaceUp) {
         EXPECT_GT(head->GetTransform().Position().z, hips->GetTransform().Position().z + 0.3f);
         EXPECT_LT(Magnitude(hips->GetTransform().Position()), 0.3f) << "turned about its middle";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Notes every collider that touches it.
+class ContactProbe : public engine::Component {
+public:
+    std::vector<std::string> tags;
+
+protected:
+    void OnTriggerEnter(engine::Collider& other) override { tags.push_back(other.Owner().Tag()); }
+};
+
+// A kinematic volume on `layer`, tagged `tag`, moved over the player at the origin.
+SceneObject& Sweep(World& world, int layer, const char* tag) {
+    SceneObject& volume = world.CreateObject(tag);
+    volume.SetLayer(layer);
+    volume.SetTag(tag);
+    volume.GetTransform().SetPosition(Vector3{0.0f, 0.0f, 40.0f});
+    volume.AddComponent<Rigidbody>().SetKinematic(true);
+    volume.AddComponent<BoxCollider>().SetSize(Vector3{3.0f, 3.0f, 3.0f});
+    return volume;
+}
+
+TEST_F(PlayerPartsTest, APlaneKillsThePlayerOnlyWhileItFalls) {
+    freefall::BuildPlayerParts(parts);
+    world->StepFixed(2);
+    Player& player = *parts.player;
+    int deaths = 0;
+    player.OnDeath.Add([&deaths] { ++deaths; });
+
+    // Turning to shoot, the body ignores planes.
+    player.SetState(Player::EState::LookUp);
+    SceneObject& plane = Sweep(*world, freefall::GameLayers::PLANE, "Plane");
+    plane.GetComponent<BoxCollider>()->SetTrigger(true);
+    world->StepFixed(2);
+    plane.GetTransform().SetPosition(Vector3{0.0f, 0.0f, 0.0f});
+    world->StepFixed(5);
+    EXPECT_EQ(deaths, 0);
+    plane.GetTransform().SetPosition(Vector3{0.0f, 0.0f, 40.0f});
+    world->StepFixed(5);
+
+    player.SetState(Player::EState::FreeFall);
+    world->StepFixed(40);
+    plane.GetTransform().SetPosition(Vector3{0.0f, 0.0f, 0.0f});
+    world->StepFixed(5);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(player.IsDead());
+}
+
+TEST_F(PlayerPartsTest, CloudsMeetThePlayersBodyByItsTag) {
+    freefall::BuildPlayerParts(parts);
+    world->StepFixed(2);
+    SceneObject& cloud = Sweep(*world, freefall::GameLayers::CLOUD, "Cloud");
+    cloud.GetComponent<BoxCollider>()->SetTrigger(true);
+    auto& probe = cloud.AddComponent<ContactProbe>();
+    world->StepFixed(2);
+    cloud.GetTransform().SetPosition(Vector3{0.0f, 0.0f, 0.0f});
+    world->StepFixed(3);
+    ASSERT_FALSE(probe.tags.empty());
+    for (const std::string& tag : probe.tags) EXPECT_EQ(tag, "Player");
 }
 
 }  // namespace
