@@ -7,7 +7,7 @@ namespace engine {
 
 double Time::BeginFrame(double realDeltaTime) {
     m_realDeltaTime = std::clamp(realDeltaTime, 0.0, MAX_FRAME_DT);
-    m_deltaTime = m_realDeltaTime * m_timeScale;
+    m_deltaTime = m_gamePaused ? 0.0 : m_realDeltaTime * m_timeScale;
     m_realTime += m_realDeltaTime;
     m_gameTime += m_deltaTime;
     ++m_frameCount;

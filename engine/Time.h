@@ -24,6 +24,11 @@ public:
     double TimeScale() const { return m_timeScale; }
     void SetTimeScale(double scale) { m_timeScale = scale < 0.0 ? 0.0 : scale; }
 
+    // A paused game clock stands still whatever the time scale, which stays as it was:
+    // whoever eases the scale meanwhile (a tutorial's ramp) keeps its value for the resume.
+    bool IsGamePaused() const { return m_gamePaused; }
+    void SetGamePaused(bool paused) { m_gamePaused = paused; }
+
     int TargetFrameRate() const { return m_targetFrameRate; }
     void SetTargetFrameRate(int framesPerSecond) { m_targetFrameRate = framesPerSecond; }
 
@@ -48,6 +53,7 @@ private:
     int m_targetFrameRate = -1;
     uint64_t m_frameCount = 0;
     bool m_inPhysicsStep = false;
+    bool m_gamePaused = false;
 };
 
 }  // namespace engine

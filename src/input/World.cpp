@@ -42,6 +42,10 @@ bool World::CastToPlane(Vector2 screenPosition, Vector3& point) {
 }
 
 void World::OnDown(const FingerTouch& finger) {
+    if (_ignoreTouchesOverInterface && finger.isOverUI) {
+        _ignoredFinger = finger.id;
+        return;
+    }
     _lastWorldPoint = GetWorld(finger.current);
     _input = Vector3(0.0f);
     _isOn = true;
@@ -51,13 +55,18 @@ void World::OnDown(const FingerTouch& finger) {
 }
 
 void World::OnHeld(const FingerTouch& finger) {
+    if (finger.id == _ignoredFinger) return;
     const Vector3 point = GetWorld(finger.current);
     _input = point - _lastWorldPoint;
     _lastWorldPoint = point;
     OnInputChanged.Invoke(_input);
 }
 
-void World::OnUp(const FingerTouch&) {
+void World::OnUp(const FingerTouch& finger) {
+    if (finger.id == _ignoredFinger) {
+        _ignoredFinger = -1;
+        return;
+    }
     _input = Vector3(0.0f);
     _isOn = false;
     OnInputChanged.Invoke(_input);

@@ -26,6 +26,9 @@ public:
     // Authored: the camera to cast from (the main camera when unset) and the plane.
     engine::Ref<engine::Camera> _camera;
     engine::Ref<engine::Collider> WorldPlane;
+    // A finger that goes down over an interface widget (a button, an overlay) is left to
+    // the interface: the pointer reports nothing of it until it lifts.
+    bool _ignoreTouchesOverInterface = false;
 
     engine::Event<engine::Vector3> OnInputChanged;
     engine::OneShotEvent<> SingleActionOnDown;
@@ -55,6 +58,8 @@ private:
     engine::Vector3 _lastWorldPoint{0.0f};
     bool _isOn = false;
     bool _warnedNoCamera = false;
+    // The finger left to the interface, or -1.
+    int _ignoredFinger = -1;
 };
 
 }  // namespace InputUtils

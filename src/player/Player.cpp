@@ -145,6 +145,7 @@ void Player::SetState(EState state) {
     LeaveState(_state);
     _state = state;
     EnterState(state);
+    OnStateChanged.Invoke(state);
 }
 
 void Player::LeaveState(EState state) {

@@ -67,6 +67,8 @@ public:
 
     // Raised once, at death.
     engine::Event<> OnDeath;
+    // Raised after every change of state, with the state entered.
+    engine::Event<EState> OnStateChanged;
 
     // The only way to change state; the current state again is ignored.
     void SetState(EState state);

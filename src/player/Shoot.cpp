@@ -109,6 +109,7 @@ void Shoot::ShootNow() {
     SpawnFx(*pool, _muzzleFlashFxTemplate.Get(), _muzzleFlashFxTransform.Get());
     if (PlayerAnimatorController* animator = _animatorController.Get()) animator->Shoot();
     engine::Haptics::MediumImpact();
+    OnShot.Invoke();
 }
 
 void Shoot::SpawnFx(Pool& pool, engine::SceneObject* fxTemplate, engine::SceneObject* placement) {
@@ -121,6 +122,7 @@ void Shoot::OnHit() {
     if (Player* player = _player.Get()) {
         if (Aim* aim = player->Aim()) aim->Hit();
     }
+    OnProjectileHit.Invoke();
 }
 
 }  // namespace freefall

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
 #include "player/Weapon.h"
@@ -49,6 +50,10 @@ public:
     // Game clock of the last shot; survives stops, so regaining a target never fires faster.
     float LastShotAt() const { return _lastShotAt; }
     const Weapon* GetWeapon() const { return _weapon.get(); }
+
+    // Raised for every shot fired, and for every projectile of this gun that lands.
+    engine::Event<> OnShot;
+    engine::Event<> OnProjectileHit;
 
 protected:
     void OnDisable() override;

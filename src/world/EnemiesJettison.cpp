@@ -105,6 +105,7 @@ engine::Task EnemiesJettison::Waving() {
         co_return;
     }
 
+    OnPlaneDeparture.Invoke();
     const engine::Ref<engine::SceneObject> heldPlane = _plane;
     const double step = GetWorld().GetTime().PhysicsStepLength();
     size_t nextDrop = 0;
@@ -175,6 +176,7 @@ void EnemiesJettison::RemoveEnemy(Enemy& enemy) {
     EraseEnemy(_currentEnemies, enemy);
     _currentCorpses.emplace_back(&enemy);
     enemy.OnDestruction.Add(this, &EnemiesJettison::RemoveCorpse);
+    OnEnemyDeath.Invoke(enemy);
     SwitchIfCleared();
 }
 

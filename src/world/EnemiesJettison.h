@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
@@ -73,6 +74,11 @@ public:
     bool IsPlaying() const { return _waver.IsRunning(); }
     // Drops still to come in the running wave.
     int PendingDrops() const { return _pendingDrops; }
+
+    // The transport plane sets off across the sky (once per wave with enemies).
+    engine::Event<> OnPlaneDeparture;
+    // One of the wave's dropped enemies died.
+    engine::Event<Enemy&> OnEnemyDeath;
 
 protected:
     // Ends the wave and hands its enemies, living and dead, back to the pool: the pool may

@@ -102,6 +102,7 @@ engine::Task ObstacleSpawner::Spawning(float delay) {
             if (ObstaclePlane* plane = copy->GetComponent<ObstaclePlane>()) {
                 plane->OnRemoved.Add(this, &ObstacleSpawner::RemovePlane);
                 _currentPlanes.emplace_back(plane);
+                OnPlaneSpawned.Invoke(*plane);
             } else {
                 engine::Log::Error("ObstacleSpawner '{0}': plane template '{1}' has no ObstaclePlane",
                                    Owner().Name(), planeTemplate->Name());

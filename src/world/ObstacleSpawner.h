@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 #include "engine/Ref.h"
 #include "engine/Task.h"
 #include "game/FreeFallingPhase.h"
@@ -44,6 +45,9 @@ public:
 
     bool IsPlaying() const { return _isPlaying; }
     const std::vector<engine::Ref<ObstaclePlane>>& CurrentPlanes() const { return _currentPlanes; }
+
+    // A plane of the phase was just made; its warning marker shows from now.
+    engine::Event<ObstaclePlane&> OnPlaneSpawned;
 
 protected:
     // Stops spawning and takes back every plane still out, those left in the sky by

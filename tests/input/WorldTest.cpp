@@ -6,6 +6,9 @@
 #include "TouchFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutRect.h"
 #include "input/World.h"
 
 using engine::Vector2;
@@ -175,4 +178,45 @@ TEST_F(WorldPointerTest, OneShotActionsRunOnceAndKeepWhatTheyRegister) {
     EXPECT_EQ(calls, (std::vector<std::string>{"down", "up", "next down"}));
     Drag(0, {270, 480}, {300, 480}, 2);
     EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(WorldPointerTest, AFingerThatGoesDownOverTheInterfaceIsLeftToItUntilItLifts) {
+    // A button-sized widget in the lower-left corner of an overlay canvas.
+    engine::SceneObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::SceneObject& button = world.CreateObject("Button", &canvas);
+    auto& rect = button.AddComponent<engine::LayoutRect>();
+    rect.SetAnchorMin({0.0f, 0.0f});
+    rect.SetAnchorMax({0.0f, 0.0f});
+    rect.SetPivot({0.0f, 0.0f});
+    rect.SetSizeDelta({100.0f, 100.0f});
+    button.AddComponent<engine::Image>();
+    int downs = 0;
+    pointer->SingleActionOnDown.Add([&] { ++downs; });
+
+    // Unfiltered, a touch over the widget is the pointer's as well.
+    Touches().BeginTouch(0, {50, 50});
+    world.StepFixed(1);
+    EXPECT_EQ(downs, 1);
+    Touches().EndTouch(0);
+    world.StepFixed(1);
+
+    pointer->_ignoreTouchesOverInterface = true;
+    pointer->SingleActionOnDown.Add([&] { ++downs; });
+    announced.clear();
+    Touches().BeginTouch(0, {50, 50});
+    world.StepFixed(1);
+    Touches().MoveTouch(0, {300, 400});  // dragged off the widget: still not the pointer's
+    world.StepFixed(1);
+    Touches().EndTouch(0);
+    world.StepFixed(1);
+    EXPECT_EQ(downs, 1);
+    EXPECT_TRUE(announced.empty());
+    EXPECT_FALSE(pointer->IsOn());
+
+    // The next finger, away from the interface, is followed again.
+    Touches().BeginTouch(0, {300, 400});
+    world.StepFixed(1);
+    EXPECT_EQ(downs, 2);
+    EXPECT_TRUE(pointer->IsOn());
 }
