@@ -54,8 +54,10 @@ void LevelSoundCues::OnDisable() {
 }
 
 void LevelSoundCues::OnStart() {
-    // A level opens on its start screen, under the calm list (kept playing if it is on).
-    PlayMusic(_menuMusicList);
+    // A level opens on its start screen, under the calm list (kept playing if it is on),
+    // unless it began at once and its level screen is up already.
+    const Menu* levelScreen = _levelScreen.Get();
+    PlayMusic(levelScreen != nullptr && levelScreen->IsShownOrAlmost() ? _playMusicList : _menuMusicList);
 }
 
 void LevelSoundCues::HookScreens() {

@@ -128,6 +128,18 @@ TEST_F(SoundCuesTest, TheMusicFollowsTheLevelFromCalmToDrivingAndBack) {
     EXPECT_EQ(audio->CurrentMusicList()->Name(), tuning.menuMusicList);
 }
 
+TEST_F(SoundCuesTest, ALevelThatBeginsAtOnceStartsUnderTheDrivingList) {
+    world.Destroy(*parts.root);
+    world.StepFixed();
+    menus->MenuList().LevelScreen()->ShowImmediately();
+    freefall::LevelParts next;
+    next.world = &world;
+    next.root = &world.CreateObject("NextLevel");
+    freefall::BuildSoundCues(next);
+    world.StepFixed();
+    EXPECT_EQ(audio->CurrentMusicList()->Name(), freefall::AudioTuning::Shipped().playMusicList);
+}
+
 TEST_F(SoundCuesTest, AnUnloadedLevelLeavesTheBootScreensAndItsPartsSilent) {
     world.Destroy(*parts.root);
     world.StepFixed();
