@@ -38,7 +38,7 @@ using Place = UiKit::Place;
 constexpr float TITLE_SIZE = 76.0f;
 constexpr float HEADLINE_SIZE = 52.0f;
 constexpr float CALL_SIZE = 44.0f;  // "tap to ..." lines
-constexpr float BODY_SIZE = 28.0f;
+constexpr float BODY_SIZE = 27.0f;
 constexpr float HUD_SIZE = 30.0f;
 
 template <class Screen>
@@ -217,7 +217,7 @@ GameScreens::Frame GameScreens::MoveTutorial(engine::World& world, engine::Scene
                  "SLIDE TO STEER", HEADLINE_SIZE, "uiText");
     engine::SceneObject& line =
         UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.655f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
-    UiKit::AddText(line, "Keep your finger down and dodge the planes from below", BODY_SIZE, "uiText", false);
+    UiKit::AddText(line, "Keep your finger down and dodge the planes from below", BODY_SIZE, "uiText");
 
     engine::SceneObject& arrows =
         UiKit::Rect(world, safe, "Arrows", UiKit::At({0.5f, 0.46f}, {0.0f, 0.0f}, {340.0f, 340.0f}));
@@ -238,7 +238,7 @@ GameScreens::Frame GameScreens::AimTutorial(engine::World& world, engine::SceneO
                  "DRAG TO AIM", HEADLINE_SIZE, "uiText");
     engine::SceneObject& line =
         UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.655f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
-    UiKit::AddText(line, "Put the sight on a raider: the gun fires by itself", BODY_SIZE, "uiText", false);
+    UiKit::AddText(line, "Put the sight on a raider: the gun fires by itself", BODY_SIZE, "uiText");
 
     // The sight and the finger under it trace the same figure of eight.
     const Vector2 sightAt(0.0f, 20.0f), handAt(30.0f, -90.0f);
@@ -290,7 +290,7 @@ GameScreens::Frame GameScreens::DefeatScreen(engine::World& world, engine::Scene
                  TITLE_SIZE, "uiDefeat");
     engine::SceneObject& line =
         UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.52f}, {0.0f, 0.0f}, {440.0f, 90.0f}));
-    UiKit::AddText(line, "Dodge the planes, stop the raiders", BODY_SIZE, "uiText", false);
+    UiKit::AddText(line, "Dodge the planes, stop the raiders", BODY_SIZE, "uiText");
     CallToTap(world, safe, "TAP TO RETRY");
     return frame;
 }
