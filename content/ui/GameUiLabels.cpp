@@ -10,6 +10,14 @@ namespace freefall {
 
 void GameUiLabels::Add(engine::Text* text, Number number, std::string format) {
     _entries.push_back(Entry{text, number, std::move(format)});
+    Write(_entries.back());
+}
+
+void GameUiLabels::Write(const Entry& entry) const {
+    engine::Text* text = entry.text.Get();
+    if (text == nullptr) return;
+    const bool isLevel = entry.number == Number::Level;
+    text->SetText(fmt::format(fmt::runtime(entry.format), isLevel ? _level : _kills));
 }
 
 void GameUiLabels::OnEnable() {
@@ -34,11 +42,7 @@ void GameUiLabels::Refresh(bool force) {
     _kills = kills;
     if (!levelChanged && !killsChanged) return;
     for (const Entry& entry : _entries) {
-        engine::Text* text = entry.text.Get();
-        if (text == nullptr) continue;
-        const bool isLevel = entry.number == Number::Level;
-        if (isLevel ? !levelChanged : !killsChanged) continue;
-        text->SetText(fmt::format(fmt::runtime(entry.format), isLevel ? _level : _kills));
+        if (entry.number == Number::Level ? levelChanged : killsChanged) Write(entry);
     }
 }
 

@@ -27,6 +27,7 @@ public:
     // Authored.
     std::vector<Entry> _entries;
 
+    // Writes the current number into `text` at once.
     void Add(engine::Text* text, Number number, std::string format);
     int LevelNumber() const { return _level; }
     int Kills() const { return _kills; }
@@ -37,6 +38,7 @@ protected:
 
 private:
     void Refresh(bool force);
+    void Write(const Entry& entry) const;
 
     int _level = 1;
     int _kills = 0;
