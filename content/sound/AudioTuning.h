@@ -14,6 +14,7 @@ struct CueVolumes {
     float bulletHit = 0.6f;
     float enemyDeath = 0.8f;
     float planeFlyBy = 0.7f;
+    float obstacleFlyBy = 0.45f;
     float obstacleWarning = 0.6f;
     float parachute = 0.8f;
     float uiTap = 0.6f;
@@ -42,8 +43,8 @@ struct AudioTuning {
     static const AudioTuning& Shipped();
 };
 
-ENGINE_JSON_RECORD(CueVolumes, gunshot, bulletHit, enemyDeath, planeFlyBy, obstacleWarning, parachute, uiTap,
-                   victory, defeat)
+ENGINE_JSON_RECORD(CueVolumes, gunshot, bulletHit, enemyDeath, planeFlyBy, obstacleFlyBy, obstacleWarning,
+                   parachute, uiTap, victory, defeat)
 ENGINE_JSON_RECORD(AudioTuning, musicVolume, musicFadeDuration, ambientVolume, ambientFadeDuration, sfxVolume,
                    musicTracks, ambientTracks, menuMusicList, playMusicList, cues)
 

@@ -1,5 +1,7 @@
 #include "content/sound/LevelSoundCues.h"
 
+#include <algorithm>
+
 #include "audio/AudioController.h"
 #include "content/audio/GameSounds.h"
 #include "content/sound/CuePlayer.h"
@@ -50,6 +52,13 @@ void LevelSoundCues::OnDisable() {
     if (ObstacleSpawner* spawner = _obstacles.Get()) {
         spawner->OnPlaneSpawned.Remove(this, &LevelSoundCues::ObstacleAppeared);
     }
+    for (const engine::Ref<ObstaclePlane>& ref : _planes) {
+        if (ObstaclePlane* plane = ref.Get()) {
+            plane->OnShootAway.Remove(this, &LevelSoundCues::ObstacleShotAway);
+            plane->OnRemoved.Remove(this, &LevelSoundCues::ObstacleGone);
+        }
+    }
+    _planes.clear();
     UnhookScreens();
 }
 
@@ -110,8 +119,28 @@ void LevelSoundCues::PlaneDeparted() {
     CuePlayer::Play(GameSounds::PLANE_FLY_BY, _volumes.planeFlyBy);
 }
 
-void LevelSoundCues::ObstacleAppeared(ObstaclePlane&) {
+void LevelSoundCues::ObstacleAppeared(ObstaclePlane& plane) {
     CuePlayer::Play(GameSounds::OBSTACLE_WARNING, _volumes.obstacleWarning);
+    // A pooled plane comes back for later phases: hooked once per flight.
+    UnhookObstacle(plane);
+    plane.OnShootAway.Add(this, &LevelSoundCues::ObstacleShotAway);
+    plane.OnRemoved.Add(this, &LevelSoundCues::ObstacleGone);
+    _planes.emplace_back(&plane);
+}
+
+void LevelSoundCues::ObstacleShotAway(ObstaclePlane&) {
+    CuePlayer::Play(GameSounds::PLANE_FLY_BY, _volumes.obstacleFlyBy);
+}
+
+void LevelSoundCues::ObstacleGone(ObstaclePlane& plane) {
+    UnhookObstacle(plane);
+}
+
+void LevelSoundCues::UnhookObstacle(ObstaclePlane& plane) {
+    plane.OnShootAway.Remove(this, &LevelSoundCues::ObstacleShotAway);
+    plane.OnRemoved.Remove(this, &LevelSoundCues::ObstacleGone);
+    std::erase_if(_planes,
+                  [&plane](const engine::Ref<ObstaclePlane>& ref) { return !ref || ref.Get() == &plane; });
 }
 
 void LevelSoundCues::PlayerStateChanged(Player::EState state) {

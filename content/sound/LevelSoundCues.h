@@ -2,11 +2,10 @@
 // The sound of one level: listens to the player, its gun, the enemy wave, the obstacle
 // spawner and the game screens, and plays a cue for each thing they report: a shot, a
 // bullet landing, an enemy dying, the transport plane setting off, an obstacle plane
-// appearing under its warning, the parachute opening, the victory and defeat stings
-// and the tap that ends a screen. It also moves the music between the calm list (start
-// and end screens) and the driving one (while the level runs). Everything is hooked on
-// enable and let go on disable, so the boot scene's screens are free once the level
-// unloads.
+// appearing under its warning and shooting away past the player, the parachute opening, the victory and
+// defeat stings and the tap that ends a screen. It also moves the music between the calm list (start and end
+// screens) and the driving one (while the level runs). Everything is hooked on enable and let go on disable,
+// so the boot scene's screens are free once the level unloads.
 #include <string>
 #include <vector>
 
@@ -52,6 +51,9 @@ private:
     void EnemyDied(Enemy& enemy);
     void PlaneDeparted();
     void ObstacleAppeared(ObstaclePlane& plane);
+    void ObstacleShotAway(ObstaclePlane& plane);
+    void ObstacleGone(ObstaclePlane& plane);
+    void UnhookObstacle(ObstaclePlane& plane);
     void PlayerStateChanged(Player::EState state);
     void ScreenTapped();
     void LevelRunning();
@@ -62,6 +64,8 @@ private:
     engine::Ref<VelmoraTools::Menus::Menu> _levelScreen;
     engine::Ref<VelmoraTools::Menus::Menu> _victoryScreen;
     engine::Ref<VelmoraTools::Menus::Menu> _defeatScreen;
+    // Obstacle planes out in the sky, heard as they shoot away.
+    std::vector<engine::Ref<ObstaclePlane>> _planes;
     // The screens a tap ends.
     std::vector<engine::Ref<VelmoraTools::Menus::Menu>> _tapScreens;
     bool _hooked = false;

@@ -120,6 +120,7 @@ engine::Task ObstaclePlane::Flying() {
     if (visual != nullptr) visual->SetLocalScale(engine::Vector3{END_SCALE});
     if (warning != nullptr && warning->IsShowing()) warning->Hide();
     MoveTo(spot);
+    OnShootAway.Invoke(*this);
     const engine::Vector3 away = engine::Vec3::Up + forward * 0.75f;
     engine::Vector3 position = spot;
     for (double elapsed = 0.0; elapsed < DISAPPEAR_TIME; elapsed += step) {

@@ -54,6 +54,8 @@ public:
 
     // After the plane has handed itself back to the pool.
     engine::Event<ObstaclePlane&> OnRemoved;
+    // The plane has reached its spot and shoots away past the player.
+    engine::Event<ObstaclePlane&> OnShootAway;
     // Stay where the exit ends instead of going back to the pool. Cleared on each activation.
     bool NoDestruction = false;
 

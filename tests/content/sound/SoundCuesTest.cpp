@@ -94,6 +94,8 @@ TEST_F(SoundCuesTest, EachReportedEventPlaysItsSoundOnce) {
         {"an enemy dying", GameSounds::ENEMY_DEATH, [&] { jettison->OnEnemyDeath.Invoke(enemy); }},
         {"the transport plane", GameSounds::PLANE_FLY_BY, [&] { jettison->OnPlaneDeparture.Invoke(); }},
         {"an obstacle plane", GameSounds::OBSTACLE_WARNING, [&] { obstacles->OnPlaneSpawned.Invoke(plane); }},
+        {"the obstacle plane shooting away", GameSounds::PLANE_FLY_BY,
+         [&] { plane.OnShootAway.Invoke(plane); }},
         {"the parachute", GameSounds::PARACHUTE,
          [&] { player->SetState(freefall::Player::EState::Parachute); }},
         {"the start screen's tap", GameSounds::UI_TAP,
@@ -112,6 +114,10 @@ TEST_F(SoundCuesTest, EachReportedEventPlaysItsSoundOnce) {
     }
     // Nothing else made a sound: one effect per case.
     EXPECT_EQ(audio->_sfxParent->GetComponentsInChildren<freefall::AudioSfx>(true).size(), std::size(cases));
+    // A plane back in the pool is no longer heard, until it is spawned again.
+    plane.OnRemoved.Invoke(plane);
+    plane.OnShootAway.Invoke(plane);
+    EXPECT_EQ(Playing(GameSounds::PLANE_FLY_BY), 2);
     // A state other than the parachute is silent.
     player->SetState(freefall::Player::EState::FreeFall);
     EXPECT_EQ(Playing(GameSounds::PARACHUTE), 1);
