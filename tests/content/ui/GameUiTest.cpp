@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "foundation/Tool.h"
+#include "input/World.h"
 #include "menus/MenuManager.h"
 #include "menus/States.h"
 #include "menus/screens/AimTutorial.h"
@@ -169,6 +170,13 @@ TEST_F(GameUiTest, EscapeTogglesThePauseAndLosingTheWindowsFocusPauses) {
     ui.pause->Pause();
     ui.pause->SetEnabled(false);
     EXPECT_FALSE(world.GetTime().IsGamePaused());
+}
+
+TEST_F(GameUiTest, TheGamesPointerLeavesTouchesOnTheInterfaceToIt) {
+    InputUtils::World& pointer = world.CreateObject("WorldPointer").AddComponent<InputUtils::World>();
+    ASSERT_FALSE(pointer._ignoreTouchesOverInterface);
+    world.StepFixed();
+    EXPECT_TRUE(pointer._ignoreTouchesOverInterface) << "the buttons and the pause overlay keep their taps";
 }
 
 TEST_F(GameUiTest, TheStartScreensSoundButtonMutesAndShowsTheState) {
