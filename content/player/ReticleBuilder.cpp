@@ -34,6 +34,10 @@ constexpr float DEFAULT_FIELD_OF_VIEW = 60.0f;
 // Below this the Shoot camera looks too flat to cross a level plane ahead of it.
 constexpr float MIN_UPWARD_LOOK = 0.2f;
 constexpr float HIT_MARKER_SCALE = 1.35f;
+// How far out a ray may meet the plane, in frame distances.
+constexpr float MAX_REACH = 4.0f;
+// The part of the screen's width the box may reach on its nearest row.
+constexpr float SCREEN_EDGE = 0.92f;
 
 float FieldOfView(const LevelParts& parts) {
     if (parts.camera != nullptr) return parts.camera->FieldOfView();
@@ -82,14 +86,54 @@ ReticlePlacement ReticleBuilder::Place(const LevelParts& parts, const PlayerTuni
     return placement;
 }
 
-AnimationCurve ReticleBuilder::ClampXCurve(float fieldOfView, float distance, float widthFraction) {
-    // Visible half-width = half-height / (height / width): k / r, keyed with its slope.
-    const float halfHeight = distance * std::tan(fieldOfView * 0.5f * PI / 180.0f);
-    const float k = halfHeight * widthFraction;
+Vector2 ReticleBuilder::OnFrame(const ReticlePlacement& placement, float fieldOfView, float aspect,
+                                const Vector2& viewport) {
+    const float tanHalf = std::tan(fieldOfView * 0.5f * PI / 180.0f);
+    const Vector3 local{(2.0f * viewport.x - 1.0f) * tanHalf * aspect, (2.0f * viewport.y - 1.0f) * tanHalf,
+                        1.0f};
+    const Vector3 direction = Rotate(placement.cameraRotation, local);
+    const Vector3 up = Rotate(placement.frameRotation, Vec3::Forward);  // the frame's normal
+    const float towards = glm::dot(direction, up);
+    const float rise = glm::dot(placement.frameCenter - placement.cameraPosition, up);
+    // A ray that runs nearly along the plane meets it far away: held at a few times the
+    // frame's own distance, so the box stays finite.
+    const float reach = towards > 1e-3f ? std::min(rise / towards, placement.distance * MAX_REACH)
+                                        : placement.distance * MAX_REACH;
+    const Vector3 hit = placement.cameraPosition + direction * reach - placement.frameCenter;
+    const Quaternion toFrame = glm::inverse(placement.frameRotation);
+    const Vector3 onFrame = Rotate(toFrame, hit);
+    return Vector2{onFrame.x, onFrame.y};
+}
+
+Vector2 ReticleBuilder::ClampY(const ReticlePlacement& placement, float fieldOfView, float heightFraction) {
+    const float a = OnFrame(placement, fieldOfView, 1.0f, Vector2{0.5f, 0.5f - heightFraction * 0.5f}).y;
+    const float b = OnFrame(placement, fieldOfView, 1.0f, Vector2{0.5f, 0.5f + heightFraction * 0.5f}).y;
+    return Vector2{std::min(a, b), std::max(a, b)};
+}
+
+AnimationCurve ReticleBuilder::ClampXCurve(const ReticlePlacement& placement, float fieldOfView,
+                                           float widthFraction, float heightFraction) {
+    constexpr std::array<float, 7> RATIOS{1.0f, 1.33f, 1.78f, 2.0f, 2.17f, 2.5f, 3.0f};
+    const float low = 0.5f - heightFraction * 0.5f;
+    const float high = 0.5f + heightFraction * 0.5f;
+    std::array<float, RATIOS.size()> halfWidths{};
+    for (size_t i = 0; i < RATIOS.size(); ++i) {
+        const float aspect = 1.0f / RATIOS[i];
+        const float middle =
+            OnFrame(placement, fieldOfView, aspect, Vector2{0.5f + widthFraction * 0.5f, 0.5f}).x;
+        const float edge = SCREEN_EDGE * 0.5f + 0.5f;
+        const float nearest =
+            std::min(std::abs(OnFrame(placement, fieldOfView, aspect, Vector2{edge, low}).x),
+                     std::abs(OnFrame(placement, fieldOfView, aspect, Vector2{edge, high}).x));
+        halfWidths[i] = std::min(std::abs(middle), nearest);
+    }
     AnimationCurve curve;
-    for (const float ratio : {1.0f, 1.33f, 1.78f, 2.0f, 2.17f, 2.5f, 3.0f}) {
-        const float slope = -k / (ratio * ratio);
-        curve.AddKey(Keyframe{ratio, k / ratio, slope, slope});
+    for (size_t i = 0; i < RATIOS.size(); ++i) {
+        // Slopes from the neighbours, so the curve is smooth between the screens it was made for.
+        const size_t before = i == 0 ? 0 : i - 1;
+        const size_t after = i + 1 == RATIOS.size() ? i : i + 1;
+        const float slope = (halfWidths[after] - halfWidths[before]) / (RATIOS[after] - RATIOS[before]);
+        curve.AddKey(Keyframe{RATIOS[i], halfWidths[i], slope, slope});
     }
     return curve;
 }
@@ -99,7 +143,6 @@ Aim& ReticleBuilder::Build(LevelParts& parts, const PlayerTuning& tuning, Player
     const PlayerTuning::Reticle& reticle = tuning.reticle;
     const ReticlePlacement placement = Place(parts, reticle, player.GetTransform().Position());
     const float fieldOfView = FieldOfView(parts);
-    const float halfHeight = placement.distance * std::tan(fieldOfView * 0.5f * PI / 180.0f);
 
     // The pointer's finger moves over its own plane; scaled by the ratio of the two planes'
     // distances from the camera, the reticle keeps under the finger.
@@ -126,8 +169,9 @@ Aim& ReticleBuilder::Build(LevelParts& parts, const PlayerTuning& tuning, Player
 
     const Color color = Palette::Get(reticle.color);
     const Color locked = Palette::Get(reticle.lockedColor);
-    const AnimationCurve clampX = ClampXCurve(fieldOfView, placement.distance, reticle.widthFraction);
-    const Vector2 clampY{-halfHeight * reticle.heightFraction, halfHeight * reticle.heightFraction};
+    const AnimationCurve clampX =
+        ClampXCurve(placement, fieldOfView, reticle.widthFraction, reticle.heightFraction);
+    const Vector2 clampY = ClampY(placement, fieldOfView, reticle.heightFraction);
     const Quaternion facing = glm::inverse(placement.frameRotation) * placement.cameraRotation;
     const float size = reticle.size;
 

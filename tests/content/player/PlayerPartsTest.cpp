@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "LogCapture.h"
+#include "camera/CameraOperator.h"
 #include "content/player/PlayerTemplates.h"
 #include "content/player/ReticleBuilder.h"
 #include "content/scenes/GameLayers.h"
@@ -99,7 +100,7 @@ TEST_F(PlayerPartsTest, TheBuilderFillsThePlayersPartsUnderTheLevelRoot) {
     EXPECT_NE(parts.shoot->GetWeapon()->Projectile(), nullptr);
     // The reticle's box is shaped after the 540 x 960 screen: taller than wide.
     EXPECT_GT(parts.aim->ClampX().y, 0.0f);
-    EXPECT_GT(parts.aim->_clampY.y, parts.aim->ClampX().y);
+    EXPECT_GT(parts.aim->_clampY.y - parts.aim->_clampY.x, 2.0f * parts.aim->ClampX().y);
     world->StepFixed(3);
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
@@ -269,6 +270,43 @@ TEST_F(PlayerPartsTest, CloudsMeetThePlayersBodyByItsTag) {
     world->StepFixed(3);
     ASSERT_FALSE(probe.tags.empty());
     for (const std::string& tag : probe.tags) EXPECT_EQ(tag, "Player");
+}
+
+}  // namespace
+
+namespace {
+
+// With the sky's camera rig, the reticle's box seen from the "Shoot" view covers most of
+// the screen and never leaves it.
+TEST_F(PlayerPartsTest, TheReticlesBoxFitsTheShootViewsScreen) {
+    parts.camera = nullptr;
+    camera->Owner().SetActive(false);
+    freefall::BuildSkyParts(parts);
+    freefall::BuildPlayerParts(parts);
+    ASSERT_NE(parts.cameraOperator, nullptr);
+    world->StepFixed(2);  // the rig starts in its start view
+    parts.cameraOperator->ApplyView(*parts.cameraOperator->GetView("Shoot"));
+    world->StepFixed(3);
+    const freefall::Aim& aim = *parts.aim;
+    const Transform& frame = *aim.GetTransform().Parent();
+    float left = 1.0f, right = 0.0f, bottom = 1.0f, top = 0.0f;
+    for (const float x : {aim.ClampX().x, aim.ClampX().y}) {
+        for (const float y : {aim._clampY.x, aim._clampY.y}) {
+            const Vector3 corner =
+                parts.camera->WorldToViewportPoint(frame.TransformPoint(Vector3{x, y, 0.0f}));
+            EXPECT_GT(corner.z, 0.0f) << "in front of the camera";
+            left = std::min(left, corner.x);
+            right = std::max(right, corner.x);
+            bottom = std::min(bottom, corner.y);
+            top = std::max(top, corner.y);
+        }
+    }
+    EXPECT_GE(left, 0.0f);
+    EXPECT_LE(right, 1.0f);
+    EXPECT_GE(bottom, 0.0f);
+    EXPECT_LE(top, 1.0f);
+    EXPECT_GT(right - left, 0.6f);
+    EXPECT_GT(top - bottom, 0.5f);
 }
 
 }  // namespace
