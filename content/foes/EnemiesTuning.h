@@ -50,14 +50,16 @@ struct BurstTuning {
     std::string color = "bloodPuff";
 };
 
-// The wave rig, relative to the player: the plane's path and the stretch of it along
-// which enemies are dropped (as fractions of the path).
+// The wave rig: it turns about a point `altitude` above the player on the Shoot view's
+// line of sight; the plane's path runs from `start` to `end` (from that point, before
+// the wave's turn) and enemies are dropped along the stretch between the fractions
+// `dropFrom` and `dropTo` of the path.
 struct JettisonTuning {
-    float altitude = 40.0f;
+    float altitude = 34.0f;
     std::array<float, 3> start{-34.0f, -6.0f, 0.0f};
     std::array<float, 3> end{34.0f, 18.0f, 0.0f};
-    float dropFrom = 0.3f;
-    float dropTo = 0.7f;
+    float dropFrom = 0.38f;
+    float dropTo = 0.62f;
     float spawnAltitudeOffset = 10.0f;
 };
 
@@ -69,7 +71,7 @@ struct EnemiesTuning {
     };
     float height = 1.75f;
     float maxHealth = 100.0f;
-    std::array<float, 2> gravityForce{2.5f, 4.0f};
+    std::array<float, 2> gravityForce{3.5f, 5.0f};
     std::array<float, 2> fallSpeed{0.8f, 1.25f};
     float scaleInTime = 2.5f;
     engine::AnimationCurve scaleCurve = engine::AnimationCurve::EaseInOut(0.0f, 0.0f, 1.0f, 1.0f);

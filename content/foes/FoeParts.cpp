@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "ambient/Rotator.h"
+#include "camera/CameraOperator.h"
+#include "camera/CameraView.h"
 #include "content/foes/CorpseShowerCue.h"
 #include "content/foes/FoeTemplates.h"
 #include "content/foes/PassingPlaneLauncher.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRect.h"
 #include "engine/ui/WidgetGroup.h"
+#include "game/LevelInfo.h"
 #include "game/WarningCanvas.h"
 #include "player/Player.h"
 #include "world/CorpseShower.h"
@@ -45,12 +48,27 @@ SceneObject& Point(World& world, const char* name, SceneObject& parent, const Ve
     return point;
 }
 
+// Where the wave's rig turns: on the Shoot view's line of sight, `altitude` above the
+// player, so that the plane crosses the middle of that view whichever way it is turned.
+// Straight above the player when the level has no such view.
+Vector3 WaveCentre(const LevelParts& parts, const Vector3& player, float altitude) {
+    const Vector3 above = player + Vec3::Up * altitude;
+    const CameraView* view =
+        parts.cameraOperator != nullptr ? parts.cameraOperator->GetView(LevelInfo::VIEW_SHOOT) : nullptr;
+    if (view == nullptr) return above;
+    const Vector3 eye = view->AnchorPosition();
+    const Vector3 sight = view->LookRotation(eye) * Vec3::Forward;
+    // A view that hardly looks up would put the rig far off; keep it overhead then.
+    if (sight.y < 0.2f || eye.y >= above.y) return above;
+    return eye + sight * ((above.y - eye.y) / sight.y);
+}
+
 EnemiesJettison& BuildJettison(World& world, SceneObject& foes, const FoeTemplates& templates,
-                               const Vector3& center) {
+                               const Vector3& centre) {
     const JettisonTuning& rig = templates.enemiesTuning.jettison;
     SceneObject& object = world.CreateObject("Enemies Jettison", &foes);
     SceneObject& mid = world.CreateObject("Mid", &object);
-    mid.GetTransform().SetPosition(center + Vec3::Up * rig.altitude);
+    mid.GetTransform().SetPosition(centre);
     const Vector3 start = ToVector(rig.start);
     const Vector3 end = ToVector(rig.end);
     EnemiesJettison authored;
@@ -141,7 +159,8 @@ void BuildFoeParts(LevelParts& parts) {
     const Vector3 center = parts.player != nullptr ? parts.player->GetTransform().Position() : Vec3::Zero;
     SceneObject& foes = world.CreateObject("Foes", parts.root);
 
-    parts.jettison = &BuildJettison(world, foes, templates, center);
+    parts.jettison = &BuildJettison(world, foes, templates,
+                                    WaveCentre(parts, center, templates.enemiesTuning.jettison.altitude));
     parts.obstacles = &BuildObstacles(world, foes, templates);
     parts.warning = &BuildWarningOverlay(world, foes, templates);
     WarningMirror mirror;

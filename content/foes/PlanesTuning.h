@@ -11,6 +11,8 @@
 
 namespace freefall {
 
+// Obstacle planes are sized against the player's steering box: a grown plane must leave
+// room to dodge it.
 struct PlaneLookTuning {
     float size = 1.0f;  // mesh scale
     std::string body = "planeObstacleA";
@@ -32,8 +34,8 @@ struct ObstaclePlaneTuning {
 };
 
 struct WarningTuning {
-    float size = 2.4f;    // metres across
-    float height = 3.0f;  // above the plane
+    float size = 1.6f;    // metres across
+    float height = 2.2f;  // above the plane
     float fadeDuration = 0.2f;
     float stayDuration = 0.35f;
     float hideDuration = 0.15f;
@@ -56,9 +58,9 @@ struct PlanesTuning {
                               .accent = "warning",
                               .propellerSpeed = 3.7f};
     ObstaclePlaneTuning jet{
-        .look = {.size = 1.0f, .body = "planeObstacleA", .trim = "planeTrim", .accent = "helmet"}};
+        .look = {.size = 0.45f, .body = "planeObstacleA", .trim = "planeTrim", .accent = "helmet"}};
     ObstaclePlaneTuning propeller{
-        .look = {.size = 1.0f, .body = "planeObstacleB", .trim = "planeTrim", .accent = "warning"},
+        .look = {.size = 0.35f, .body = "planeObstacleB", .trim = "planeTrim", .accent = "warning"},
         .scaleInTime = 2.4f};
     WarningTuning warning;
     PassingPlaneTuning passing;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "OffscreenGlTest.h"
+#include "camera/CameraOperator.h"
 #include "content/foes/EnemyTemplates.h"
 #include "content/foes/FoeTemplates.h"
 #include "content/foes/PlaneTemplates.h"
@@ -21,8 +22,16 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/UiSystem.h"
 #include "foundation/Pool.h"
+#include "game/FreeFallObstacle.h"
+#include "game/FreeFallingPhase.h"
+#include "game/ShootPhase.h"
 #include "game/WarningCanvas.h"
+#include "player/HitData.h"
+#include "tests/content/foes/FoeLevel.h"
+#include "world/EnemiesJettison.h"
+#include "world/Enemy.h"
 #include "world/ObstaclePlane.h"
+#include "world/ObstacleSpawner.h"
 
 using namespace engine;
 
@@ -139,6 +148,63 @@ TEST_F(FoeRenderTest, ThePlanesShowSolidAtTheirMiddle) {
         EXPECT_TRUE(Covered(Frame(file), Vec3::Zero));
         plane->SetActive(false);
     }
+}
+
+// Pictures of the foes in a whole level, as the Shoot and Fall views see them; only
+// drawn when they are asked for.
+TEST_F(FoeRenderTest, PicturesOfAWaveAndOfObstaclesInTheLevel) {
+    const char* folder = std::getenv("FREEFALL_FOES_PNG");
+    if (folder == nullptr) GTEST_SKIP() << "FREEFALL_FOES_PNG is not set";
+    world = std::make_unique<World>(WorldOptions{.seed = 4, .headless = false});
+    renderer = &AddOffscreenRenderer(*world);
+    UiSystem& ui = UiSystem::Of(*world);
+    renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });
+    freefall::LevelParts parts = foes_test::BuildFoeLevel(*world);
+    world->StepFixed(2);
+    ASSERT_TRUE(renderer->IsReady());
+    const auto save = [&](const char* name) {
+        world->StepFixed(1);
+        PngWriter::Write((std::filesystem::path(folder) / name).string(), Width(), Height(),
+                         renderer->ReadPixels());
+    };
+
+    parts.cameraOperator->ApplyView(*parts.cameraOperator->GetView("Shoot"));
+    auto wave = std::make_shared<freefall::ShootPhase>();
+    std::vector<freefall::ShootPhase::ShootPhaseElement> elements(3);
+    elements[1].EnemyType = freefall::EEnemyType::TypeB;
+    elements[2].EnemyType = freefall::EEnemyType::TypeC;
+    wave->SetElements(elements);
+    parts.jettison->Play(wave);
+    world->StepFixed(110);
+    save("level_shoot_plane.png");
+    world->StepFixed(150);
+    save("level_shoot_enemies.png");
+    // One dies: limp, in its dead colours, its pack thrown off.
+    freefall::Enemy& victim = *parts.jettison->CurrentEnemies()[0];
+    victim.Hit(freefall::HitData(victim.MidPosition(), 1000.0f, 40.0f));
+    world->StepFixed(40);
+    save("level_shoot_ragdoll.png");
+
+    parts.cameraOperator->ApplyView(*parts.cameraOperator->GetView("Fall"));
+    using Type = freefall::FreeFallingPhase::FreeFallingPhaseElement::EObstacleType;
+    std::vector<freefall::FreeFallingPhase::FreeFallingPhaseElement> planes(2);
+    const std::pair<Type, Vector3> spots[] = {{Type::Jet, {-2.5f, 0.0f, 1.0f}},
+                                              {Type::Military, {3.0f, 0.0f, 4.0f}}};
+    for (size_t i = 0; i < planes.size(); ++i) {
+        auto obstacle = std::make_shared<freefall::FreeFallObstacle>();
+        obstacle->SetType(spots[i].first);
+        obstacle->SetPosition(spots[i].second);
+        planes[i]._freeFallObstacle = obstacle;
+        planes[i].Delay = 0.8f;
+    }
+    auto fall = std::make_shared<freefall::FreeFallingPhase>();
+    fall->SetElements(planes);
+    parts.obstacles->SetSettings(fall);
+    parts.obstacles->Play(0.2f);
+    world->StepFixed(45);
+    save("level_fall_warning.png");
+    world->StepFixed(75);
+    save("level_fall_planes.png");
 }
 
 }  // namespace
