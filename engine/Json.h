@@ -136,7 +136,10 @@ void ReadMember(const Json& json, const char* name, Member& member) {
     try {
         found->get_to(member);
     } catch (const JsonMemberError& nested) {
-        throw JsonMemberError(std::string(name) + "." + nested.Path(), nested.Reason());
+        // A nested record that is not an object at all has no member path of its own.
+        throw JsonMemberError(
+            nested.Path().empty() ? std::string(name) : std::string(name) + "." + nested.Path(),
+            nested.Reason());
     } catch (const nlohmann::json::exception& failure) {
         throw JsonMemberError(name, CleanReason(failure.what()));
     }

@@ -77,6 +77,7 @@ TEST(JsonTest, BadInputIsReportedWithoutThrowingAndLeavesTheTargetAlone) {
         {R"({"version": )", "not valid JSON"},
         {R"({"version": "seven"})", "member 'version'"},
         {R"({"main": {"frames": [1]}})", "member 'main.frames'"},
+        {R"({"main": 5})", "member 'main': expected an object"},
         {R"({"tracks": [{"name": 4}]})", "member 'tracks"},
         {R"([1, 2])", "expected an object"},
     };
