@@ -1,9 +1,9 @@
 #pragma once
 // Tuning of the game camera rig, read from content/data/CameraRig.json: the lens, the
-// three views the level run moves between, the shaker, and the camera sweeps of the
-// intro and outro cinematics. Points are world positions around the player's spot at
-// the origin (the diver falls there, head towards +z). Every member is optional; a
-// missing or broken file is logged and the defaults below stay.
+// three views the level run moves between (and where the outro ends), the shaker, and the camera sweeps of
+// the intro and outro cinematics. Points are world positions around the player's spot at the origin (the
+// diver falls there, head towards +z). Every member is optional; a missing or broken file is logged and the
+// defaults below stay.
 #include <array>
 #include <string>
 #include <vector>
@@ -46,10 +46,12 @@ struct CameraRigTuning {
         {"Shoot", {0.0f, -4.0f, -5.0f}, {0.0f, 10.0f, 6.0f}},
         {"Fall", {0.0f, 7.0f, -3.5f}, {0.0f, -3.0f, 1.5f}},
         {"Dead", {0.0f, 12.0f, -14.0f}, {0.0f, -1.0f, 0.0f}},
+        // Where the outro ends, behind the open canopy.
+        {"Parachute", {3.0f, 2.0f, -13.0f}, {0.0f, 2.5f, 0.0f}},
     };
     Shaker shaker;
     Sweep intro{"Fall", {6.0f, 16.0f, -24.0f}, "Fall", {0.0f, 0.0f, 0.0f}, 2.2f, 2.4f};
-    Sweep outro{"", {0.0f, 0.0f, 0.0f}, "", {0.0f, 9.0f, -12.0f}, 3.5f, 4.0f};
+    Sweep outro{"", {0.0f, 0.0f, 0.0f}, "Parachute", {0.0f, 0.0f, 0.0f}, 3.5f, 4.0f};
 
     static std::string ShippedPath();
     // The file's tuning, or the defaults (logged) when it cannot be read as a whole.
