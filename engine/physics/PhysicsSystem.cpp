@@ -36,6 +36,7 @@ void PhysicsSystem::SetLayerCollision(int layerA, int layerB, bool collide) {
         return;
     }
     if (collide) {
+        if (!GetLayerCollision(layerA, layerB)) m_backend->LayersWidened(layerA, layerB);
         m_layerMatrix[layerA] |= 1u << layerB;
         m_layerMatrix[layerB] |= 1u << layerA;
     } else {

@@ -18,6 +18,33 @@ btCollisionShape* CreateBulletShape(const ColliderShape& shape) {
     return new btSphereShape(shape.radius);
 }
 
+bool RescaleBulletShape(btCollisionShape& shape, const ColliderShape& before, const ColliderShape& after) {
+    if (after.kind != before.kind || after.axis != before.axis) return false;
+    // Bullet scales a shape from its built size; the factor is relative to the last size.
+    btVector3 factor(1.0f, 1.0f, 1.0f);
+    switch (after.kind) {
+        case ColliderShape::Kind::Box:
+            factor = ToBullet(after.halfExtents / before.halfExtents);
+            break;
+        case ColliderShape::Kind::Sphere:
+        case ColliderShape::Kind::Capsule: {
+            const float radius = after.radius / before.radius;
+            factor.setValue(radius, radius, radius);
+            if (after.kind == ColliderShape::Kind::Capsule) {
+                // A capsule built without a straight part cannot grow one by scaling.
+                if (before.cylinderLength <= 0.0f) {
+                    if (after.cylinderLength > 0.0f) return false;
+                } else {
+                    factor[after.axis] = after.cylinderLength / before.cylinderLength;
+                }
+            }
+            break;
+        }
+    }
+    shape.setLocalScaling(shape.getLocalScaling() * factor);
+    return true;
+}
+
 namespace {
 // Bullet hinges about the frames' z axis; the joint frames carry the axis on x.
 btTransform ZOntoX() {

@@ -10,6 +10,10 @@ namespace engine {
 
 // A new Bullet shape; the caller owns it.
 btCollisionShape* CreateBulletShape(const ColliderShape& shape);
+// Scales `shape`, built for `before` (and perhaps scaled since), in place so that it
+// stands for `after`. False, leaving it as it was, when that takes a new shape: another
+// kind or axis, or a capsule that gains a straight part.
+bool RescaleBulletShape(btCollisionShape& shape, const ColliderShape& before, const ColliderShape& after);
 // A new Bullet constraint between the bodies (a null `bodyB` is the fixed world) with
 // the frames given in each body's space, the joint axis on their x axes.
 btTypedConstraint* CreateBulletConstraint(const JointLimits& limits, btRigidBody& bodyA, btRigidBody* bodyB,

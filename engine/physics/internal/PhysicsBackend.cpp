@@ -29,6 +29,20 @@ void FilteringNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispat
     const auto* object1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const PhysicsBody* body0 = PhysicsBody::Of(object0);
     const PhysicsBody* body1 = PhysicsBody::Of(object1);
+    if (body0 != nullptr && body1 != nullptr && pair.m_algorithm != nullptr &&
+        (body0->ReshapedThisStep() || body1->ReshapedThisStep())) {
+        // Points cached on a shape since scaled are stale: the pair finds its points anew.
+        btManifoldArray& manifolds = body0->backend->manifoldScratch;
+        manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int i = 0; i < manifolds.size(); ++i) manifolds[i]->clearManifold();
+    }
+    if (body0 != nullptr && body1 != nullptr && pair.m_algorithm != nullptr && !body0->MovesThisStep() &&
+        !body1->MovesThisStep()) {
+        // Neither moved nor changed shape since its contacts were found (hit zones of
+        // characters standing still, static triggers): the cached points still hold.
+        if (body0->backend->MayCollideNow(*body0, *body1)) return;
+    }
     if (body0 != nullptr && body1 != nullptr && !body0->backend->MayCollideNow(*body0, *body1)) {
         // Drop cached contacts too, or the pair would keep reading as touching.
         if (pair.m_algorithm != nullptr) {
@@ -52,6 +66,27 @@ float ShapeVolume(const btCollisionShape& shape) {
     return std::max(size.x() * size.y() * size.z(), 1e-9f);
 }
 
+}  // namespace
+
+// A collider's shape as built into the body of `bodyObject`, posed in that body's frame.
+// On the body's own object the pose is exact: worked out through world space it would
+// carry rounding, and a pooled copy coming back turned otherwise would seem reshaped.
+PhysicsBody::BuiltChild PhysicsBackend::ChildOf(const Collider& collider, const SceneObject& bodyObject) {
+    const Transform& own = collider.Owner().GetTransform();
+    PhysicsBody::BuiltChild child;
+    child.shape = collider.ShapeAt(own.LossyScale());
+    if (&collider.Owner() == &bodyObject) {
+        child.position = collider.Center() * own.LossyScale();
+        return child;
+    }
+    const Transform& body = bodyObject.GetTransform();
+    const Quaternion inverseRotation = glm::inverse(body.Rotation());
+    child.position = inverseRotation * (own.TransformPoint(collider.Center()) - body.Position());
+    child.rotation = inverseRotation * own.Rotation();
+    return child;
+}
+
+namespace {
 // Bullet damping is the fraction of velocity lost per second; drag is a rate.
 float DampingFromDrag(float drag) {
     return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f);
@@ -66,11 +101,23 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
     const PhysicsBody* a = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const PhysicsBody* b = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
     if (a == nullptr || b == nullptr) return true;
+    // Layers that never collide make no pair at all, so they cost no narrowphase or
+    // pair upkeep; a body whose layer changes is paired anew at the next sync.
+    if (!a->backend->system.GetLayerCollision(a->Layer(), b->Layer())) return false;
     return PhysicsBackend::MayPair(*a, *b);
 }
 
 bool PhysicsBody::IsDynamic() const {
     return kind == Kind::Rigid && !rigidbody->IsKinematic();
+}
+
+bool PhysicsBody::MovesThisStep() const {
+    if (IsDynamic()) return object->isActive();
+    return movedAtStep >= backend->stepNumber;
+}
+
+bool PhysicsBody::ReshapedThisStep() const {
+    return reshapedAtStep >= backend->stepNumber;
 }
 
 SceneObject& PhysicsBody::Owner() const {
@@ -236,6 +283,7 @@ PhysicsBody& PhysicsBackend::NewBody(PhysicsBody::Kind kind) {
 }
 
 void PhysicsBackend::AddToWorld(PhysicsBody& body) {
+    body.pairedLayer = body.colliders.empty() && body.kind == PhysicsBody::Kind::Rigid ? -1 : body.Layer();
     if (btRigidBody* rigid = body.Rigid()) {
         if (body.inert) {
             Revive(body);
@@ -251,12 +299,32 @@ void PhysicsBackend::AddToWorld(PhysicsBody& body) {
 
 void PhysicsBackend::RemoveFromWorld(PhysicsBody& body) {
     body.inert = false;
+    body.pairedLayer = -1;
     if (body.object == nullptr || body.object->getBroadphaseHandle() == nullptr) return;
     if (btRigidBody* rigid = body.Rigid()) {
         world.removeRigidBody(rigid);
     } else {
         world.removeCollisionObject(body.object.get());
     }
+}
+
+void PhysicsBackend::Repair(PhysicsBody& body) {
+    if (body.inert || body.object == nullptr || body.object->getBroadphaseHandle() == nullptr) return;
+    btRigidBody* rigid = body.Rigid();
+    const int group = body.object->getBroadphaseHandle()->m_collisionFilterGroup;
+    const int mask = body.object->getBroadphaseHandle()->m_collisionFilterMask;
+    if (rigid != nullptr) {
+        world.removeRigidBody(rigid);
+        world.addRigidBody(rigid, group, mask);
+    } else {
+        world.removeCollisionObject(body.object.get());
+        world.addCollisionObject(body.object.get(), group, mask);
+    }
+    body.pairedLayer = body.Layer();
+}
+
+void PhysicsBackend::LayersWidened(int a, int b) {
+    repairLayers |= (1u << a) | (1u << b);
 }
 
 namespace {
@@ -349,6 +417,7 @@ void PhysicsBackend::MakeInert(PhysicsBody& body) {
 // Back from parking at the pose RebuildRigid set: pairs again, with bounds made there.
 void PhysicsBackend::Revive(PhysicsBody& body) {
     body.inert = false;
+    body.pairedLayer = body.colliders.empty() ? -1 : body.Layer();
     btRigidBody& rigid = *body.Rigid();
     const int groups = body.colliders.empty() ? 0 : ALL_GROUPS;
     btBroadphaseProxy& proxy = *rigid.getBroadphaseHandle();
@@ -469,14 +538,25 @@ void PhysicsBackend::CreateColliderBody(Collider& collider) {
     body.syncedStamp = transform.Version();
     body.object->setWorldTransform(
         ToBullet(body.syncedPosition + body.syncedRotation * body.originOffset, body.syncedRotation));
+    MarkMoved(body);
     AddToWorld(body);
 }
 
 void PhysicsBackend::RefreshColliderShape(PhysicsBody& body, const Vector3& scale) {
     Collider& collider = *body.colliders.front();
-    std::unique_ptr<btCollisionShape> previous = std::move(body.shape);
-    body.shape.reset(CreateBulletShape(collider.ShapeAt(scale)));
-    body.object->setCollisionShape(body.shape.get());
+    PhysicsBody::BuiltChild child;
+    child.shape = collider.ShapeAt(scale);
+    // A collider growing or shrinking (a cloud drifting in) keeps its shape, scaled in place.
+    const bool scaled = body.shape != nullptr && body.built.size() == 1 &&
+                        RescaleBulletShape(*body.shape, body.built.front().shape, child.shape);
+    if (!scaled) {
+        std::unique_ptr<btCollisionShape> previous = std::move(body.shape);
+        body.shape.reset(CreateBulletShape(child.shape));
+        body.object->setCollisionShape(body.shape.get());
+    }
+    body.built.assign(1, child);
+    // Contacts cached for the old size are found again at the next step.
+    MarkReshaped(body);
     body.originOffset = collider.Center() * scale;
     body.syncedScale = scale;
     if (body.object->getBroadphaseHandle() != nullptr) world.updateSingleAabb(body.object.get());
@@ -526,7 +606,6 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     const Transform& transform = rigidbody.Owner().GetTransform();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
-    const Quaternion inverseRotation = glm::inverse(rotation);
 
     // Solid colliders make the body's shape. Triggers ride along on objects of their own,
     // unless there is nothing solid: then the body carries them without contact response.
@@ -548,14 +627,7 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     std::erase_if(m_gathered, [anySolid](const Collider* c) { return anySolid && c->IsTrigger(); });
 
     m_children.clear();
-    for (Collider* collider : m_gathered) {
-        const Transform& own = collider->Owner().GetTransform();
-        PhysicsBody::BuiltChild child;
-        child.shape = collider->ShapeAt(own.LossyScale());
-        child.position = inverseRotation * (own.TransformPoint(collider->Center()) - position);
-        child.rotation = inverseRotation * own.Rotation();
-        m_children.push_back(child);
-    }
+    for (Collider* collider : m_gathered) m_children.push_back(ChildOf(*collider, rigidbody.Owner()));
     body->colliders.assign(m_gathered.begin(), m_gathered.end());
     for (Collider* collider : m_gathered) collider->m_body = body;
 
@@ -601,6 +673,7 @@ void PhysicsBackend::RebuildRigid(Rigidbody& rigidbody) {
     const btTransform pose = ToBullet(position + rotation * body->originOffset, rotation);
     rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
+    MarkMoved(*body);
     body->syncedPosition = position;
     body->syncedRotation = rotation;
     body->syncedScale = transform.LossyScale();
@@ -803,6 +876,7 @@ void PhysicsBackend::SyncStaticBody(PhysicsBody& body) {
     body.syncedPosition = position;
     body.syncedRotation = rotation;
     body.object->setWorldTransform(ToBullet(position + rotation * body.originOffset, rotation));
+    MarkMoved(body);
     world.updateSingleAabb(body.object.get());
 }
 
@@ -840,20 +914,29 @@ void PhysicsBackend::SyncRigidBody(PhysicsBody& body, float stepSeconds) {
         return;
     }
     const btTransform target = ToBullet(position + rotation * body.originOffset, rotation);
+    MarkMoved(body);
     if (rigidbody.IsKinematic()) {
         // Bullet gives a kinematic body the velocity of its move (from the pose of the last
         // step to this one) at the start of the step, so that contacts push properly.
         rigid.setWorldTransform(target);
-        if (!stepping) world.updateSingleAabb(&rigid);
+        RefreshBounds(body);
     } else {
         rigid.setWorldTransform(target);
         rigid.setInterpolationWorldTransform(target);
         rigid.activate(true);
-        if (!stepping) world.updateSingleAabb(&rigid);
+        RefreshBounds(body);
     }
     body.syncedPosition = position;
     body.syncedRotation = rotation;
     NotePreStepVelocity(body, stepSeconds);
+}
+
+void PhysicsBackend::RefreshBounds(PhysicsBody& body) {
+    if (stepping) {
+        body.boundsStale = true;
+    } else {
+        world.updateSingleAabb(body.object.get());
+    }
 }
 
 // A body of one untilted shape keeps its Bullet shape through a rescale, scaled in place
@@ -867,40 +950,15 @@ bool PhysicsBackend::RescaleInPlace(PhysicsBody& body) {
     const Collider& collider = *body.colliders.front();
     Rigidbody& rigidbody = *body.rigidbody;
     const Transform& transform = rigidbody.Owner().GetTransform();
-    const Transform& own = collider.Owner().GetTransform();
     const Vector3 position = transform.Position();
     const Quaternion rotation = transform.Rotation();
-    const Quaternion inverseRotation = glm::inverse(rotation);
-    PhysicsBody::BuiltChild child;
-    child.shape = collider.ShapeAt(own.LossyScale());
-    child.position = inverseRotation * (own.TransformPoint(collider.Center()) - position);
-    child.rotation = inverseRotation * own.Rotation();
+    const PhysicsBody::BuiltChild child = ChildOf(collider, rigidbody.Owner());
     const ColliderShape& before = body.built.front().shape;
     if (child.shape.kind != before.kind || child.shape.axis != before.axis || !IsIdentity(child.rotation)) {
         return false;
     }
-    // Bullet scales a shape from its built size; the factor is relative to the last size.
-    btVector3 factor(1.0f, 1.0f, 1.0f);
-    switch (child.shape.kind) {
-        case ColliderShape::Kind::Box:
-            factor = ToBullet(child.shape.halfExtents / before.halfExtents);
-            break;
-        case ColliderShape::Kind::Sphere:
-        case ColliderShape::Kind::Capsule: {
-            const float radius = child.shape.radius / before.radius;
-            factor.setValue(radius, radius, radius);
-            if (child.shape.kind == ColliderShape::Kind::Capsule) {
-                // A capsule built without a straight part cannot grow one by scaling.
-                if (before.cylinderLength <= 0.0f) {
-                    if (child.shape.cylinderLength > 0.0f) return false;
-                } else {
-                    factor[child.shape.axis] = child.shape.cylinderLength / before.cylinderLength;
-                }
-            }
-            break;
-        }
-    }
-    body.shape->setLocalScaling(body.shape->getLocalScaling() * factor);
+    if (!RescaleBulletShape(*body.shape, before, child.shape)) return false;
+    MarkMoved(body);
     body.built.front() = child;
     body.originOffset = child.position;
     body.syncedScale = transform.LossyScale();
@@ -911,10 +969,8 @@ bool PhysicsBackend::RescaleInPlace(PhysicsBody& body) {
     if (!rigidbody.IsKinematic()) rigid.setInterpolationWorldTransform(pose);
     rigid.activate(true);
     // Cached contact points were measured on the old size; the next step finds new ones.
-    if (btBroadphaseProxy* proxy = rigid.getBroadphaseHandle()) {
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
-    }
-    if (!stepping) world.updateSingleAabb(&rigid);
+    MarkReshaped(body);
+    RefreshBounds(body);
     RefreshJointFrames(body);
     return true;
 }
@@ -924,6 +980,10 @@ bool PhysicsBackend::RescaleInPlace(PhysicsBody& body) {
 void PhysicsBackend::NotePreStepVelocity(PhysicsBody& body, float stepSeconds) {
     const btRigidBody& rigid = *body.Rigid();
     if (stepSeconds > 0.0f && body.rigidbody->IsKinematic()) {
+        if (rigid.getWorldTransform() == rigid.getInterpolationWorldTransform()) {
+            body.preStepVelocity.setZero();  // standing still since the last step
+            return;
+        }
         btVector3 angular;
         btTransformUtil::calculateVelocity(rigid.getInterpolationWorldTransform(), rigid.getWorldTransform(),
                                            stepSeconds, body.preStepVelocity, angular);
@@ -934,8 +994,14 @@ void PhysicsBackend::NotePreStepVelocity(PhysicsBody& body, float stepSeconds) {
 
 void PhysicsBackend::SyncFromTransforms(float stepSeconds) {
     Flush();
+    const uint32_t repair = repairLayers;
+    repairLayers = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
         PhysicsBody& body = *bodies[i];
+        if (body.pairedLayer >= 0) {
+            const int layer = body.Layer();
+            if (layer != body.pairedLayer || (repair & (1u << layer)) != 0) Repair(body);
+        }
         if (body.kind == PhysicsBody::Kind::Rigid) {
             SyncRigidBody(body, stepSeconds);
         } else {
@@ -982,6 +1048,7 @@ void PhysicsBackend::WriteBack() {
 }
 
 void PhysicsBackend::Step(float stepSeconds) {
+    ++stepNumber;
     lastStep = stepSeconds;
     stepping = true;
     SyncFromTransforms(stepSeconds);
@@ -990,6 +1057,42 @@ void PhysicsBackend::Step(float stepSeconds) {
     WriteBack();
     CheckBrokenJoints();
     contacts.Process(world);
+}
+
+// ---- Bounds -------------------------------------------------------------------
+
+void BoundsAwareWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        PhysicsBody* body = PhysicsBody::Of(object);
+        if (body == nullptr) {
+            if (object->isActive()) updateSingleAabb(object);
+            continue;
+        }
+        // Static bodies and triggers refresh their bounds when synced; kinematic bodies
+        // move only when synced; parked bodies pair with nothing.
+        const bool refresh = body->boundsStale || (!body->inert && body->IsDynamic() && object->isActive());
+        body->boundsStale = false;
+        if (refresh) updateSingleAabb(object);
+    }
+}
+
+void BoundsAwareWorld::saveKinematicState(btScalar timeStep) {
+    if (timeStep == 0.0f) return;
+    const btVector3 zero(0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+        if (body == nullptr || !body->isKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        if (body->getWorldTransform() == body->getInterpolationWorldTransform()) {
+            body->setLinearVelocity(zero);
+            body->setAngularVelocity(zero);
+            body->setInterpolationLinearVelocity(zero);
+            body->setInterpolationAngularVelocity(zero);
+        } else {
+            body->saveKinematicState(timeStep);
+        }
+    }
 }
 
 // ---- Filtering ----------------------------------------------------------------

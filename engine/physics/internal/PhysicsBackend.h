@@ -16,10 +16,26 @@ class Collider;
 class Joint;
 class PhysicsSystem;
 class Rigidbody;
+class SceneObject;
 
 // Decides which pairs of objects Bullet considers at all.
 struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+// Bullet's world, refreshing only the bounds that can have changed: those of awake
+// dynamic bodies and of bodies the backend moved or resized during the step. Bullet
+// itself refreshes every object every step, which keeps unmoved bodies out of its
+// broadphase's settled tree and makes each one cost a tree update.
+class BoundsAwareWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+
+protected:
+    // Bullet's own, except that a kinematic body standing still is given zero velocity
+    // without working it out from two equal poses.
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 struct PhysicsBackend {
@@ -49,6 +65,9 @@ struct PhysicsBackend {
     // it finds its body again at the next flush.
     void NeedsAssign(Collider& collider);
 
+    // Layers `a` and `b` collide again: bodies on them look for pairs anew at the next sync.
+    void LayersWidened(int a, int b);
+
     // Whether two bodies may touch now (layer matrix, detect collisions).
     bool MayCollideNow(const PhysicsBody& a, const PhysicsBody& b) const;
     static bool MayPair(const PhysicsBody& a, const PhysicsBody& b);
@@ -58,8 +77,10 @@ struct PhysicsBackend {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    BoundsAwareWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter pairFilter;
+    // Scratch of the near callback, kept so that it allocates nothing once warm.
+    btManifoldArray manifoldScratch;
     ContactTracker contacts;
 
     // Registered components; each knows its slot, so leaving costs no search.
@@ -83,6 +104,10 @@ struct PhysicsBackend {
     float lastStep = 0.02f;
     // Whether `Step` is running: Bullet then updates the bounds of moving bodies itself.
     bool stepping = false;
+    // Steps begun so far; bodies posed between steps count as moved in the next one.
+    uint64_t stepNumber = 0;
+    // Bit per layer whose bodies must look for pairs anew (see LayersWidened).
+    uint32_t repairLayers = 0;
 
 private:
     // Scratch of RebuildRigid, kept so that rebuilding allocates nothing once warm.
@@ -107,6 +132,8 @@ private:
     void GatherAttached(Rigidbody& rigidbody);
     void AddToWorld(PhysicsBody& body);
     void RemoveFromWorld(PhysicsBody& body);
+    // Takes the body out of the broadphase and back in, so that it pairs by its layer as it is now.
+    void Repair(PhysicsBody& body);
     Rigidbody* FindRigidbodyFor(const Collider& collider) const;
     // After SetParent anywhere: colliders whose body changed are assigned again.
     void NoticeReparenting();
@@ -114,6 +141,7 @@ private:
     void CreateColliderBody(Collider& collider);
     void RefreshColliderShape(PhysicsBody& body, const Vector3& scale);
     void RebuildRigid(Rigidbody& body);
+    static PhysicsBody::BuiltChild ChildOf(const Collider& collider, const SceneObject& bodyObject);
     void ApplyMassProperties(Rigidbody& body);
     void DropConstraint(Joint& joint);
     void DisconnectJointsOf(const PhysicsBody& body);
@@ -126,6 +154,13 @@ private:
     void SyncRigidBody(PhysicsBody& body, float stepSeconds);
     bool RescaleInPlace(PhysicsBody& body);
     void NotePreStepVelocity(PhysicsBody& body, float stepSeconds);
+    void MarkMoved(PhysicsBody& body) const { body.movedAtStep = stepping ? stepNumber : stepNumber + 1; }
+    void MarkReshaped(PhysicsBody& body) const {
+        MarkMoved(body);
+        body.reshapedAtStep = body.movedAtStep;
+    }
+    // After the body's pose or shape changed: its bounds now, or in the step's own pass.
+    void RefreshBounds(PhysicsBody& body);
     void SortWriteBackOrder();
     void WriteBack();
 };

@@ -48,6 +48,16 @@ struct PhysicsBody {
     // or back from parking until its rebuild).
     bool inert = false;
     int connectedJoints = 0;
+    // The backend's step number at which Bullet last saw this body posed or shaped anew
+    // (see PhysicsBackend::MarkMoved).
+    uint64_t movedAtStep = 0;
+    // The same for a shape scaled in place, whose cached contact points no longer hold.
+    uint64_t reshapedAtStep = 0;
+    // Moved or resized during a step: the step's bounds pass refreshes it.
+    bool boundsStale = false;
+    // The layer its broadphase pairs were found for (pairs across layers that do not
+    // collide are never made); -1 while it is out of the world.
+    int pairedLayer = -1;
     std::unique_ptr<btCollisionObject> object;
     std::unique_ptr<btCollisionShape> shape;
     std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -70,6 +80,9 @@ struct PhysicsBody {
         return kind == Kind::Rigid ? static_cast<btRigidBody*>(object.get()) : nullptr;
     }
     bool IsDynamic() const;
+    // Whether its pose or shape may differ from what its cached contacts were found with.
+    bool MovesThisStep() const;
+    bool ReshapedThisStep() const;
     // The object whose transform this body follows or drives.
     SceneObject& Owner() const;
     // The collider of a compound child (or the only one); null for a shapeless body.

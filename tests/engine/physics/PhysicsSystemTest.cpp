@@ -389,3 +389,63 @@ TEST(PhysicsSystemTest, MisuseIsLoggedAndIgnored) {
     EXPECT_EQ(log.Errors().size(), 4u);
     world.StepFixed(2);
 }
+
+// Layers that do not collide make no pair at all; bodies already overlapping when their
+// layers come to collide (by the matrix or by a layer change) meet at the next step, and
+// part when their layers stop colliding.
+TEST(PhysicsSystemTest, OverlappingBodiesMeetOnceTheirLayersCollideAndPartWhenTheyNoLongerDo) {
+    enum class Allow { ByMatrix, ByLayerChange };
+    for (const Allow allow : {Allow::ByMatrix, Allow::ByLayerChange}) {
+        SCOPED_TRACE(allow == Allow::ByMatrix ? "matrix" : "layer change");
+        World world(FixedWorld());
+        std::vector<std::string> lines;
+        PhysicsSystem& physics = PhysicsSystem::Of(world);
+        physics.SetLayerCollision(8, 9, false);
+        SceneObject& zone = MakeBox(world, "zone", {0.0f, 0.0f, 0.0f}, Vector3{2.0f}, /*trigger=*/true);
+        zone.SetLayer(9);
+        SceneObject& shot = world.CreateObject("shot");
+        shot.SetLayer(8);
+        shot.AddComponent<Rigidbody>().SetKinematic(true);
+        shot.AddComponent<SphereCollider>(0.25f).SetTrigger(true);
+        shot.AddComponent<ContactJournal>(&lines, "shot");
+        world.StepFixed(5);
+        EXPECT_EQ(CountContaining(lines, "enter"), 0u);
+
+        if (allow == Allow::ByMatrix) {
+            physics.SetLayerCollision(8, 9, true);
+        } else {
+            shot.SetLayer(10);
+        }
+        world.StepFixed(5);
+        EXPECT_EQ(CountContaining(lines, "enter:zone"), 1u);
+        EXPECT_EQ(CountContaining(lines, "exit"), 0u);
+
+        physics.SetLayerCollision(shot.Layer(), 9, false);
+        world.StepFixed(5);
+        EXPECT_EQ(CountContaining(lines, "exit:zone"), 1u);
+        EXPECT_EQ(CountContaining(lines, "enter:zone"), 1u);
+    }
+}
+
+// Kinematic triggers standing still (the hit zones of a character at rest) keep touching
+// from step to step without a word, and part as soon as one moves away.
+TEST(PhysicsSystemTest, StillKinematicTriggersStayTouchingUntilOneMoves) {
+    World world(FixedWorld());
+    std::vector<std::string> lines;
+    auto zone = [&world](const char* name, Vector3 position) -> SceneObject& {
+        SceneObject& object = world.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        object.AddComponent<Rigidbody>().SetKinematic(true);
+        object.AddComponent<SphereCollider>(0.5f).SetTrigger(true);
+        return object;
+    };
+    SceneObject& head = zone("head", {0.0f, 0.6f, 0.0f});
+    zone("chest", {0.0f, 0.0f, 0.0f}).AddComponent<ContactJournal>(&lines, "chest");
+    world.StepFixed(30);
+    EXPECT_EQ(CountContaining(lines, "enter:head"), 1u);
+    EXPECT_EQ(CountContaining(lines, "exit"), 0u);
+
+    head.GetComponent<Rigidbody>()->MovePosition({0.0f, 1.2f, 0.0f});
+    world.StepFixed(2);
+    EXPECT_EQ(CountContaining(lines, "exit:head"), 1u);
+}

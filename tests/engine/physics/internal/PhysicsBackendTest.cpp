@@ -361,3 +361,56 @@ TEST(PhysicsBackendTest, ParkedBodyIsInvisibleUntilEnabledAgain) {
     EXPECT_EQ(hit.collider, shot.GetComponent<SphereCollider>());
     EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
 }
+
+// A pooled bullet taken out again turned another way keeps its Bullet shape: its collider
+// sits on the body's own object, so nothing about its shape changed.
+TEST(PhysicsBackendTest, BodyTakenOutAgainTurnedKeepsItsShape) {
+    World world(FixedWorld());
+    SceneObject& shot = world.CreateObject("shot");
+    shot.AddComponent<Rigidbody>().SetKinematic(true);
+    shot.AddComponent<SphereCollider>(0.1f).SetTrigger(true);
+    world.StepFixed(1);
+    const Rigidbody& rigidbody = *shot.GetComponent<Rigidbody>();
+    BodyOf(world, rigidbody)->shape->setUserIndex(42);
+    for (const Vector3& aim : {Vector3{0.3f, 0.1f, 1.0f}, Vector3{-0.7f, 0.2f, 0.4f}}) {
+        shot.SetActive(false);
+        shot.GetTransform().SetPositionAndRotation({1.0f, 2.0f, 3.0f}, LookRotation(aim));
+        shot.SetActive(true);
+        world.StepFixed(1);
+        EXPECT_EQ(BodyOf(world, rigidbody)->shape->getUserIndex(), 42);
+    }
+}
+
+// A trigger without a body that grows and shrinks (a cloud drifting in and out) keeps its
+// Bullet shape, scaled in place, and its touches follow its size in both directions.
+TEST(PhysicsBackendTest, GrowingAndShrinkingTriggerIsScaledInPlaceAndTouchesByItsSize) {
+    World world(FixedWorld());
+    SceneObject& cloud = world.CreateObject("cloud");
+    cloud.AddComponent<SphereCollider>(1.0f).SetTrigger(true);
+    SceneObject& diver = world.CreateObject("diver");
+    diver.GetTransform().SetPosition({2.5f, 0.0f, 0.0f});
+    diver.AddComponent<Rigidbody>().SetKinematic(true);
+    diver.AddComponent<SphereCollider>(0.25f);
+    auto& log = diver.AddComponent<TriggerLog>();
+    world.StepFixed(1);
+    const PhysicsBody* body = nullptr;
+    for (const auto& each : PhysicsSystem::Of(world).Backend().bodies) {
+        if (each->kind == PhysicsBody::Kind::Trigger) body = each.get();
+    }
+    ASSERT_NE(body, nullptr);
+    body->shape->setUserIndex(42);
+
+    // The spheres meet once the cloud's radius passes 2.25, and part below it again.
+    struct Case {
+        float scale;
+        size_t enters, exits;
+    };
+    for (const Case& c : {Case{2.0f, 0, 0}, Case{2.5f, 1, 0}, Case{3.0f, 1, 0}, Case{2.5f, 1, 0},
+                          Case{2.0f, 1, 1}, Case{0.5f, 1, 1}, Case{2.5f, 2, 1}}) {
+        cloud.GetTransform().SetLocalScale(Vector3{c.scale});
+        world.StepFixed(1);
+        EXPECT_EQ(log.enters.size(), c.enters) << c.scale;
+        EXPECT_EQ(log.exits.size(), c.exits) << c.scale;
+    }
+    EXPECT_EQ(body->shape->getUserIndex(), 42);
+}
