@@ -31,13 +31,22 @@ Pool* Projectile::GetPool() {
 void Projectile::OnEnable() {
     // Every activation is a new flight.
     _landed = false;
+    _velocity = engine::Vec3::Zero;
+}
+
+void Projectile::OnPhysicsStep() {
+    engine::Rigidbody* body = Body();
+    if (_landed || body == nullptr || !body->IsKinematic()) return;
+    const float step = static_cast<float>(GetWorld().GetTime().PhysicsStepLength());
+    body->MovePosition(GetTransform().Position() + _velocity * step);
 }
 
 void Projectile::Launch(float damage, const std::vector<engine::Ref<engine::Collider>>& ignore,
                         Callback onHit) {
     _damage = damage;
+    _velocity = GetTransform().Forward() * _initialSpeed;
     if (engine::Rigidbody* body = Body()) {
-        body->SetVelocity(GetTransform().Forward() * _initialSpeed);
+        body->SetVelocity(_velocity);
     } else {
         engine::Log::Warning("[Projectile] \"{0}\" has no rigidbody; it cannot fly", Owner().Name());
     }
@@ -60,7 +69,8 @@ void Projectile::OnTriggerEnter(engine::Collider& other) {
     if (zone != nullptr) {
         const engine::Vector3 position = GetTransform().Position();
         engine::Rigidbody* body = Body();
-        const engine::Vector3 velocity = body != nullptr ? body->Velocity() : engine::Vector3(0.0f);
+        const engine::Vector3 velocity =
+            body != nullptr && !body->IsKinematic() ? body->Velocity() : _velocity;
         if (zone->IsEnabled()) {
             zone->Hit(HitData(position, _damage, engine::Magnitude(velocity)));
         } else {

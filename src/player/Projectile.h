@@ -1,11 +1,14 @@
 #pragma once
-// A pooled bullet flying on physics. At its first contact with a collider it is not
+// A pooled bullet flying on physics: a dynamic body is launched at its speed, a kinematic
+// one (cheaper: no solver, no write-back) is moved along by the bullet each physics step.
+// At its first contact with a collider it is not
 // told to ignore, it damages an enabled hit zone or pushes a limp body, and goes back to
 // the pool: once, however many colliders it touches in the same physics step.
 #include <functional>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Math.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -43,6 +46,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void OnPhysicsStep() override;
     void OnTriggerEnter(engine::Collider& other) override;
 
 private:
@@ -51,6 +55,7 @@ private:
 
     engine::Ref<engine::Rigidbody> _rigidbody;
     float _damage = 1.0f;
+    engine::Vector3 _velocity{0.0f};
     std::vector<engine::Ref<engine::Collider>> _ignoreColliders;
     Callback OnProjectileHit;
     engine::Ref<Pool> m_pool;

@@ -34,9 +34,11 @@ struct Fixture {
     std::vector<HitData> hits;
     int markers = 0;
 
-    Fixture() {
+    // A kinematic bullet is moved along by the projectile itself, a dynamic one by the physics.
+    explicit Fixture(bool kinematicBullet = false) {
         Rigidbody& body = bullet.AddComponent<Rigidbody>();
         body.SetUseGravity(false);
+        body.SetKinematic(kinematicBullet);
         bullet.AddComponent<SphereCollider>(0.1f).SetTrigger(true);
         Projectile& projectile = bullet.AddComponent<Projectile>();
         projectile._initialSpeed = 20.0f;
@@ -73,21 +75,24 @@ struct Fixture {
 };
 
 TEST(ProjectileTest, AnEnabledZoneTakesTheDamageAtTheBulletWithItsSpeedAsImpulse) {
-    Fixture f;
-    f.MakeZone({0.0f, 0.0f, 2.0f});
-    Projectile& projectile = f.Fire({0.0f, 0.0f, 0.0f});
-    EXPECT_NEAR(Magnitude(projectile.Body()->Velocity() - Vector3(0.0f, 0.0f, 20.0f)), 0.0f, 1e-4f);
+    for (const bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic bullet" : "dynamic bullet");
+        Fixture f(kinematic);
+        f.MakeZone({0.0f, 0.0f, 2.0f});
+        Projectile& projectile = f.Fire({0.0f, 0.0f, 0.0f});
+        EXPECT_NEAR(Magnitude(projectile.Body()->Velocity() - Vector3(0.0f, 0.0f, 20.0f)), 0.0f, 1e-4f);
 
-    f.world.StepFixed(30);
+        f.world.StepFixed(30);
 
-    ASSERT_EQ(f.hits.size(), 1u);
-    EXPECT_FLOAT_EQ(f.hits[0].Damage, 25.0f);
-    EXPECT_NEAR(f.hits[0].Impulse, 20.0f, 1e-3f);
-    EXPECT_GT(f.hits[0].Position.z, 0.5f) << "where the bullet was when it touched the zone";
-    EXPECT_EQ(f.markers, 1);
-    EXPECT_EQ(f.Sparks(), 1u);
-    EXPECT_EQ(f.Flying(), 0u);
-    EXPECT_TRUE(projectile.HasLanded());
+        ASSERT_EQ(f.hits.size(), 1u);
+        EXPECT_FLOAT_EQ(f.hits[0].Damage, 25.0f);
+        EXPECT_NEAR(f.hits[0].Impulse, 20.0f, 1e-3f);
+        EXPECT_GT(f.hits[0].Position.z, 0.5f) << "where the bullet was when it touched the zone";
+        EXPECT_EQ(f.markers, 1);
+        EXPECT_EQ(f.Sparks(), 1u);
+        EXPECT_EQ(f.Flying(), 0u);
+        EXPECT_TRUE(projectile.HasLanded());
+    }
 }
 
 TEST(ProjectileTest, IgnoredCollidersArePassedAndPlainSceneryOnlyStopsTheBullet) {
@@ -110,19 +115,22 @@ TEST(ProjectileTest, IgnoredCollidersArePassedAndPlainSceneryOnlyStopsTheBullet)
 }
 
 TEST(ProjectileTest, ALimpBodyIsPushedAndStillShowsTheHitMarker) {
-    Fixture f;
-    Hitbox& limb = f.MakeZone({0.0f, 0.0f, 2.0f}, /*kinematic=*/false);
-    limb.SetIsEnabled(false);  // a dead body's zone: solid, no damage
-    Rigidbody& body = *limb.GetComponent<Rigidbody>();
-    f.Fire({0.0f, 0.0f, 0.0f});
+    for (const bool kinematic : {false, true}) {
+        SCOPED_TRACE(kinematic ? "kinematic bullet" : "dynamic bullet");
+        Fixture f(kinematic);
+        Hitbox& limb = f.MakeZone({0.0f, 0.0f, 2.0f}, /*kinematic=*/false);
+        limb.SetIsEnabled(false);  // a dead body's zone: solid, no damage
+        Rigidbody& body = *limb.GetComponent<Rigidbody>();
+        f.Fire({0.0f, 0.0f, 0.0f});
 
-    f.world.StepFixed(30);
+        f.world.StepFixed(30);
 
-    EXPECT_TRUE(f.hits.empty());
-    EXPECT_EQ(f.markers, 1);
-    EXPECT_EQ(f.Sparks(), 1u);
-    EXPECT_EQ(f.Flying(), 0u);
-    EXPECT_GT(body.Velocity().z, 0.1f) << "pushed along the bullet's flight";
+        EXPECT_TRUE(f.hits.empty());
+        EXPECT_EQ(f.markers, 1);
+        EXPECT_EQ(f.Sparks(), 1u);
+        EXPECT_EQ(f.Flying(), 0u);
+        EXPECT_GT(body.Velocity().z, 0.1f) << "pushed along the bullet's flight";
+    }
 }
 
 TEST(ProjectileTest, TouchingTwoZonesInOneStepLandsOnceAndItsLifetimeThenDoesNothing) {
