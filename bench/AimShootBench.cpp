@@ -5,7 +5,9 @@
 // the pool. Each iteration is one physics step; heap allocations per step are counted.
 // The second run steps the same bodies with none of the game's parts (plain bodies
 // thrown again when they pass the enemies), so the difference is what aiming and
-// shooting themselves cost.
+// shooting themselves cost. The game's layer matrix applies (bullets never meet
+// bullets); the argument says whether the bullets' bodies are kinematic (moved along
+// each step) or dynamic (launched once).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "content/scenes/GameLayers.h"
 #include "engine/Random.h"
 #include "engine/SceneObject.h"
 #include "engine/Transform.h"
@@ -47,9 +50,14 @@ public:
 
 protected:
     void OnPhysicsStep() override {
+        const float step = static_cast<float>(GetWorld().GetTime().PhysicsStepLength());
         for (const Ref<Rigidbody>& each : bodies) {
             Rigidbody* body = each.Get();
-            if (body->GetTransform().Position().z < 32.0f) continue;
+            if (body->GetTransform().Position().z < 32.0f) {
+                if (body->IsKinematic())
+                    body->MovePosition(body->GetTransform().Position() + Vec3::Forward * (30.0f * step));
+                continue;
+            }
             const Vector3 from{random.Range(-12.0f, 12.0f), random.Range(-2.0f, 8.0f), 0.0f};
             const Vector3 to{random.Range(-12.0f, 12.0f), random.Range(-2.0f, 8.0f), 30.0f};
             body->GetTransform().SetPosition(from);
@@ -113,15 +121,19 @@ void ReportSteps(benchmark::State& state, World& world) {
 }
 
 void AimShootAndBullets(benchmark::State& state) {
+    const bool kinematic = state.range(0) != 0;
     // One frame per physics step.
     World world(WorldOptions{.seed = 1, .fixedDeltaTime = Time::PHYSICS_STEP});
+    freefall::GameLayers::Apply(world);
     world.CreateObject("Pool").AddComponent<freefall::Pool>();
     world.CreateObject("Camera").AddComponent<Camera>();
     world.CreateObject("Pointer").AddComponent<InputUtils::World>();
     for (int i = 0; i < ENEMIES; ++i) AddEnemy(world, i, true);
 
     SceneObject& bullet = world.CreateTemplate("Bullet");
+    bullet.SetLayer(freefall::GameLayers::PROJECTILE);
     bullet.AddComponent<Rigidbody>().SetUseGravity(false);
+    bullet.GetComponent<Rigidbody>()->SetKinematic(kinematic);
     bullet.AddComponent<SphereCollider>(0.05f).SetTrigger(true);
     bullet.AddComponent<freefall::Projectile>()._initialSpeed = 30.0f;
     bullet.AddComponent<freefall::Lifetime>()._lifetime = 2.0f;
@@ -159,14 +171,18 @@ void AimShootAndBullets(benchmark::State& state) {
 }
 
 void PhysicsAlone(benchmark::State& state) {
+    const bool kinematic = state.range(0) != 0;
     World world(WorldOptions{.seed = 1, .fixedDeltaTime = Time::PHYSICS_STEP});
+    freefall::GameLayers::Apply(world);
     for (int i = 0; i < ENEMIES; ++i) AddEnemy(world, i, false);
     auto& thrower = world.CreateObject("Thrower").AddComponent<PlainThrower>();
     for (int i = 0; i < BULLETS; ++i) {
         SceneObject& bullet = world.CreateObject("Bullet");
+        bullet.SetLayer(freefall::GameLayers::PROJECTILE);
         bullet.GetTransform().SetPosition({0.0f, 0.0f, 40.0f});  // thrown at the first step
         auto& body = bullet.AddComponent<Rigidbody>();
         body.SetUseGravity(false);
+        body.SetKinematic(kinematic);
         bullet.AddComponent<SphereCollider>(0.05f).SetTrigger(true);
         thrower.bodies.push_back(Ref<Rigidbody>(body));
     }
@@ -176,5 +192,15 @@ void PhysicsAlone(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(AimShootAndBullets)->Name("Player/AimShoot300Bullets60Enemies")->Unit(benchmark::kMicrosecond);
-BENCHMARK(PhysicsAlone)->Name("Player/SameBodiesPhysicsAlone")->Unit(benchmark::kMicrosecond);
+BENCHMARK(AimShootAndBullets)
+    ->Name("Player/AimShoot300Bullets60Enemies")
+    ->ArgName("kinematic")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsAlone)
+    ->Name("Player/SameBodiesPhysicsAlone")
+    ->ArgName("kinematic")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
