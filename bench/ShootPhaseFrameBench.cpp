@@ -3,7 +3,9 @@
 // rig whose bone bodies are the enemy's hit zones, homing in slowly on the player),
 // 20 enemies already shot (their ragdolls loose, drifting in view), 300 pooled bullets
 // thrown at the enemies and topped up as they land or expire, and 200 pooled clouds
-// rising past, topped up as they fade. The game's layer matrix applies.
+// rising past, topped up as they fade. The game's layer matrix applies. The argument
+// says whether the bullets' bodies are kinematic (moved along by the bullet each step)
+// or dynamic (launched once and flown by the physics).
 //
 // The enemies are tough enough to survive every bullet, so the counts stay steady: the
 // frames measured are those of a running shoot phase after the warm-up, with hits,
@@ -138,12 +140,12 @@ SceneObject& EnemyTemplate(World& world) {
     return root;
 }
 
-SceneObject& BulletTemplate(World& world) {
+SceneObject& BulletTemplate(World& world, bool kinematic) {
     SceneObject& bullet = world.CreateTemplate("Bullet");
     bullet.SetLayer(freefall::GameLayers::PROJECTILE);
     auto& body = bullet.AddComponent<Rigidbody>();
     body.SetUseGravity(false);
-    body.SetKinematic(true);
+    body.SetKinematic(kinematic);
     bullet.AddComponent<SphereCollider>(0.05f).SetTrigger(true);
     bullet.AddComponent<freefall::Projectile>()._initialSpeed = 40.0f;
     bullet.AddComponent<freefall::Lifetime>()._lifetime = 1.5f;
@@ -208,7 +210,7 @@ struct ShootPhase {
     SceneObject* bulletTemplate = nullptr;
     SceneObject* cloudTemplate = nullptr;
 
-    ShootPhase() {
+    explicit ShootPhase(bool kinematicBullets) {
         freefall::GameLayers::Apply(world);
         freefall::Pool& pool = world.CreateObject("Pool").AddComponent<freefall::Pool>();
         SceneObject& camera = world.CreateObject("Main Camera");
@@ -227,7 +229,7 @@ struct ShootPhase {
         levelObject.SetActive(true);
 
         enemyTemplate = &EnemyTemplate(world);
-        bulletTemplate = &BulletTemplate(world);
+        bulletTemplate = &BulletTemplate(world, kinematicBullets);
         cloudTemplate = &CloudTemplate(world);
         pool.PrewarmPool(*enemyTemplate, ENEMIES + RAGDOLLS);
         pool.PrewarmPool(*bulletTemplate, PROJECTILES + 64);
@@ -283,7 +285,7 @@ void ShootPhaseFrame(benchmark::State& state) {
     bench::BulletAllocationCounter::Install();
     std::vector<double> frameMs, allocations, bulletAllocations;
     for (auto _ : state) {
-        ShootPhase phase;
+        ShootPhase phase(state.range(0) != 0);
         const int killsBefore = freefall::LevelInfo::Instance()->Kills;
         frameMs.clear();
         allocations.clear();
@@ -324,6 +326,9 @@ void ShootPhaseFrame(benchmark::State& state) {
 
 BENCHMARK(ShootPhaseFrame)
     ->Name("World/ShootPhaseFrame")
+    ->ArgName("kinematic")
+    ->Arg(1)
+    ->Arg(0)
     ->Iterations(1)
     ->Repetitions(3)
     ->UseManualTime()

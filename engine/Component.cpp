@@ -1,5 +1,8 @@
 #include "engine/Component.h"
 
+#include <algorithm>
+#include <array>
+
 #include "engine/Log.h"
 #include "engine/World.h"
 
@@ -79,6 +82,17 @@ void Component::ReportHookFailure(const char* hookName, const char* what) const 
 
 void Component::StopAllTasks() {
     if (m_tasks.empty()) return;
+    // Stopping changes the list (and a running task only stops later), so the tasks are
+    // taken as a snapshot first: on the stack for the usual few, so that switching an
+    // object off allocates nothing.
+    constexpr size_t FEW = 8;
+    if (m_tasks.size() <= FEW) {
+        std::array<TaskRecord*, FEW> tasks{};
+        const size_t count = m_tasks.size();
+        std::copy(m_tasks.begin(), m_tasks.end(), tasks.begin());
+        for (size_t i = 0; i < count; ++i) tasks[i]->scheduler->Stop(*tasks[i]);
+        return;
+    }
     const std::vector<TaskRecord*> tasks = m_tasks;
     for (TaskRecord* record : tasks) record->scheduler->Stop(*record);
 }

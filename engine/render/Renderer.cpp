@@ -62,7 +62,10 @@ bool Renderer::IsVisibleTo(const Camera& camera) const {
 
 bool Renderer::IsVisible() const {
     if (!IsActiveAndEnabled()) return false;
-    for (const Camera* camera : Camera::AllCameras(GetWorld())) {
+    // Reused from call to call: game code asks every few frames, and must not allocate.
+    thread_local std::vector<Camera*> cameras;
+    Camera::AllCameras(GetWorld(), cameras);
+    for (const Camera* camera : cameras) {
         if (IsVisibleTo(*camera)) return true;
     }
     return false;

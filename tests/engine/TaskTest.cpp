@@ -54,6 +54,12 @@ public:
         co_await WaitUntil([this] { return flag; });
         events.push_back("flag");
     }
+    Task SwitchesItsObjectOff() {
+        co_await NextFrame();
+        Owner().SetActive(false);
+        co_await NextFrame();
+        events.push_back("after-switch-off");
+    }
     Task AfterOther(TaskHandle other) {
         co_await other;
         events.push_back("other-done");
@@ -256,6 +262,26 @@ TEST(TaskTest, TasksEndWhenTheObjectIsDeactivatedOrDestroyed) {
     f.world.Destroy(f.object);
     f.world.StepFixed(1);
     EXPECT_EQ(f.world.Tasks().RunningCount(), 0u);
+}
+
+// However many tasks run, switching the object off ends them all, also when one of
+// them does the switching.
+TEST(TaskTest, SwitchingOffEndsEveryTaskHoweverManyRunAndWhoeverSwitches) {
+    for (const size_t count : {1u, 8u, 9u, 20u}) {
+        for (const bool fromTask : {false, true}) {
+            SCOPED_TRACE(testing::Message() << count << (fromTask ? " tasks, one switching off" : " tasks"));
+            Fixture f;
+            for (size_t i = 0; i < count; ++i) f.waiter.StartTask(f.waiter.Counting());
+            if (fromTask) f.waiter.StartTask(f.waiter.SwitchesItsObjectOff());
+            f.world.StepFixed(1);
+            if (!fromTask) f.object.SetActive(false);
+            f.world.StepFixed(2);
+            EXPECT_FALSE(f.object.ActiveSelf());
+            EXPECT_EQ(f.waiter.RunningTaskCount(), 0u);
+            EXPECT_EQ(f.world.Tasks().RunningCount(), 0u);
+            EXPECT_TRUE(f.waiter.events.empty());
+        }
+    }
 }
 
 TEST(TaskTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
