@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "LogCapture.h"
 #include "SkyFixture.h"
 #include "camera/CameraOperator.h"
 #include "camera/CameraShaker.h"
@@ -173,6 +174,21 @@ TEST_F(BuildSkyPartsTest, TheIntroSweepsInToTheFallViewAndTheOutroHandsItsLastPo
     EXPECT_EQ(parts.cameraOperator->CurrentView()->Name, CameraSweep::HANDOVER_VIEW);
 }
 
+TEST_F(BuildSkyPartsTest, ASweepToAViewThatIsNotThereWarnsAndLeavesItsCameraAlone) {
+    CinematicAgent* intro = parts.cinematics->CinematicAgents()[0].Get();
+    CameraSweep* sweep = intro->Owner().GetComponent<CameraSweep>();
+    ASSERT_NE(sweep, nullptr);
+    sweep->_toView = "Nowhere";
+    const Vector3 before = intro->Owner().GetTransform().Position();
+    LogCapture log;
+    sweep->Play();
+    StepSeconds(0.5);
+    EXPECT_FALSE(sweep->IsPlaying());
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings().front().find("Nowhere"), std::string::npos) << log.Warnings().front();
+    ExpectNear(intro->Owner().GetTransform().Position(), before, 1e-6f);
+}
+
 TEST_F(BuildSkyPartsTest, TheGroundRisesToItsTopWhileTheFakeFogClears) {
     const GroundTuning tuning = GroundTuning::Load(GroundTuning::ShippedPath());
     Ground& ground = *parts.ground;
@@ -194,7 +210,8 @@ TEST_F(BuildSkyPartsTest, AFogCloudRisingThroughThePlayersSpotReachesADiverAtThe
     SceneObject& diver = world.CreateObject("Diver", parts.root);
     diver.SetTag(Cloud::PLAYER_TAG);
     diver.SetLayer(GameLayers::HITBOX);
-    diver.GetTransform().SetPosition({3.0f, 0.0f, 3.0f});
+    // The far corner of the shipped steering box, where the smallest fog cloud must still reach.
+    diver.GetTransform().SetPosition({2.2f, 0.0f, 2.4f});
     diver.AddComponent<SphereCollider>(0.5f);
     diver.AddComponent<Rigidbody>().SetKinematic(true);
 
