@@ -1,17 +1,15 @@
 #include "content/sky/CameraRigTuning.h"
 
-#include "engine/Application.h"
+#include "content/sky/TuningFile.h"
 
 namespace freefall {
 
 std::string CameraRigTuning::ShippedPath() {
-    return engine::Application::ContentPath("data/CameraRig.json");
+    return ShippedTuningPath("CameraRig.json");
 }
 
 CameraRigTuning CameraRigTuning::Load(const std::string& path) {
-    CameraRigTuning tuning;
-    engine::LoadJsonFile(path, tuning);
-    return tuning;
+    return LoadTuningFile<CameraRigTuning>(path);
 }
 
 }  // namespace freefall

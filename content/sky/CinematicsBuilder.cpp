@@ -1,5 +1,6 @@
 #include "content/sky/CinematicsBuilder.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

@@ -1,17 +1,15 @@
 #include "content/sky/CloudsTuning.h"
 
-#include "engine/Application.h"
+#include "content/sky/TuningFile.h"
 
 namespace freefall {
 
 std::string CloudsTuning::ShippedPath() {
-    return engine::Application::ContentPath("data/Clouds.json");
+    return ShippedTuningPath("Clouds.json");
 }
 
 CloudsTuning CloudsTuning::Load(const std::string& path) {
-    CloudsTuning tuning;
-    engine::LoadJsonFile(path, tuning);
-    return tuning;
+    return LoadTuningFile<CloudsTuning>(path);
 }
 
 }  // namespace freefall

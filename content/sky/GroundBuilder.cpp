@@ -1,5 +1,6 @@
 #include "content/sky/GroundBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "content/scenes/LevelParts.h"

@@ -1,17 +1,15 @@
 #include "content/sky/GroundTuning.h"
 
-#include "engine/Application.h"
+#include "content/sky/TuningFile.h"
 
 namespace freefall {
 
 std::string GroundTuning::ShippedPath() {
-    return engine::Application::ContentPath("data/Ground.json");
+    return ShippedTuningPath("Ground.json");
 }
 
 GroundTuning GroundTuning::Load(const std::string& path) {
-    GroundTuning tuning;
-    engine::LoadJsonFile(path, tuning);
-    return tuning;
+    return LoadTuningFile<GroundTuning>(path);
 }
 
 }  // namespace freefall

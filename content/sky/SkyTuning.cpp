@@ -1,17 +1,15 @@
 #include "content/sky/SkyTuning.h"
 
-#include "engine/Application.h"
+#include "content/sky/TuningFile.h"
 
 namespace freefall {
 
 std::string SkyTuning::ShippedPath() {
-    return engine::Application::ContentPath("data/Sky.json");
+    return ShippedTuningPath("Sky.json");
 }
 
 SkyTuning SkyTuning::Load(const std::string& path) {
-    SkyTuning tuning;
-    engine::LoadJsonFile(path, tuning);
-    return tuning;
+    return LoadTuningFile<SkyTuning>(path);
 }
 
 }  // namespace freefall

@@ -44,6 +44,15 @@ protected:
         int white = 0;  // near-white pixels
     };
 
+    // The level built and its first frames drawn.
+    RenderSystem& StartDrawing() {
+        PhysicsSystem::Of(world);
+        RenderSystem& renderer = AddOffscreenRenderer(world);
+        BuildLevel();
+        world.StepFixed(2);
+        return renderer;
+    }
+
     void BuildLevel() {
         GameLayers::Apply(world);
         world.CreateObject("Pool").AddComponent<Pool>();
@@ -94,10 +103,7 @@ protected:
 };
 
 TEST_F(SkyRenderTest, EachViewShowsItsPartOfTheSky) {
-    PhysicsSystem::Of(world);
-    RenderSystem& renderer = AddOffscreenRenderer(world);
-    BuildLevel();
-    world.StepFixed(2);
+    RenderSystem& renderer = StartDrawing();
     ASSERT_TRUE(renderer.IsReady());
 
     const Frame shoot = Shoot(renderer, "Shoot", "sky-shoot.png");
@@ -123,10 +129,7 @@ TEST_F(SkyRenderTest, EachViewShowsItsPartOfTheSky) {
 }
 
 TEST_F(SkyRenderTest, FogHidesTheLandAndTheCinematicsFrameTheDiver) {
-    PhysicsSystem::Of(world);
-    RenderSystem& renderer = AddOffscreenRenderer(world);
-    BuildLevel();
-    world.StepFixed(2);
+    RenderSystem& renderer = StartDrawing();
     ASSERT_TRUE(renderer.IsReady());
     const Frame clear = Shoot(renderer, "Fall", "sky-fall-clear.png");
 
