@@ -45,7 +45,8 @@ struct CloudsTuning {
                                    {0.0f, -60.0f, 42.0f}};
     std::vector<Shape> shapes{{"CloudWide", 7, 24.0f, 6.0f, 12.0f, 3},
                               {"CloudTall", 5, 16.0f, 9.0f, 10.0f, 11},
-                              {"CloudSmall", 4, 11.0f, 5.0f, 7.0f, 29}};
+                              {"CloudSmall", 4, 11.0f, 5.0f, 7.0f, 29},
+                              {"CloudLong", 9, 34.0f, 4.5f, 9.0f, 47}};
     int prewarmPerShape = 3;
 
     static std::string ShippedPath();

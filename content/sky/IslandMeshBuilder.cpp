@@ -105,7 +105,10 @@ std::shared_ptr<engine::Mesh> IslandMeshBuilder::BuildIsland(const GroundTuning&
             ring[static_cast<size_t>(k)].push_back(Point(tuning, radius * wobble * k / rings, angle));
         }
     }
-    const Vector3 top{0.0f, Profile(tuning, 0.0f, 0.0f), 0.0f};
+    // The summit sits just above the first ring, not on a spike of its own.
+    float firstRing = 0.0f;
+    for (const Vector3& point : ring[1]) firstRing += point.y;
+    const Vector3 top{0.0f, firstRing / static_cast<float>(segments) + 1.0f, 0.0f};
     const auto faceColour = [&](const Vector3& a, const Vector3& b, const Vector3& c) {
         const float height = (a.y + b.y + c.y) / 3.0f;
         if (height < BEACH_TOP + 0.6f) return sand;
