@@ -32,8 +32,8 @@ struct EnemyRagdollTuning {
 };
 
 struct EnemyHealthBarTuning {
-    float width = 1.1f;
-    float height = 0.16f;
+    float width = 1.7f;
+    float height = 0.24f;
     // How far above the enemy's middle the bar stands, along the camera's up.
     float offset = 1.4f;
     float refreshTime = 0.15f;
@@ -55,7 +55,7 @@ struct BurstTuning {
 // the wave's turn) and enemies are dropped along the stretch between the fractions
 // `dropFrom` and `dropTo` of the path.
 struct JettisonTuning {
-    float altitude = 34.0f;
+    float altitude = 29.0f;
     std::array<float, 3> start{-34.0f, -6.0f, 0.0f};
     std::array<float, 3> end{34.0f, 18.0f, 0.0f};
     float dropFrom = 0.38f;

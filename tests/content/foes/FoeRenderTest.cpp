@@ -177,7 +177,11 @@ TEST_F(FoeRenderTest, PicturesOfAWaveAndOfObstaclesInTheLevel) {
     parts.jettison->Play(wave);
     world->StepFixed(110);
     save("level_shoot_plane.png");
-    world->StepFixed(150);
+    world->StepFixed(130);
+    // A body shot shows the enemy's health bar.
+    freefall::Enemy& hurt = *parts.jettison->CurrentEnemies()[1];
+    hurt.Hit(freefall::HitData(hurt.MidPosition(), 40.0f, 10.0f));
+    world->StepFixed(20);
     save("level_shoot_enemies.png");
     // One dies: limp, in its dead colours, its pack thrown off.
     freefall::Enemy& victim = *parts.jettison->CurrentEnemies()[0];
