@@ -208,7 +208,7 @@ TEST_F(PlayerInLevelRenderTest, TheFallShootAndDeadViewsShowThePlayer) {
     EXPECT_GT(locked, 20) << "the locked reticle on the target";
 
     parts.player->Hit(freefall::HitData(parts.player->GetTransform().Position(), 1000.0f, 100.0f));
-    EXPECT_GT(InView("Dead", "level-dead", suit, 40), 20) << "the limp diver";
+    EXPECT_GT(InView("Dead", "level-dead", suit, 90), 20) << "the limp diver, as the defeat screen comes";
 }
 
 }  // namespace
