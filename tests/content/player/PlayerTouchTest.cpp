@@ -32,7 +32,8 @@ using freefall::Player;
 
 class PlayerTouchTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // The level with the world pointer's plane at `planeHeight`.
+    void Build(float planeHeight = 0.0f) {
         Screen::SetSize(540, 960);
         VelmoraTools::TouchInput::TouchInputHandler::ResetTouchManager();
         world =
@@ -42,6 +43,7 @@ protected:
         world->CreateObject("Touch").AddComponent<VelmoraTools::TouchInput::TouchInputHandler>().Initialise();
         world->CreateObject("Pool").AddComponent<freefall::Pool>();
         SceneObject& planeObject = world->CreateObject("Plane");
+        planeObject.GetTransform().SetPosition(Vector3{0.0f, planeHeight, 0.0f});
         auto& plane = planeObject.AddComponent<BoxCollider>(Vector3{400.0f, 0.01f, 400.0f});
         plane.SetEnabled(false);
         SceneObject& pointerObject = world->CreateObject("Pointer");
@@ -87,6 +89,7 @@ protected:
 };
 
 TEST_F(PlayerTouchTest, SteeringKeepsTheBodyInsideItsBoxAndTiltsIt) {
+    Build();
     View("Fall");
     parts.player->SetState(Player::EState::LookDown);
     parts.player->SetState(Player::EState::FreeFall);
@@ -117,7 +120,28 @@ TEST_F(PlayerTouchTest, SteeringKeepsTheBodyInsideItsBoxAndTiltsIt) {
     EXPECT_NEAR(parts.move->_moveTransform->GetTransform().LocalPosition().x, 0.0f, 1e-3f);
 }
 
+TEST_F(PlayerTouchTest, TheBodyKeepsUnderTheFingerWhereverThePointersPlaneIs) {
+    for (const float planeHeight : {0.0f, 3.0f, -2.0f}) {
+        SCOPED_TRACE(planeHeight);
+        Build(planeHeight);
+        View("Fall");
+        parts.player->SetState(Player::EState::LookDown);
+        parts.player->SetState(Player::EState::FreeFall);
+        world->StepFixed(40);
+        const Vector2 start = OnScreen(parts.player->GetTransform().Position());
+        const Vector2 by{40.0f, 30.0f};
+        Drag(start, by, 20);
+        world->StepFixed(2);
+        const Vector2 moved = OnScreen(parts.player->GetTransform().Position()) - start;
+        EXPECT_NEAR(moved.x, by.x, by.x * 0.2f);
+        EXPECT_NEAR(moved.y, by.y, by.y * 0.2f);
+        Touches().EndTouch(0);
+        TearDown();
+    }
+}
+
 TEST_F(PlayerTouchTest, TheReticleKeepsUnderTheFinger) {
+    Build();
     View("Shoot");
     parts.player->SetState(Player::EState::LookUp);
     parts.player->SetState(Player::EState::Aiming);
