@@ -2,6 +2,7 @@
 
 #include "ambient/Rotator.h"
 #include "devtools/Tessiv.h"
+#include "game/GameController.h"
 #include "player/HealthBar.h"
 #include "player/Player.h"
 #include "player/Shoot.h"
@@ -10,6 +11,7 @@
 namespace Tessiv {
 
 void RegisterGameMarks() {
+    using freefall::GameController;
     using freefall::HealthBar;
     using freefall::Player;
     using freefall::Rotator;
@@ -49,6 +51,10 @@ void RegisterGameMarks() {
             return true;
         },
         Command(0.0f, 20.0f));
+
+    Mark<GameController>().Method("JumpToLevel", &GameController::JumpToLevel,
+                                  Command("Saves a level (1 is the first) as the progress and loads it"),
+                                  Param("level", 1));
 }
 
 }  // namespace Tessiv
