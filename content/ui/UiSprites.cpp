@@ -18,6 +18,10 @@ namespace {
 
 using engine::Vector2;
 
+// Shapes are drawn at twice the interface units they are given, so they stay crisp on
+// screens denser than the reference phone.
+constexpr int DETAIL = 2;
+
 // Signed distances in pixels: negative inside. Coverage is taken at pixel centres with a
 // one-pixel ramp, which smooths the edges without a second pass.
 using Shape = std::function<float(Vector2)>;
@@ -147,6 +151,9 @@ float IconShape(UiIcon icon, Vector2 p, float s) {
 }  // namespace
 
 std::shared_ptr<const engine::Sprite> UiSprites::RoundedRect(int width, int height, int radius) {
+    width *= DETAIL;
+    height *= DETAIL;
+    radius *= DETAIL;
     const float r = static_cast<float>(std::min({radius, width / 2, height / 2}));
     const Vector2 half(static_cast<float>(width) * 0.5f, static_cast<float>(height) * 0.5f);
     return Cached(fmt::format("rounded {0}x{1} r{2}", width, height, radius), width, height,
@@ -154,12 +161,15 @@ std::shared_ptr<const engine::Sprite> UiSprites::RoundedRect(int width, int heig
 }
 
 std::shared_ptr<const engine::Sprite> UiSprites::Disc(int diameter) {
+    diameter *= DETAIL;
     const float r = static_cast<float>(diameter) * 0.5f;
     return Cached(fmt::format("disc {0}", diameter), diameter, diameter,
                   [r](Vector2 p) { return Circle(p, Vector2(r), r - 0.5f); });
 }
 
 std::shared_ptr<const engine::Sprite> UiSprites::Ring(int diameter, int thickness) {
+    diameter *= DETAIL;
+    thickness *= DETAIL;
     const float r = static_cast<float>(diameter) * 0.5f;
     const float t = static_cast<float>(thickness);
     return Cached(fmt::format("ring {0} {1}", diameter, thickness), diameter, diameter, [r, t](Vector2 p) {

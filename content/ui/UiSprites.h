@@ -13,7 +13,7 @@ enum class UiIcon { SpeakerOn, SpeakerOff, Pause, Hand, Reticle, DragArrows, Pla
 
 class UiSprites {
 public:
-    // A rectangle of `width` x `height` pixels with corners of `radius` pixels.
+    // A rectangle of `width` x `height` interface units with corners of `radius` units.
     static std::shared_ptr<const engine::Sprite> RoundedRect(int width, int height, int radius);
     static std::shared_ptr<const engine::Sprite> Disc(int diameter);
     static std::shared_ptr<const engine::Sprite> Ring(int diameter, int thickness);
