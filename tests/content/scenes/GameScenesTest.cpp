@@ -16,6 +16,7 @@
 #include "input/World.h"
 #include "levels/LevelManager.h"
 #include "menus/Menu.h"
+#include "player/Player.h"
 
 using freefall::GameController;
 using freefall::GameScenes;
@@ -225,4 +226,22 @@ TEST_F(GameScenesTest, TheInspectorsJumpToLevelSavesTheLevelAndLoadsIt) {
     ASSERT_TRUE(StepUntil([&] { return LevelRunOf(5) != nullptr; }));
     EXPECT_EQ(engine::EncryptedSettingsStore::Shared().GetInt(GameController::PREF_LEVEL, -1), 4);
     EXPECT_FALSE(SceneLoaded(1));
+}
+
+TEST_F(GameScenesTest, TheDensestLevelPlaysThroughEveryKindOfPhaseWithoutAnError) {
+    TutorialsSeen();
+    LogCapture log;
+    Start(freefall::GameStartOptions{.level = 12, .phase = 0});
+    ASSERT_TRUE(StepUntil([&] { return LevelRunOf(12) != nullptr && LevelRunOf(12)->HasStarted(); }));
+    LevelInfo* run = LevelRunOf(12);
+    ASSERT_NE(run->LevelDesign(), nullptr);
+    const double length = run->LevelDesign()->FullDuration();
+    // Unsteered, the diver would soon meet a plane: kept alive, it sees every phase through.
+    ASSERT_NE(run->Player(), nullptr);
+    run->Player()->SetImmune(true);
+    const double started = Now();
+    ASSERT_TRUE(StepUntil([&] { return run->IsEnding(); }, length + 5.0));
+    EXPECT_NEAR(Now() - started, length, 0.5);
+    EXPECT_TRUE(StepUntil([&] { return Screens().VictoryScreen()->IsShownOrAlmost(); }, 10.0));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
