@@ -5,6 +5,8 @@
 #include <string>
 
 #include "LogCapture.h"
+#include "content/foes/PlanesTuning.h"
+#include "content/player/PlayerTuning.h"
 #include "content/scenes/LevelLibrary.h"
 #include "game/FogPhase.h"
 #include "game/FreeFallingPhase.h"
@@ -81,8 +83,15 @@ TEST_F(ShippedLevelsTest, EveryDesignLoadsAndItsDurationIsItsPhasesWithinTheLeve
 TEST_F(ShippedLevelsTest, EveryPhaseFitsWhatItSpawnsInItsTime) {
     // An obstacle grows in, then leaves: it must be gone before its phase ends, since the
     // next fall phase takes back whatever planes are still out.
-    const freefall::ObstaclePlane plane;
-    const float flight = plane._scaleInTime + freefall::ObstaclePlane::DISAPPEAR_TIME;
+    const freefall::PlanesTuning planes = freefall::PlanesTuning::Load();
+    using EObstacleType = FreeFallingPhase::FreeFallingPhaseElement::EObstacleType;
+    auto flight = [&](EObstacleType type) {
+        const float growIn =
+            type == EObstacleType::Jet ? planes.jet.scaleInTime : planes.propeller.scaleInTime;
+        return growIn + freefall::ObstaclePlane::DISAPPEAR_TIME;
+    };
+    // Every obstacle aims at a spot the diver can steer to (or away from).
+    const freefall::PlayerTuning::Steering box = freefall::PlayerTuning::Load().steering;
     for (int level = 1; level <= LevelLibrary::LEVEL_COUNT; ++level) {
         SCOPED_TRACE(LevelLibrary::DesignFileName(level));
         const auto design = Load(level);
@@ -92,15 +101,16 @@ TEST_F(ShippedLevelsTest, EveryPhaseFitsWhatItSpawnsInItsTime) {
             const auto& phase = design->phases[static_cast<size_t>(index)];
             if (auto fall = std::dynamic_pointer_cast<FreeFallingPhase>(phase)) {
                 ASSERT_GT(fall->nbrElements(), 0);
-                float lastSpawn = freefall::LevelInfo::FIRST_OBSTACLE_DELAY;
-                for (int i = 0; i + 1 < fall->nbrElements(); ++i) lastSpawn += fall->GetElement(i)->Delay;
-                EXPECT_LE(lastSpawn + flight, fall->Duration + 1e-3f);
+                float spawnAt = freefall::LevelInfo::FIRST_OBSTACLE_DELAY;
                 for (const auto& element : fall->Elements()) {
-                    // The game builds two obstacle plane templates.
-                    EXPECT_NE(element.ObstacleType(),
-                              FreeFallingPhase::FreeFallingPhaseElement::EObstacleType::Chopper);
-                    EXPECT_LE(std::abs(element.Position().x), 3.5f);
-                    EXPECT_LE(std::abs(element.Position().z), 2.5f);
+                    EXPECT_LE(spawnAt + flight(element.ObstacleType()), fall->Duration + 1e-3f);
+                    spawnAt += element.Delay;
+                    // The two obstacle looks; the third type only repeats the second.
+                    EXPECT_NE(element.ObstacleType(), EObstacleType::Chopper);
+                    EXPECT_GE(element.Position().x, box.clampX[0]);
+                    EXPECT_LE(element.Position().x, box.clampX[1]);
+                    EXPECT_GE(element.Position().z, box.clampZ[0]);
+                    EXPECT_LE(element.Position().z, box.clampZ[1]);
                 }
             } else if (auto shoot = std::dynamic_pointer_cast<ShootPhase>(phase)) {
                 EXPECT_GT(shoot->nbrElements(), 0);
