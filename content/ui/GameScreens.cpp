@@ -213,17 +213,17 @@ GameScreens::Frame GameScreens::MoveTutorial(engine::World& world, engine::Scene
     Frame frame = MakeMenu<freefall::MoveTutorial>(world, root, "MoveTutorial");
     Dim(world, *frame.backdrop);
     engine::SceneObject& safe = *frame.safe;
-    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.75f}, {0.0f, 0.0f}, {520.0f, 80.0f}),
+    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.69f}, {0.0f, 0.0f}, {520.0f, 80.0f}),
                  "SLIDE TO STEER", HEADLINE_SIZE, "uiText");
     engine::SceneObject& line =
-        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.655f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
+        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.61f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
     UiKit::AddText(line, "Keep your finger down and dodge the planes from below", BODY_SIZE, "uiText");
 
     engine::SceneObject& arrows =
-        UiKit::Rect(world, safe, "Arrows", UiKit::At({0.5f, 0.46f}, {0.0f, 0.0f}, {340.0f, 340.0f}));
+        UiKit::Rect(world, safe, "Arrows", UiKit::At({0.5f, 0.42f}, {0.0f, 0.0f}, {340.0f, 340.0f}));
     UiKit::AddImage(arrows, "uiProgressBack", UiSprites::Icon(UiIcon::DragArrows));
     engine::SceneObject& hand =
-        UiKit::Rect(world, safe, "Hand", UiKit::At({0.5f, 0.4f}, {0.0f, 0.0f}, {140.0f, 140.0f}));
+        UiKit::Rect(world, safe, "Hand", UiKit::At({0.5f, 0.36f}, {0.0f, 0.0f}, {140.0f, 140.0f}));
     UiKit::AddImage(hand, "uiText", UiSprites::Icon(UiIcon::Hand));
     hand.AddComponent<TutorialHint>()._amplitude = {120.0f, 0.0f};
     CallToTap(world, safe, "TAP TO GO");
@@ -234,19 +234,19 @@ GameScreens::Frame GameScreens::AimTutorial(engine::World& world, engine::SceneO
     Frame frame = MakeMenu<freefall::AimTutorial>(world, root, "AimTutorial");
     Dim(world, *frame.backdrop);
     engine::SceneObject& safe = *frame.safe;
-    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.75f}, {0.0f, 0.0f}, {520.0f, 80.0f}),
+    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.69f}, {0.0f, 0.0f}, {520.0f, 80.0f}),
                  "DRAG TO AIM", HEADLINE_SIZE, "uiText");
     engine::SceneObject& line =
-        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.655f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
+        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.61f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
     UiKit::AddText(line, "Put the sight on a raider: the gun fires by itself", BODY_SIZE, "uiText");
 
     // The sight and the finger under it trace the same figure of eight.
     const Vector2 sightAt(0.0f, 20.0f), handAt(30.0f, -90.0f);
     engine::SceneObject& sight =
-        UiKit::Rect(world, safe, "Sight", UiKit::At({0.5f, 0.46f}, sightAt, {150.0f, 150.0f}));
+        UiKit::Rect(world, safe, "Sight", UiKit::At({0.5f, 0.42f}, sightAt, {150.0f, 150.0f}));
     UiKit::AddImage(sight, "reticle", UiSprites::Icon(UiIcon::Reticle));
     engine::SceneObject& hand =
-        UiKit::Rect(world, safe, "Hand", UiKit::At({0.5f, 0.46f}, handAt, {130.0f, 130.0f}));
+        UiKit::Rect(world, safe, "Hand", UiKit::At({0.5f, 0.42f}, handAt, {130.0f, 130.0f}));
     UiKit::AddImage(hand, "uiText", UiSprites::Icon(UiIcon::Hand));
     for (auto [object, centre] : {std::pair{&sight, sightAt}, std::pair{&hand, handAt}}) {
         TutorialHint& hint = object->AddComponent<TutorialHint>();
