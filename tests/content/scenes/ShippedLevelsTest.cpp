@@ -33,6 +33,10 @@ struct Summary {
     int obstacles = 0;
     int biggestWave = 0;
     float phaseSeconds = 0.0f;
+    float fallSeconds = 0.0f;
+
+    // How thickly the obstacles come while falling.
+    float ObstacleRate() const { return fallSeconds > 0.0f ? obstacles / fallSeconds : 0.0f; }
 };
 
 Summary Summarise(const LD& design) {
@@ -46,6 +50,7 @@ Summary Summarise(const LD& design) {
         } else if (auto fall = std::dynamic_pointer_cast<FreeFallingPhase>(phase)) {
             ++summary.fallPhases;
             summary.obstacles += fall->nbrElements();
+            summary.fallSeconds += fall->Duration;
         } else if (std::dynamic_pointer_cast<FogPhase>(phase)) {
             ++summary.fogPhases;
         } else {
@@ -145,8 +150,8 @@ TEST_F(ShippedLevelsTest, TheLevelsGrowHarderAlongTheCurve) {
         EXPECT_GT(at[level].shootPhases, 1) << level;
         EXPECT_GT(at[level].fogPhases, 0) << level;
         EXPECT_GT(at[level].pauses, 0) << level;
-        EXPECT_GT(at[level].obstacles / at[level].phaseSeconds, 2.0f * at[1].obstacles / at[1].phaseSeconds)
-            << level;
+        EXPECT_GT(at[level].ObstacleRate(), 2.0f * at[1].ObstacleRate()) << level;
+        EXPECT_GT(at[level].enemies, 2 * at[3].enemies) << level;
     }
 }
 
