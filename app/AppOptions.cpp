@@ -10,7 +10,10 @@
 #include <optional>
 #include <sstream>
 
+#include "app/ShippedLevels.h"
 #include "engine/Application.h"
+#include "game/LD.h"
+#include "game/LevelDesignLoader.h"
 
 namespace freefall {
 namespace {
@@ -53,11 +56,14 @@ void ParseResolution(const std::string& text, AppOptions& options) {
 
 std::string Footer() {
     return fmt::format(
-        "\nKeys in the window:\n"
+        "\nIn the window the left mouse button is a finger: click to tap, drag to steer and aim.\n"
+        "Keys:\n"
+        "  Escape  closes an ad that is showing; otherwise pauses the game (quits a demo)\n"
+        "  M       mutes and unmutes the game\n"
         "  F1      developer overlay\n"
         "  F2      inspector of marked fields and methods (developer builds)\n"
         "  I, R, B try an interstitial ad, a rewarded ad, the banner\n"
-        "  Escape  closes an ad that is showing; otherwise quits\n"
+        "The game pauses when its window loses focus.\n"
         "\nEnvironment:\n"
         "  FREEFALL_DATA_DIR      folder for saves, settings and the log (--data-dir wins)\n"
         "  FREEFALL_CONTENT_DIR   folder of the game's content (--content-dir wins)\n"
@@ -65,13 +71,41 @@ std::string Footer() {
         "                         the key file in the data folder\n"
         "\nData folder: {}\n"
         "  (saves, settings and freefall.log). Without DISPLAY or WAYLAND_DISPLAY a windowed start\n"
-        "  saves freefall-demo.png instead; a display that cannot be reached ends it with 1.\n"
+        "  saves freefall.png (a demo freefall-demo.png) instead; a display that cannot be reached\n"
+        "  ends it with 1.\n"
         "Exit codes: 0 done, 1 the run failed, 2 usage error.\n",
         engine::Application::ResolveDataPath());
 }
 
 std::string DemoList() {
     return fmt::format("{}", fmt::join(DEMO_NAMES, ", "));
+}
+
+// --level and --phase against the levels the content ships: a level the game does not
+// have, or a phase its design does not have, is refused before anything starts.
+void CheckStartPoint(const std::string& level, const std::string& phase, AppOptions& options) {
+    if (!phase.empty() && level.empty())
+        throw UsageError{"--phase needs --level: a phase is counted within one level's design"};
+    if (level.empty()) return;
+    if (options.IsDemo())
+        throw UsageError{fmt::format("--level: the '{}' demo has no levels; leave out --demo", options.demo)};
+    const ShippedLevels shipped(options.contentDir.empty() ? engine::Application::ContentRoot()
+                                                           : options.contentDir);
+    const int count = shipped.Count();
+    if (count == 0)
+        throw UsageError{fmt::format("--level: there are no level designs in '{}'", shipped.Folder())};
+    options.level = static_cast<int>(
+        ParseWhole("--level", level, 1, count, fmt::format("the game has levels 1 to {}", count)));
+    if (phase.empty()) return;
+    options.phase = static_cast<int>(ParseWhole("--phase", phase, 0, std::numeric_limits<int>::max(),
+                                                "a phase is a 0-based index, so 0 or more"));
+    // A design that does not load is reported by the run that loads it; only a readable
+    // one can say how many phases it has.
+    const std::shared_ptr<LD> design = LevelDesignLoader::LoadFile(shipped.File(options.level));
+    if (design != nullptr && options.phase >= design->nbrPhases()) {
+        throw UsageError{fmt::format("--phase: level {} has phases 0 to {} (got {})", options.level,
+                                     design->nbrPhases() - 1, options.phase)};
+    }
 }
 
 }  // namespace
@@ -83,7 +117,7 @@ std::span<const std::string_view> DemoNames() {
 ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     AppOptions& options = parsed.options;
-    std::string width, height, resolution, frames, seed, targetFps;
+    std::string width, height, resolution, frames, seed, targetFps, level, phase;
     bool noVsync = false, quiet = false;
 
     CLI::App cli{"Freefall: a skydiving shooter", "freefall"};
@@ -99,9 +133,14 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("WxH")
         ->excludes(widthOption)
         ->excludes(heightOption);
-    cli.add_option("--demo", options.demo, fmt::format("Scene to show: {}", DemoList()))
-        ->type_name("NAME")
-        ->default_str(options.demo);
+    cli.add_option("--demo", options.demo,
+                   fmt::format("Show an engine demo scene instead of the game: {}", DemoList()))
+        ->type_name("NAME");
+    cli.add_option("--level", level, "Start the game at this level (1 is the first); saved as progress")
+        ->type_name("L");
+    cli.add_option("--phase", phase,
+                   "Start the level at once at this phase of its design (0 is the first); needs --level")
+        ->type_name("K");
     cli.add_flag("--fullscreen", options.fullscreen, "Fill the desktop");
     cli.add_flag("--headless", options.headless, "No window and no GPU: step the world with a fixed dt");
     cli.add_option("--frames", frames, "Frames to run; 0 runs until quit (screenshots take 60)")
@@ -157,7 +196,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 static_cast<int>(ParseWhole("--target-fps", targetFps, -1, 1000,
                                             "the frame rate cap is -1 (vsync) or a whole number up to 1000"));
         }
-        if (std::find(std::begin(DEMO_NAMES), std::end(DEMO_NAMES), options.demo) == std::end(DEMO_NAMES)) {
+        if (cli.count("--demo") > 0 &&
+            std::find(std::begin(DEMO_NAMES), std::end(DEMO_NAMES), options.demo) == std::end(DEMO_NAMES)) {
             throw UsageError{fmt::format("--demo: there is no demo called '{}' (the demos are {})",
                                          options.demo, DemoList())};
         }
@@ -170,6 +210,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                 fmt::format("--content-dir: '{}' has no data/ folder, so it is not the game's content",
                             options.contentDir)};
         }
+        CheckStartPoint(level, phase, options);
         if (options.headless && !options.screenshot.empty())
             throw UsageError{"--headless has no GPU, so it cannot take a --screenshot"};
     } catch (const UsageError& error) {

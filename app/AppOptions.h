@@ -9,13 +9,15 @@
 
 namespace freefall {
 
-// The scenes --demo can show; the first is the default.
+// The scenes --demo shows instead of the game.
 inline constexpr std::string_view DEMO_ENGINE = "engine";
 inline constexpr std::string_view DEMO_CHARACTERS = "characters";
 std::span<const std::string_view> DemoNames();
 
 struct AppOptions {
-    std::string demo{DEMO_ENGINE};
+    std::string demo;  // empty: the game; else one of DemoNames()
+    int level = 0;     // 1-based level to start at; 0 plays the saved progress
+    int phase = -1;    // 0-based phase of that level to start at; -1 waits at the start screen
     int width = 540;
     int height = 960;
     bool fullscreen = false;
@@ -31,6 +33,8 @@ struct AppOptions {
     bool inspector = false;  // start with the inspector panel shown (developer builds)
     bool verbose = false;    // also lets the sound and video libraries speak on the console
     engine::LogLevel consoleLevel = engine::LogLevel::Info;
+
+    bool IsDemo() const { return !demo.empty(); }
 };
 
 // What parsing decided: run with `options` (exitCode < 0), or stop with `exitCode`

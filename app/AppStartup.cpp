@@ -16,7 +16,7 @@
 
 #include "ads/AnalyticsTime.h"
 #include "ads/SDKSetup.h"
-#include "app/DemoRuns.h"
+#include "app/AppRuns.h"
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -131,7 +131,7 @@ int RunApp(int argc, const char* const* argv) {
     if (options.headless) return RunHeadless(options);
     if (!options.screenshot.empty()) return RunScreenshot(options, options.screenshot);
     if (!engine::Window::HasDisplay()) {
-        const char* fallback = "freefall-demo.png";
+        const char* fallback = options.IsDemo() ? "freefall-demo.png" : "freefall.png";
         std::printf(
             "freefall: no display (DISPLAY and WAYLAND_DISPLAY are unset); writing a screenshot to %s "
             "instead\n",

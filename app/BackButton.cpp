@@ -6,10 +6,13 @@
 
 namespace freefall {
 
-void PressBack() {
+bool CloseShowingAd() {
     auto* desktopAds = dynamic_cast<engine::DesktopAdMediation*>(&engine::Services::Ads());
-    if (desktopAds != nullptr && desktopAds->HandleBack()) return;
-    engine::Application::RequestQuit();
+    return desktopAds != nullptr && desktopAds->HandleBack();
+}
+
+void PressBack() {
+    if (!CloseShowingAd()) engine::Application::RequestQuit();
 }
 
 }  // namespace freefall

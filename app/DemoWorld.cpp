@@ -1,32 +1,16 @@
 #include "app/DemoWorld.h"
 
-#include "app/AppOptions.h"
-#include "app/AppStartup.h"
+#include <fmt/format.h>
+
 #include "content/demo/DemoScene.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsSystem.h"
-#include "engine/platform/ServicesSystem.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/ui/UiSystem.h"
+#include "engine/SceneObject.h"
 
 namespace freefall {
 
 DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames, std::string_view scene) {
     DemoWorld demo;
-    demo.world = std::make_unique<engine::World>(
-        engine::WorldOptions{.seed = seed, .headless = headless, .reportSlowFrames = reportSlowFrames});
+    demo.Prepare(seed, headless, reportSlowFrames);
     engine::World& world = *demo.world;
-    engine::InputSystem::Of(world);
-    engine::UiSystem& ui = engine::UiSystem::Of(world);
-    engine::PhysicsSystem::Of(world);
-    engine::AudioSystem::Of(world);
-    engine::ServicesSystem::Of(world);  // drives the desktop ad simulation's timers
-    if (!headless) {
-        demo.renderer = &world.AddSystem<engine::RenderSystem>();
-        demo.renderer->SetUiProvider([&ui]() { return &ui.DrawList(); });
-    }
-    RunStartupPass(world);  // the framework's start-up classes exist before the first scene
     if (scene == DEMO_CHARACTERS)
         demo.cast = CharactersDemoScene::Build(world);
     else
@@ -34,14 +18,14 @@ DemoWorld DemoWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames,
     return demo;
 }
 
-const char* DemoWorld::AudioBackendName() const {
-    auto* audio = world->GetSystem<engine::AudioSystem>();
-    return audio != nullptr ? audio->Backend().Name() : "none";
-}
-
-int DemoWorld::PhysicsBodies() const {
-    auto* physics = world->GetSystem<engine::PhysicsSystem>();
-    return physics != nullptr ? static_cast<int>(physics->BodyCount()) : -1;
+std::string DemoWorld::Summary() const {
+    const engine::Time& time = world->GetTime();
+    // The engine demo reports its falling sphere, the characters demo its tumbling ragdoll.
+    const engine::SceneObject* watched = sphere != nullptr ? sphere : cast.ragdollHips;
+    const engine::Vector3 at = watched != nullptr ? watched->GetTransform().Position() : engine::Vec3::Zero;
+    return fmt::format("{} frames, {:.2f} game seconds, {} at ({:.2f}, {:.2f}, {:.2f}), {} physics bodies",
+                       time.FrameCount(), time.GameTime(), sphere != nullptr ? "sphere" : "ragdoll", at.x,
+                       at.y, at.z, PhysicsBodies());
 }
 
 }  // namespace freefall

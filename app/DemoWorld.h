@@ -1,33 +1,26 @@
 #pragma once
-// A world holding the demo scene with the engine's systems in frame order:
-// input, interface, physics and, when it draws, the renderer; the scene is the
-// engine demo or the characters demo. The framework's
-// start-up pass runs before the scene is built.
+// A world holding one of the engine's demo scenes: the engine demo (lit shapes, physics,
+// particles, interface) or the characters demo.
 #include <memory>
 #include <string_view>
 
-#include "app/AppOptions.h"
+#include "app/AppWorld.h"
 #include "content/demo/CharactersDemoScene.h"
-#include "engine/World.h"
 
 namespace engine {
-class RenderSystem;
 class SceneObject;
-}  // namespace engine
+}
 
 namespace freefall {
 
-struct DemoWorld {
-    std::unique_ptr<engine::World> world;
-    engine::RenderSystem* renderer = nullptr;  // null when headless
-    engine::SceneObject* sphere = nullptr;     // the engine demo's falling sphere
-    CharactersDemoCast cast;                   // the characters demo's actors (null otherwise)
+struct DemoWorld : AppWorld {
+    engine::SceneObject* sphere = nullptr;  // the engine demo's falling sphere
+    CharactersDemoCast cast;                // the characters demo's actors (null otherwise)
 
     // `scene` is one of DemoNames().
     static DemoWorld Create(uint32_t seed, bool headless, bool reportSlowFrames = false,
                             std::string_view scene = DEMO_ENGINE);
-    int PhysicsBodies() const;
-    const char* AudioBackendName() const;
+    std::string Summary() const override;
 };
 
 }  // namespace freefall

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "TestDataDir.h"
 #include "app/AppOptions.h"
 
 namespace {
@@ -59,7 +62,9 @@ TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
     EXPECT_EQ(defaults.options.height, 960);
     EXPECT_TRUE(defaults.options.vsync);
     EXPECT_EQ(defaults.options.consoleLevel, engine::LogLevel::Info);
-    EXPECT_EQ(defaults.options.demo, "engine");
+    EXPECT_FALSE(defaults.options.IsDemo()) << "the game is the default";
+    EXPECT_EQ(defaults.options.level, 0);
+    EXPECT_EQ(defaults.options.phase, -1);
     EXPECT_EQ(Parse({"--demo", "characters"}).options.demo, "characters");
 
     const ParsedCommandLine parsed = Parse({"--resolution", "720x1280", "--frames", "5", "--seed",
@@ -82,9 +87,9 @@ TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
 TEST(AppOptionsTest, HelpAndVersionExitWithZero) {
     const ParsedCommandLine help = Parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* expected :
-         {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR", "FREEFALL_SETTINGS_KEY",
-          "Data folder:", "--resolution", "--version", "--demo", "engine, characters"}) {
+    for (const char* expected : {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR",
+                                 "FREEFALL_SETTINGS_KEY", "Data folder:", "--resolution", "--version",
+                                 "--demo", "engine, characters", "--level", "--phase", "loses focus"}) {
         EXPECT_NE(help.output.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(help.output.find("{false}"), std::string::npos);
@@ -92,6 +97,76 @@ TEST(AppOptionsTest, HelpAndVersionExitWithZero) {
     const ParsedCommandLine version = Parse({"--version"});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.output.find(FREEFALL_VERSION), std::string::npos);
+}
+
+// A content folder of three short levels of two phases each, with a gap after the third.
+class StartPointTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(content / "data");
+        std::filesystem::create_directories(content / "levels");
+        for (const char* name : {"Level01", "Level02", "Level03", "Level05"}) {
+            std::ofstream(content / "levels" / (std::string(name) + ".json"))
+                << R"({"phases": [{"type": "BasicPhase", "Duration": 1}, {"type": "BasicPhase", "Duration": 2}]})";
+        }
+    }
+
+    ParsedCommandLine ParseIn(std::vector<const char*> arguments) {
+        const std::string folder = content.string();
+        arguments.insert(arguments.begin(), {"--content-dir", folder.c_str()});
+        return Parse(arguments);
+    }
+
+    TestDataDir data;
+    std::filesystem::path content = std::filesystem::path(data.Path()) / "content";
+};
+
+TEST_F(StartPointTest, LevelAndPhaseOutsideTheShippedDesignsAreUsageErrors) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "0"}, "--level: the game has levels 1 to 3 (got 0)"},
+        {{"--level", "4"}, "--level: the game has levels 1 to 3 (got 4)"},  // Level05 is past the gap
+        {{"--level", "-2"}, "--level: the game has levels 1 to 3 (got -2)"},
+        {{"--level", "two"}, "--level: 'two' is not a number"},
+        {{"--level", "99999999999999999999"}, "--level: the game has levels 1 to 3"},
+        {{"--phase", "1"}, "--phase needs --level"},
+        {{"--level", "1", "--phase", "-1"}, "--phase: a phase is a 0-based index, so 0 or more (got -1)"},
+        {{"--level", "2", "--phase", "2"}, "--phase: level 2 has phases 0 to 1 (got 2)"},
+        {{"--level", "2", "--phase", "x"}, "--phase: 'x' is not a number"},
+        {{"--demo", "engine", "--level", "1"}, "--level: the 'engine' demo has no levels"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = ParseIn(c.arguments);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+    }
+
+    std::filesystem::remove_all(content / "levels");
+    const ParsedCommandLine none = ParseIn({"--level", "1"});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_NE(none.error.find("--level: there are no level designs in"), std::string::npos) << none.error;
+}
+
+TEST_F(StartPointTest, LevelAndPhaseReachTheOptions) {
+    const ParsedCommandLine level = ParseIn({"--level", "3"});
+    ASSERT_TRUE(level.ShouldRun()) << level.error;
+    EXPECT_EQ(level.options.level, 3);
+    EXPECT_EQ(level.options.phase, -1);
+
+    const ParsedCommandLine phase = ParseIn({"--level", "2", "--phase", "1", "--headless", "--frames", "9"});
+    ASSERT_TRUE(phase.ShouldRun()) << phase.error;
+    EXPECT_EQ(phase.options.level, 2);
+    EXPECT_EQ(phase.options.phase, 1);
+    EXPECT_TRUE(phase.options.headless);
+
+    // A design that does not read cannot say how many phases it has: the run reports it.
+    std::ofstream(content / "levels" / "Level01.json") << "{ not json";
+    const ParsedCommandLine broken = ParseIn({"--level", "1", "--phase", "5"});
+    EXPECT_TRUE(broken.ShouldRun()) << broken.error;
 }
 
 }  // namespace

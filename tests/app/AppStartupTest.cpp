@@ -100,8 +100,9 @@ TEST_F(AppStartupTest, ABadDataFolderStopsTheRunBeforeItStarts) {
 
 TEST_F(AppStartupTest, AHeadlessRunLogsItsHeaderIntoTheDataFolder) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(
-        Run({"--headless", "--frames", "3", "--seed", "5", "--quiet", "--data-dir", data.Path().c_str()}), 0);
+    EXPECT_EQ(Run({"--headless", "--demo", "engine", "--frames", "3", "--seed", "5", "--quiet", "--data-dir",
+                   data.Path().c_str()}),
+              0);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_NE(printed.find("freefall headless: 3 frames"), std::string::npos) << printed;
     engine::Log::SetLogFile("");
@@ -110,7 +111,7 @@ TEST_F(AppStartupTest, AHeadlessRunLogsItsHeaderIntoTheDataFolder) {
     ASSERT_TRUE(log.has_value());
     const std::vector<std::string> expected = {
         fmt::format("==== Freefall {} started ", FREEFALL_VERSION),
-        "Command line: freefall --headless --frames 3 --seed 5",
+        "Command line: freefall --headless --demo engine --frames 3 --seed 5",
         fmt::format("Data folder: {}", data.Path()),
         "Drivers: video none (headless), audio null",
     };

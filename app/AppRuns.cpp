@@ -1,4 +1,4 @@
-#include "app/DemoRuns.h"
+#include "app/AppRuns.h"
 
 #include <fmt/format.h>
 
@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "app/AppStartup.h"
-#include "app/BackButton.h"
-#include "app/DemoWorld.h"
+#include "app/AppWorld.h"
+#include "app/WindowEventRouter.h"
 #include "devtools/TessivGUI.h"
 #include "devtools/TessivPanelDrawer.h"
 #include "engine/Application.h"
@@ -36,20 +36,14 @@ void OnInterrupt(int) {
     s_interrupted = 1;
 }
 
-void PrintSummary(const char* mode, const DemoWorld& demo) {
-    const engine::Time& time = demo.world->GetTime();
-    // The engine demo reports its falling sphere, the characters demo its tumbling ragdoll.
-    const engine::SceneObject* watched = demo.sphere != nullptr ? demo.sphere : demo.cast.ragdollHips;
-    const engine::Vector3 at = watched != nullptr ? watched->GetTransform().Position() : engine::Vec3::Zero;
-    std::printf("freefall %s: %llu frames, %.2f game seconds, %s at (%.2f, %.2f, %.2f), %d physics bodies\n",
-                mode, static_cast<unsigned long long>(time.FrameCount()), time.GameTime(),
-                demo.sphere != nullptr ? "sphere" : "ragdoll", at.x, at.y, at.z, demo.PhysicsBodies());
+void PrintSummary(const char* mode, const AppWorld& run) {
+    std::printf("freefall %s: %s\n", mode, run.Summary().c_str());
     std::fflush(stdout);
 }
 
-void LogDrivers(const std::string& video, const DemoWorld& demo) {
+void LogDrivers(const std::string& video, const AppWorld& app) {
     engine::Log::Info("Drivers: video {0}, audio {1}", video.empty() ? "none" : video,
-                      demo.AudioBackendName());
+                      app.AudioBackendName());
 }
 
 // Failures the player must see: one plain line on stderr, and the same in the log file.
@@ -64,17 +58,17 @@ constexpr double PROGRESS_SECONDS = 5.0;
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
-    DemoWorld demo = DemoWorld::Create(options.seed, true, false, options.demo);
-    LogDrivers("none (headless)", demo);
+    const std::unique_ptr<AppWorld> run = AppWorld::Create(options, true);
+    AppWorld& app = *run;
+    LogDrivers("none (headless)", app);
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
     const bool endless = options.frames == 0;
     if (endless) {
         std::printf(
-            "freefall --headless: stepping the demo world with a fixed %.4f s step, as fast as it goes, "
-            "until "
-            "Ctrl-C (--frames N stops after N frames); progress every %.0f s\n",
-            demo.world->Options().fixedDeltaTime, PROGRESS_SECONDS);
+            "freefall --headless: stepping the %s world with a fixed %.4f s step, as fast as it goes, "
+            "until Ctrl-C (--frames N stops after N frames); progress every %.0f s\n",
+            options.IsDemo() ? "demo" : "game", app.world->Options().fixedDeltaTime, PROGRESS_SECONDS);
         std::fflush(stdout);
     }
     Clock::time_point nextProgress = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -82,9 +76,9 @@ int RunHeadless(const AppOptions& options) {
     for (int frame = 0; endless || frame < options.frames; ++frame) {
         if (s_interrupted) engine::Application::RequestQuit();
         if (engine::Application::IsQuitRequested()) break;
-        demo.world->StepFixed(1);
+        app.world->StepFixed(1);
         if (endless && (frame & 63) == 0 && Clock::now() >= nextProgress) {
-            const engine::Time& time = demo.world->GetTime();
+            const engine::Time& time = app.world->GetTime();
             std::printf("freefall --headless: %llu frames, %.1f game seconds so far\n",
                         static_cast<unsigned long long>(time.FrameCount()), time.GameTime());
             std::fflush(stdout);
@@ -92,17 +86,17 @@ int RunHeadless(const AppOptions& options) {
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PROGRESS_SECONDS));
         }
     }
-    PrintSummary("headless", demo);
+    PrintSummary("headless", app);
     return 0;
 }
 
 namespace {
 
 // The overlay's physics debug view, drawn by the renderer while it is switched on.
-void ShowPhysicsLinesWhenAsked(DemoWorld& demo, const engine::DeveloperOverlay& overlay) {
-    engine::PhysicsSystem* physics = demo.world->GetSystem<engine::PhysicsSystem>();
+void ShowPhysicsLinesWhenAsked(AppWorld& app, const engine::DeveloperOverlay& overlay) {
+    engine::PhysicsSystem* physics = app.world->GetSystem<engine::PhysicsSystem>();
     if (physics == nullptr) return;
-    demo.renderer->SetDebugLineProvider([physics, &overlay](std::vector<engine::DebugLine>& lines) {
+    app.renderer->SetDebugLineProvider([physics, &overlay](std::vector<engine::DebugLine>& lines) {
         if (overlay.PhysicsDebugView()) engine::PhysicsDebugLines::Collect(*physics, lines);
     });
 }
@@ -129,35 +123,36 @@ int RunScreenshot(const AppOptions& options, const std::string& path) {
     // The off-screen target has exactly the asked size, whatever the window got.
     engine::Screen::SetSize(options.width, options.height);
     engine::DeveloperOverlay overlay;  // made first, so its console holds the start-up lines
-    DemoWorld demo = DemoWorld::Create(options.seed, false, false, options.demo);
-    LogDrivers(window->VideoDriver(), demo);
-    demo.renderer->SetOffscreenSize(options.width, options.height);
+    const std::unique_ptr<AppWorld> run = AppWorld::Create(options, false);
+    AppWorld& app = *run;
+    LogDrivers(window->VideoDriver(), app);
+    app.renderer->SetOffscreenSize(options.width, options.height);
     const bool inspector = options.inspector && engine::Application::IsDeveloperBuild();
     if (options.overlay || inspector) {
         overlay.Initialize(*window);
         overlay.SetVisible(options.overlay);
-        ShowPhysicsLinesWhenAsked(demo, overlay);
+        ShowPhysicsLinesWhenAsked(app, overlay);
     }
-    if (inspector) Tessiv::AttachInspector(*demo.world, overlay).Show();
+    if (inspector) Tessiv::AttachInspector(*app.world, overlay).Show();
     const int frames = options.frames > 0 ? options.frames : 60;
     for (int frame = 0; frame < frames; ++frame) {
-        demo.world->StepFixed(1);
+        app.world->StepFixed(1);
         if (options.overlay || inspector) {
-            overlay.Draw(demo.world->GetTime(),
-                         engine::OverlayFigures{demo.world->GetTime().DeltaTime() * 1000.0,
-                                                demo.renderer->Stats(), demo.PhysicsBodies()});
+            overlay.Draw(app.world->GetTime(),
+                         engine::OverlayFigures{app.world->GetTime().DeltaTime() * 1000.0,
+                                                app.renderer->Stats(), app.PhysicsBodies()});
         }
     }
-    if (!demo.renderer->IsReady()) return Fail("the renderer did not start, so no screenshot was taken");
-    const engine::RenderStats& stats = demo.renderer->Stats();
+    if (!app.renderer->IsReady()) return Fail("the renderer did not start, so no screenshot was taken");
+    const engine::RenderStats& stats = app.renderer->Stats();
     std::string writeError;
-    if (!engine::PngWriter::Write(path, options.width, options.height, demo.renderer->ReadPixels(),
+    if (!engine::PngWriter::Write(path, options.width, options.height, app.renderer->ReadPixels(),
                                   &writeError))
         return Fail("the screenshot was not saved: " + writeError);
     std::printf("freefall: wrote %s (%dx%d, %d frames, %d draw calls, %lld triangles, video driver %s)\n",
                 path.c_str(), options.width, options.height, frames, stats.drawCalls,
                 static_cast<long long>(stats.triangles), window->VideoDriver().c_str());
-    std::fflush(stdout);
+    PrintSummary("screenshot", app);
     return 0;
 }
 
@@ -171,10 +166,11 @@ int RunWindowed(const AppOptions& options) {
     std::string windowError;
     auto window = engine::Window::Create(windowOptions, &windowError);
     if (!window) return Fail(windowError + "; to run without a display use --screenshot FILE or --headless");
-    DemoWorld demo =
-        DemoWorld::Create(options.seed, false, engine::Application::IsDeveloperBuild(), options.demo);
-    LogDrivers(window->VideoDriver(), demo);
-    engine::World& world = *demo.world;
+    const std::unique_ptr<AppWorld> run =
+        AppWorld::Create(options, false, engine::Application::IsDeveloperBuild());
+    AppWorld& app = *run;
+    LogDrivers(window->VideoDriver(), app);
+    engine::World& world = *app.world;
     engine::Application::SetTargetFrameRate(options.targetFrameRate);
     world.GetTime().SetTargetFrameRate(options.targetFrameRate);
 
@@ -187,25 +183,19 @@ int RunWindowed(const AppOptions& options) {
     engine::DeveloperOverlay overlay;
     overlay.Initialize(*window);
     overlay.SetVisible(options.overlay);
-    ShowPhysicsLinesWhenAsked(demo, overlay);
+    ShowPhysicsLinesWhenAsked(app, overlay);
     if (engine::Application::IsDeveloperBuild()) {
         Tessiv::TessivGUI& inspector = Tessiv::AttachInspector(world, overlay);
         if (options.inspector) inspector.Show();
     }
 
+    WindowEventRouter router(*input, &overlay, &controllers, options.IsDemo());
+
     Clock::time_point last = Clock::now();
     int framesRun = 0;
     bool running = true;
     while (running) {
-        running = window->PollEvents([&](const engine::WindowEvent& event) {
-            controllers.HandleEvent(event);
-            if (overlay.ProcessEvent(event.native)) return;
-            if (event.backPressed) {
-                PressBack();
-                return;
-            }
-            input->HandleEvent(event);
-        });
+        running = window->PollEvents([&](const engine::WindowEvent& event) { router.Handle(event); });
         if (engine::Application::IsQuitRequested()) running = false;
         if (!running) break;
         if (engine::Application::IsPaused()) {
@@ -223,7 +213,7 @@ int RunWindowed(const AppOptions& options) {
         world.Step(overlay.PrepareStep(world.GetTime(), dt));
 
         overlay.Draw(world.GetTime(),
-                     engine::OverlayFigures{dt * 1000.0, demo.renderer->Stats(), demo.PhysicsBodies()});
+                     engine::OverlayFigures{dt * 1000.0, app.renderer->Stats(), app.PhysicsBodies()});
         window->SwapBuffers();
         if (framesRun == 0) {
             engine::Log::Info("Started in {0:.0f} ms (first frame shown; drawable {1}x{2})",

@@ -1,5 +1,8 @@
 #pragma once
-// The three ways the app runs the chosen demo scene: headless, off-screen screenshot, window.
+// The three ways the app runs the game or a demo scene: headless, off-screen
+// screenshot, window.
+#include <string>
+
 #include "app/AppOptions.h"
 
 namespace freefall {

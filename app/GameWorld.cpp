@@ -1,0 +1,61 @@
+#include "app/GameWorld.h"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include "game/GameController.h"
+#include "game/LD.h"
+#include "game/LevelInfo.h"
+#include "menus/Menu.h"
+#include "menus/MenuManager.h"
+
+namespace freefall {
+
+GameWorld GameWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames,
+                            const GameStartOptions& start) {
+    GameWorld game;
+    game.Prepare(seed, headless, reportSlowFrames);
+    GameScenes::Start(*game.world, start);
+    return game;
+}
+
+int GameWorld::Level() const {
+    const GameController* controller = world->FindObjectOfType<GameController>();
+    return controller != nullptr ? controller->AnalyticsLevel() : 0;
+}
+
+int GameWorld::Phase() const {
+    const LevelInfo* level = world->FindObjectOfType<LevelInfo>();
+    return level != nullptr ? level->PhaseIndex() : -1;
+}
+
+int GameWorld::PhaseCount() const {
+    const LevelInfo* level = world->FindObjectOfType<LevelInfo>();
+    return level != nullptr && level->LevelDesign() != nullptr ? level->LevelDesign()->nbrPhases() : 0;
+}
+
+bool GameWorld::LevelStarted() const {
+    const LevelInfo* level = world->FindObjectOfType<LevelInfo>();
+    return level != nullptr && level->HasStarted();
+}
+
+std::vector<std::string> GameWorld::ShownScreens() const {
+    std::vector<std::string> names;
+    const auto* menus = world->FindObjectOfType<VelmoraTools::Menus::MenuManager>();
+    if (menus == nullptr) return names;
+    for (const VelmoraTools::Menus::Menu* menu : menus->ShownOrAlmostMenus()) names.push_back(menu->ID());
+    return names;
+}
+
+std::string GameWorld::Summary() const {
+    const engine::Time& time = world->GetTime();
+    const std::vector<std::string> screens = ShownScreens();
+    const std::string phase = Phase() < 0 ? std::string("none")
+                                          : fmt::format("{} of {}{}", Phase(), PhaseCount(),
+                                                        LevelStarted() ? "" : " (not started)");
+    return fmt::format("level {}, phase {}, {:.2f} game seconds, {} frames, screens: {}", Level(), phase,
+                       time.GameTime(), time.FrameCount(),
+                       screens.empty() ? std::string("none") : fmt::format("{}", fmt::join(screens, ", ")));
+}
+
+}  // namespace freefall

@@ -1,0 +1,28 @@
+#pragma once
+// A world running the game: the boot scene, which loads the level to play by itself.
+#include <string>
+#include <vector>
+
+#include "app/AppWorld.h"
+#include "content/scenes/GameScenes.h"
+
+namespace freefall {
+
+struct GameWorld : AppWorld {
+    static GameWorld Create(uint32_t seed, bool headless, bool reportSlowFrames = false,
+                            const GameStartOptions& start = {});
+
+    // The 1-based level being played (or about to be); 0 before the game controller exists.
+    int Level() const;
+    // The 0-based phase of the level's design; -1 while no level runs.
+    int Phase() const;
+    int PhaseCount() const;
+    // True once the start screen's tap (or a chosen phase) has begun the level.
+    bool LevelStarted() const;
+    // Names of the screens shown or coming in, in the menu manager's order.
+    std::vector<std::string> ShownScreens() const;
+
+    std::string Summary() const override;
+};
+
+}  // namespace freefall
