@@ -192,6 +192,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                                                  "the seed is a non-negative integer"));
         }
         if (!targetFps.empty()) {
+            options.targetFrameRateChosen = true;
             options.targetFrameRate =
                 static_cast<int>(ParseWhole("--target-fps", targetFps, -1, 1000,
                                             "the frame rate cap is -1 (vsync) or a whole number up to 1000"));

@@ -28,6 +28,8 @@ struct AppOptions {
     std::string contentDir;
     std::string screenshot;
     int targetFrameRate = -1;  // -1: vsync decides
+    // Given on the command line: it wins over the rate the game asks for.
+    bool targetFrameRateChosen = false;
     bool vsync = true;
     bool overlay = false;    // start with the developer overlay shown
     bool inspector = false;  // start with the inspector panel shown (developer builds)

@@ -222,6 +222,9 @@ int RunWindowed(const AppOptions& options) {
             last = Clock::now();  // the first frame's set-up is not game time
         }
 
+        // The game asks for its own rate once its controller exists; a rate chosen on
+        // the command line stays.
+        if (options.targetFrameRateChosen) engine::Application::SetTargetFrameRate(options.targetFrameRate);
         const int target = engine::Application::TargetFrameRate();
         if (target > 0) {
             const auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(

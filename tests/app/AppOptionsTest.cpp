@@ -77,6 +77,8 @@ TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
     EXPECT_FALSE(parsed.options.vsync);
     EXPECT_EQ(parsed.options.consoleLevel, engine::LogLevel::Error);
     EXPECT_EQ(parsed.options.targetFrameRate, -1);
+    EXPECT_TRUE(parsed.options.targetFrameRateChosen) << "even -1 wins over the game's own rate";
+    EXPECT_FALSE(defaults.options.targetFrameRateChosen);
 
     const ParsedCommandLine sides = Parse({"--width", "300", "--height", "400", "--verbose"});
     EXPECT_EQ(sides.options.width, 300);
