@@ -6,11 +6,13 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <sstream>
 
-#include "app/ShippedLevels.h"
+#include "content/scenes/GameScenes.h"
+#include "content/scenes/LevelLibrary.h"
 #include "engine/Application.h"
 #include "game/LD.h"
 #include "game/LevelDesignLoader.h"
@@ -81,7 +83,7 @@ std::string DemoList() {
     return fmt::format("{}", fmt::join(DEMO_NAMES, ", "));
 }
 
-// --level and --phase against the levels the content ships: a level the game does not
+// --level and --phase against the levels the game ships: a level the game does not
 // have, or a phase its design does not have, is refused before anything starts.
 void CheckStartPoint(const std::string& level, const std::string& phase, AppOptions& options) {
     if (!phase.empty() && level.empty())
@@ -89,11 +91,7 @@ void CheckStartPoint(const std::string& level, const std::string& phase, AppOpti
     if (level.empty()) return;
     if (options.IsDemo())
         throw UsageError{fmt::format("--level: the '{}' demo has no levels; leave out --demo", options.demo)};
-    const ShippedLevels shipped(options.contentDir.empty() ? engine::Application::ContentRoot()
-                                                           : options.contentDir);
-    const int count = shipped.Count();
-    if (count == 0)
-        throw UsageError{fmt::format("--level: there are no level designs in '{}'", shipped.Folder())};
+    constexpr int count = GameScenes::LEVEL_COUNT;
     options.level = static_cast<int>(
         ParseWhole("--level", level, 1, count, fmt::format("the game has levels 1 to {}", count)));
     if (phase.empty()) return;
@@ -101,7 +99,11 @@ void CheckStartPoint(const std::string& level, const std::string& phase, AppOpti
                                                 "a phase is a 0-based index, so 0 or more"));
     // A design that does not load is reported by the run that loads it; only a readable
     // one can say how many phases it has.
-    const std::shared_ptr<LD> design = LevelDesignLoader::LoadFile(shipped.File(options.level));
+    const std::string content =
+        options.contentDir.empty() ? engine::Application::ContentRoot() : options.contentDir;
+    const std::filesystem::path file =
+        std::filesystem::path(content) / "levels" / LevelLibrary::DesignFileName(options.level);
+    const std::shared_ptr<LD> design = LevelDesignLoader::LoadFile(file.string());
     if (design != nullptr && options.phase >= design->nbrPhases()) {
         throw UsageError{fmt::format("--phase: level {} has phases 0 to {} (got {})", options.level,
                                      design->nbrPhases() - 1, options.phase)};

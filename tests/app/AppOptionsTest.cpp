@@ -101,16 +101,44 @@ TEST(AppOptionsTest, HelpAndVersionExitWithZero) {
     EXPECT_NE(version.output.find(FREEFALL_VERSION), std::string::npos);
 }
 
-// A content folder of three short levels of two phases each, with a gap after the third.
+TEST(AppOptionsTest, LevelsOutsideTheShippedOnesAreUsageErrors) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "0"}, "--level: the game has levels 1 to 12 (got 0)"},
+        {{"--level", "13"}, "--level: the game has levels 1 to 12 (got 13)"},
+        {{"--level", "-2"}, "--level: the game has levels 1 to 12 (got -2)"},
+        {{"--level", "two"}, "--level: 'two' is not a number"},
+        {{"--level", "99999999999999999999"}, "--level: the game has levels 1 to 12"},
+        {{"--phase", "1"}, "--phase needs --level"},
+        {{"--level", "1", "--phase", "-1"}, "--phase: a phase is a 0-based index, so 0 or more (got -1)"},
+        {{"--level", "2", "--phase", "x"}, "--phase: 'x' is not a number"},
+        {{"--level", "1", "--phase", "100000"}, "--phase: level 1 has phases 0 to "},
+        {{"--demo", "engine", "--level", "1"}, "--level: the 'engine' demo has no levels"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+    }
+    const ParsedCommandLine last = Parse({"--level", "12", "--phase", "0"});
+    ASSERT_TRUE(last.ShouldRun()) << last.error;
+    EXPECT_EQ(last.options.level, 12);
+    EXPECT_EQ(last.options.phase, 0);
+}
+
+// A content folder whose level 2 has two phases: the phase is checked against the design
+// the run will read.
 class StartPointTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::filesystem::create_directories(content / "data");
         std::filesystem::create_directories(content / "levels");
-        for (const char* name : {"Level01", "Level02", "Level03", "Level05"}) {
-            std::ofstream(content / "levels" / (std::string(name) + ".json"))
-                << R"({"phases": [{"type": "BasicPhase", "Duration": 1}, {"type": "BasicPhase", "Duration": 2}]})";
-        }
+        std::ofstream(content / "levels" / "Level02.json")
+            << R"({"phases": [{"type": "BasicPhase", "Duration": 1}, {"type": "BasicPhase", "Duration": 2}]})";
     }
 
     ParsedCommandLine ParseIn(std::vector<const char*> arguments) {
@@ -123,40 +151,14 @@ protected:
     std::filesystem::path content = std::filesystem::path(data.Path()) / "content";
 };
 
-TEST_F(StartPointTest, LevelAndPhaseOutsideTheShippedDesignsAreUsageErrors) {
-    struct Case {
-        std::vector<const char*> arguments;
-        std::string says;
-    };
-    const std::vector<Case> cases = {
-        {{"--level", "0"}, "--level: the game has levels 1 to 3 (got 0)"},
-        {{"--level", "4"}, "--level: the game has levels 1 to 3 (got 4)"},  // Level05 is past the gap
-        {{"--level", "-2"}, "--level: the game has levels 1 to 3 (got -2)"},
-        {{"--level", "two"}, "--level: 'two' is not a number"},
-        {{"--level", "99999999999999999999"}, "--level: the game has levels 1 to 3"},
-        {{"--phase", "1"}, "--phase needs --level"},
-        {{"--level", "1", "--phase", "-1"}, "--phase: a phase is a 0-based index, so 0 or more (got -1)"},
-        {{"--level", "2", "--phase", "2"}, "--phase: level 2 has phases 0 to 1 (got 2)"},
-        {{"--level", "2", "--phase", "x"}, "--phase: 'x' is not a number"},
-        {{"--demo", "engine", "--level", "1"}, "--level: the 'engine' demo has no levels"},
-    };
-    for (const Case& c : cases) {
-        const ParsedCommandLine parsed = ParseIn(c.arguments);
-        SCOPED_TRACE(c.says);
-        EXPECT_EQ(parsed.exitCode, 2);
-        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
-    }
+TEST_F(StartPointTest, APhaseMustBeOneOfTheLevelsDesign) {
+    const ParsedCommandLine past = ParseIn({"--level", "2", "--phase", "2"});
+    EXPECT_EQ(past.exitCode, 2);
+    EXPECT_NE(past.error.find("--phase: level 2 has phases 0 to 1 (got 2)"), std::string::npos) << past.error;
 
-    std::filesystem::remove_all(content / "levels");
-    const ParsedCommandLine none = ParseIn({"--level", "1"});
-    EXPECT_EQ(none.exitCode, 2);
-    EXPECT_NE(none.error.find("--level: there are no level designs in"), std::string::npos) << none.error;
-}
-
-TEST_F(StartPointTest, LevelAndPhaseReachTheOptions) {
-    const ParsedCommandLine level = ParseIn({"--level", "3"});
+    const ParsedCommandLine level = ParseIn({"--level", "2"});
     ASSERT_TRUE(level.ShouldRun()) << level.error;
-    EXPECT_EQ(level.options.level, 3);
+    EXPECT_EQ(level.options.level, 2);
     EXPECT_EQ(level.options.phase, -1);
 
     const ParsedCommandLine phase = ParseIn({"--level", "2", "--phase", "1", "--headless", "--frames", "9"});
