@@ -3,9 +3,12 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "content/scenes/LevelLibrary.h"
 #include "game/GameController.h"
 #include "game/LD.h"
 #include "game/LevelInfo.h"
+#include "levels/LevelData.h"
+#include "levels/LevelManager.h"
 #include "menus/Menu.h"
 #include "menus/MenuManager.h"
 
@@ -20,6 +23,14 @@ GameWorld GameWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames,
 }
 
 int GameWorld::Level() const {
+    // The loaded level's own record names it; the progress has already moved on once a
+    // level is won, and counts on past the last level while the sequence loops.
+    if (const auto* manager = world->FindObjectOfType<VelmoraTools::LevelManager>()) {
+        if (const auto& loaded = manager->ActiveLevelData()) {
+            for (int level = 1; level <= GameScenes::LEVEL_COUNT; ++level)
+                if (loaded->Id() == LevelLibrary::LevelName(level)) return level;
+        }
+    }
     const GameController* controller = world->FindObjectOfType<GameController>();
     return controller != nullptr ? controller->AnalyticsLevel() : 0;
 }

@@ -12,7 +12,8 @@ struct GameWorld : AppWorld {
     static GameWorld Create(uint32_t seed, bool headless, bool reportSlowFrames = false,
                             const GameStartOptions& start = {});
 
-    // The 1-based level being played (or about to be); 0 before the game controller exists.
+    // The 1-based shipped level whose scene is loaded; before one is, the level the
+    // saved progress points at; 0 before the game controller exists.
     int Level() const;
     // The 0-based phase of the level's design; -1 while no level runs.
     int Phase() const;

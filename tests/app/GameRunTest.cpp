@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "engine/World.h"
 #include "engine/platform/Services.h"
 #include "foundation/SingletonRegistry.h"
+#include "game/LD.h"
+#include "game/LevelDesignLoader.h"
 #include "game/LevelInfo.h"
 #include "menus/screens/StartScreen.h"
 
@@ -91,6 +94,21 @@ TEST_F(GameRunTest, AChosenPhaseBeginsTheLevelThereWithoutTheStartScreen) {
     EXPECT_TRUE(game.LevelStarted());
     EXPECT_EQ(game.Phase(), 1);
     EXPECT_FALSE(StartScreenShown(*game.world));
+}
+
+TEST_F(GameRunTest, AWonLevelIsReportedAsItselfNotAsTheNextOne) {
+    // Begun at its last phase, the last level is soon won, and the progress moves past it.
+    const auto design =
+        freefall::LevelDesignLoader::LoadFile(freefall::LevelDesignLoader::ContentFile("Level12"));
+    ASSERT_NE(design, nullptr);
+    const int last = design->nbrPhases() - 1;
+    freefall::GameWorld game =
+        freefall::GameWorld::Create(3, true, false, freefall::GameStartOptions{.level = 12, .phase = last});
+    const float seconds = design->phases.back()->Duration + 10.0f;
+    game.world->StepFixed(static_cast<int>(seconds * 60.0f));
+    const std::vector<std::string> screens = game.ShownScreens();
+    ASSERT_NE(std::find(screens.begin(), screens.end(), "VictoryScreen"), screens.end()) << game.Summary();
+    EXPECT_EQ(game.Level(), 12) << game.Summary();
 }
 
 class GameScreenshotTest : public OffscreenGlTest {
