@@ -73,14 +73,12 @@ int RunHeadless(const AppOptions& options) {
     }
     Clock::time_point nextProgress = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                         std::chrono::duration<double>(PROGRESS_SECONDS));
-    for (int frame = 0; endless || frame < options.frames; ++frame) {
+    for (long long frame = 0; endless || frame < options.frames; ++frame) {
         if (s_interrupted) engine::Application::RequestQuit();
         if (engine::Application::IsQuitRequested()) break;
         app.world->StepFixed(1);
         if (endless && (frame & 63) == 0 && Clock::now() >= nextProgress) {
-            const engine::Time& time = app.world->GetTime();
-            std::printf("freefall --headless: %llu frames, %.1f game seconds so far\n",
-                        static_cast<unsigned long long>(time.FrameCount()), time.GameTime());
+            std::printf("freefall --headless: so far %s\n", app.Summary().c_str());
             std::fflush(stdout);
             nextProgress +=
                 std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(PROGRESS_SECONDS));
