@@ -4,13 +4,18 @@
 #include <memory>
 #include <vector>
 
+#include "TestDataDir.h"
+#include "app/GameWorld.h"
 #include "app/WindowEventRouter.h"
+#include "content/ui/GamePause.h"
 #include "engine/Application.h"
 #include "engine/input/InputEvent.h"
+#include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/DesktopAdMediation.h"
 #include "engine/platform/Services.h"
 #include "engine/platform/WindowEvent.h"
+#include "foundation/SingletonRegistry.h"
 
 namespace {
 
@@ -117,6 +122,44 @@ TEST_F(WindowEventRouterTest, BackClosesAnAdThenPausesTheGameButQuitsADemo) {
     const auto demo = Route(true, {Key(SDLK_ESCAPE)});
     EXPECT_EQ(Count(demo, Kind::KeyDown), 0);
     EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
+
+// The whole way from the window to the game: its pause takes the key and the focus loss
+// as the windowed run hands them over.
+TEST_F(WindowEventRouterTest, TheGamePausesOnEscapeAndWhenTheWindowLosesFocus) {
+    TestDataDir data;
+    freefall::GameWorld game = freefall::GameWorld::Create(5, true);
+    auto source = std::make_unique<engine::SdlInputSource>();
+    freefall::WindowEventRouter router(*source, nullptr, nullptr, false);
+    engine::InputSystem::Of(*game.world).SetPlatformSource(std::move(source));
+    game.world->StepFixed(60);
+    auto* pause = game.world->FindObjectOfType<freefall::GamePause>();
+    ASSERT_NE(pause, nullptr);
+    ASSERT_FALSE(pause->IsPaused());
+    const auto send = [&](const SDL_Event& event) {
+        const bool back = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+        router.Handle(engine::WindowEvent{&event, back});
+    };
+
+    send(Key(SDLK_ESCAPE));
+    game.world->StepFixed(1);
+    send(Key(SDLK_ESCAPE, false));
+    game.world->StepFixed(1);
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_FALSE(engine::Application::IsQuitRequested());
+    send(Key(SDLK_ESCAPE));
+    game.world->StepFixed(1);
+    send(Key(SDLK_ESCAPE, false));
+    game.world->StepFixed(1);
+    EXPECT_FALSE(pause->IsPaused());
+
+    send(WindowChange(SDL_WINDOWEVENT_FOCUS_LOST));
+    game.world->StepFixed(1);
+    EXPECT_TRUE(pause->IsPaused());
+    const double frozenAt = game.world->GetTime().GameTime();
+    game.world->StepFixed(30);
+    EXPECT_DOUBLE_EQ(game.world->GetTime().GameTime(), frozenAt);
+    VelmoraTools::Core::DesignPatterns::SingletonRegistry::Clear();
 }
 
 }  // namespace
