@@ -33,7 +33,7 @@ struct LevelsTuning {
     // 1-based level from which the sequence loops, shuffled, after the last level.
     int32_t loopFrom = 7;
     // 1-based levels whose shoot phases end once their wave is dead, not on time.
-    std::vector<int32_t> switchOnAllEnemiesDied;
+    std::vector<int32_t> switchOnAllEnemiesDied{5, 6, 7};
 
     // Reads the file into `out`; a missing or malformed file, or a level number outside
     // the shipped levels, is logged and leaves the defaults in place.
