@@ -45,6 +45,11 @@ int GameWorld::PhaseCount() const {
     return level != nullptr && level->LevelDesign() != nullptr ? level->LevelDesign()->nbrPhases() : 0;
 }
 
+int GameWorld::Kills() const {
+    const LevelInfo* level = world->FindObjectOfType<LevelInfo>();
+    return level != nullptr ? level->Kills : 0;
+}
+
 bool GameWorld::LevelStarted() const {
     const LevelInfo* level = world->FindObjectOfType<LevelInfo>();
     return level != nullptr && level->HasStarted();
@@ -64,8 +69,8 @@ std::string GameWorld::Summary() const {
     const std::string phase = Phase() < 0 ? std::string("none")
                                           : fmt::format("{} of {}{}", Phase(), PhaseCount(),
                                                         LevelStarted() ? "" : " (not started)");
-    return fmt::format("level {}, phase {}, {:.2f} game seconds, {} frames, screens: {}", Level(), phase,
-                       time.GameTime(), time.FrameCount(),
+    return fmt::format("level {}, phase {}, {} kills, {:.2f} game seconds, {} frames, screens: {}", Level(),
+                       phase, Kills(), time.GameTime(), time.FrameCount(),
                        screens.empty() ? std::string("none") : fmt::format("{}", fmt::join(screens, ", ")));
 }
 

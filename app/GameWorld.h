@@ -18,6 +18,8 @@ struct GameWorld : AppWorld {
     // The 0-based phase of the level's design; -1 while no level runs.
     int Phase() const;
     int PhaseCount() const;
+    // Enemies killed in the level's current attempt.
+    int Kills() const;
     // True once the start screen's tap (or a chosen phase) has begun the level.
     bool LevelStarted() const;
     // Names of the screens shown or coming in, in the menu manager's order.

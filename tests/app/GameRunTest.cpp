@@ -70,7 +70,8 @@ TEST_F(GameRunTest, TheHeadlessRunPrintsWhereTheGameIs) {
         RunOnce({"--headless", "--frames", "300", "--quiet", "--data-dir", data.Path().c_str()}, &printed),
         0);
     EXPECT_NE(printed.find("freefall headless: level 1, phase 0 of "), std::string::npos) << printed;
-    EXPECT_NE(printed.find("(not started), 5.00 game seconds, 300 frames"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("(not started), 0 kills, 5.00 game seconds, 300 frames"), std::string::npos)
+        << printed;
 }
 
 TEST_F(GameRunTest, AChosenLevelIsKeptAsProgressForTheNextRun) {
