@@ -28,6 +28,13 @@ void LevelScene::Build(engine::Scene& scene, int level, LevelLibrary& library) {
     LevelParts parts;
     parts.world = &world;
     parts.design = library.Design(level);
+    if (parts.design == nullptr) {
+        // A level run without phases would end at once in a victory and save the next level
+        // as won: the scene stays empty instead, so the load never completes.
+        engine::Log::Error("Level {0} has no design that loads ({1}); the level is not built", level,
+                           library.DesignPath(level));
+        return;
+    }
     engine::SceneObject& root = scene.CreateObject(LevelLibrary::LevelName(level));
     parts.root = &root;
 

@@ -245,3 +245,21 @@ TEST_F(GameScenesTest, TheDensestLevelPlaysThroughEveryKindOfPhaseWithoutAnError
     EXPECT_TRUE(StepUntil([&] { return Screens().VictoryScreen()->IsShownOrAlmost(); }, 10.0));
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
+
+TEST_F(GameScenesTest, ALevelWithoutADesignIsNeitherBuiltNorCountedAsWon) {
+    const std::string folder = data.File("empty");
+    std::filesystem::create_directories(folder);
+    LogCapture log;
+    Start(freefall::GameStartOptions{.levelsFolder = folder});
+    world.StepSeconds(3.0);
+    EXPECT_EQ(LevelInfo::Instance(), nullptr);
+    ASSERT_NE(GameController::Instance(), nullptr);
+    EXPECT_EQ(GameController::Instance()->LevelIndex(), 0);
+    EXPECT_EQ(engine::EncryptedSettingsStore::Shared().GetInt(GameController::PREF_LEVEL, 0), 0);
+    const std::vector<std::string> errors = log.Errors();
+    const bool named = std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.find("Level 1 has no design") != std::string::npos &&
+               line.find("Level01.json") != std::string::npos;
+    });
+    EXPECT_TRUE(named);
+}
