@@ -50,7 +50,8 @@ SceneObject& ProjectileTemplates::BuildBullet(World& world, const PlayerTuning& 
         .Add<Rigidbody>([](Rigidbody& body) {
             body.SetMass(0.01f);
             body.SetUseGravity(false);
-            body.SetKinematic(false);
+            // A kinematic bullet moves itself along its flight: no solver island of its own.
+            body.SetKinematic(true);
             body.SetDrag(0.0f);
         })
         .Add<CapsuleCollider>([capsule, reach, bullet](CapsuleCollider& collider) {

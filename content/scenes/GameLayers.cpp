@@ -20,6 +20,9 @@ void GameLayers::Apply(engine::World& world) {
     physics.SetLayerCollision(PROJECTILE, CLOUD, false);
     physics.SetLayerCollision(PROJECTILE, PROJECTILE, false);
     physics.SetLayerCollision(PROJECTILE, PLANE, false);
+    // Hit zones are struck by bullets, planes and enemies' reach, never by each other: a
+    // character's own zones overlap at every joint and would cost a contact each step.
+    physics.SetLayerCollision(HITBOX, HITBOX, false);
     // Clouds only matter to the player's hit zones.
     physics.SetLayerCollision(CLOUD, CLOUD, false);
     physics.SetLayerCollision(CLOUD, RAGDOLL, false);
