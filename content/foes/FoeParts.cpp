@@ -101,9 +101,10 @@ WarningCanvas& BuildWarningOverlay(World& world, SceneObject& foes, const FoeTem
                                .Add<CanvasScaler>()
                                .Child("Sign",
                                       [&tuning](TemplateBuilder& sign) {
+                                          // Below the level screen's progress and altitude.
                                           sign.Add<LayoutRect>([](LayoutRect& rect) {
-                                                  rect.SetAnchorMin({0.5f, 0.8f});
-                                                  rect.SetAnchorMax({0.5f, 0.8f});
+                                                  rect.SetAnchorMin({0.5f, 0.7f});
+                                                  rect.SetAnchorMax({0.5f, 0.7f});
                                                   rect.SetSizeDelta({OVERLAY_SIGN_SIZE, OVERLAY_SIGN_SIZE});
                                               })
                                               .Add<WidgetGroup>([](WidgetGroup& group) {
