@@ -106,6 +106,16 @@ void LevelLabel(engine::World& world, engine::SceneObject& parent, const Place& 
     labels.Add(texts.shadow, GameUiLabels::Number::Level, "LEVEL {0}");
 }
 
+// Both tutorials open with the same headline and hint, placed below the level screen's top row.
+void TutorialHeading(engine::World& world, engine::SceneObject& safe, const char* headline,
+                     const char* hint) {
+    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.69f}, {0.0f, 0.0f}, {520.0f, 80.0f}), headline,
+                 HEADLINE_SIZE, "uiText");
+    engine::SceneObject& line =
+        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.61f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
+    UiKit::AddText(line, hint, BODY_SIZE, "uiText");
+}
+
 }  // namespace
 
 GameScreens::Frame GameScreens::BlackScreen(engine::World& world, engine::SceneObject& root) {
@@ -213,11 +223,7 @@ GameScreens::Frame GameScreens::MoveTutorial(engine::World& world, engine::Scene
     Frame frame = MakeMenu<freefall::MoveTutorial>(world, root, "MoveTutorial");
     Dim(world, *frame.backdrop);
     engine::SceneObject& safe = *frame.safe;
-    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.69f}, {0.0f, 0.0f}, {520.0f, 80.0f}),
-                 "SLIDE TO STEER", HEADLINE_SIZE, "uiText");
-    engine::SceneObject& line =
-        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.61f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
-    UiKit::AddText(line, "Keep your finger down and dodge the planes from below", BODY_SIZE, "uiText");
+    TutorialHeading(world, safe, "SLIDE TO STEER", "Keep your finger down and dodge the planes from below");
 
     engine::SceneObject& arrows =
         UiKit::Rect(world, safe, "Arrows", UiKit::At({0.5f, 0.42f}, {0.0f, 0.0f}, {340.0f, 340.0f}));
@@ -234,11 +240,7 @@ GameScreens::Frame GameScreens::AimTutorial(engine::World& world, engine::SceneO
     Frame frame = MakeMenu<freefall::AimTutorial>(world, root, "AimTutorial");
     Dim(world, *frame.backdrop);
     engine::SceneObject& safe = *frame.safe;
-    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.69f}, {0.0f, 0.0f}, {520.0f, 80.0f}),
-                 "DRAG TO AIM", HEADLINE_SIZE, "uiText");
-    engine::SceneObject& line =
-        UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.61f}, {0.0f, 0.0f}, {460.0f, 80.0f}));
-    UiKit::AddText(line, "Put the sight on a raider: the gun fires by itself", BODY_SIZE, "uiText");
+    TutorialHeading(world, safe, "DRAG TO AIM", "Put the sight on a raider: the gun fires by itself");
 
     // The sight and the finger under it trace the same figure of eight.
     const Vector2 sightAt(0.0f, 20.0f), handAt(30.0f, -90.0f);
