@@ -20,6 +20,7 @@
 
 #include "AllocationCounter.h"
 #include "BulletAllocationCounter.h"
+#include "FrameStats.h"
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -372,18 +373,8 @@ struct RawScene {
     }
 };
 
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
-}
-
-double Mean(const std::vector<double>& values) {
-    double sum = 0.0;
-    for (double value : values) sum += value;
-    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
-}
+using bench::Mean;
+using bench::Percentile;
 
 using Clock = std::chrono::steady_clock;
 

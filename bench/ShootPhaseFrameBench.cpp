@@ -24,6 +24,7 @@
 
 #include "AllocationCounter.h"
 #include "BulletAllocationCounter.h"
+#include "FrameStats.h"
 #include "content/characters/HumanoidMeshBuilder.h"
 #include "content/scenes/GameLayers.h"
 #include "engine/Random.h"
@@ -267,18 +268,8 @@ struct ShootPhase {
     world.StepFixed(1);
 }
 
-double Percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    const size_t index =
-        std::min(values.size() - 1, static_cast<size_t>(fraction * static_cast<double>(values.size())));
-    return values[index];
-}
-
-double Mean(const std::vector<double>& values) {
-    double sum = 0.0;
-    for (double value : values) sum += value;
-    return values.empty() ? 0.0 : sum / static_cast<double>(values.size());
-}
+using bench::Mean;
+using bench::Percentile;
 
 void ShootPhaseFrame(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
