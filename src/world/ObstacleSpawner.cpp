@@ -9,6 +9,18 @@
 
 namespace freefall {
 
+namespace {
+
+// A plane keeps only the x and z of its spot and rises to it from below; dropped right
+// at the spot it would stand at the diver's height, hit box on, until its flight starts.
+engine::Vector3 SpawnPoint(const engine::SceneObject& planeTemplate, engine::Vector3 spot) {
+    if (const ObstaclePlane* plane = planeTemplate.GetComponent<ObstaclePlane>())
+        spot.y = plane->_startAltitude;
+    return spot;
+}
+
+}  // namespace
+
 ObstacleSpawner::ObstacleSpawner(const ObstacleSpawner& other)
     : engine::Component(other),
       _planeTemplates(other._planeTemplates),
@@ -98,7 +110,8 @@ engine::Task ObstacleSpawner::Spawning(float delay) {
             engine::Log::Error("ObstacleSpawner '{0}': no pool in the scene; element {1} skipped",
                                Owner().Name(), index);
         } else if (engine::SceneObject* copy =
-                       pool->Create(*planeTemplate, element->Position(), engine::Euler(element->Euler()))) {
+                       pool->Create(*planeTemplate, SpawnPoint(*planeTemplate, element->Position()),
+                                    engine::Euler(element->Euler()))) {
             if (ObstaclePlane* plane = copy->GetComponent<ObstaclePlane>()) {
                 plane->OnRemoved.Add(this, &ObstacleSpawner::RemovePlane);
                 _currentPlanes.emplace_back(plane);

@@ -209,3 +209,17 @@ TEST_F(ObstacleSpawnerTest, GoingAwayWithItsLevelTakesBackThePlanesLeftInTheSky)
 }
 
 }  // namespace
+
+TEST_F(ObstacleSpawnerTest, APlaneComesOutBelowItsSpotNotAtTheDiversHeight) {
+    // At its spot it would touch whoever stands there before its flight had even begun.
+    SetPhase({MakeElement(EObstacleType::Jet, Vector3{1.0f, 0.0f, 2.0f}, Vector3{0.0f}, 1.0f)});
+    spawner.Play(0.0f);
+    for (int frame = 0; frame < 10 && spawner.CurrentPlanes().empty(); ++frame) world.StepFixed(1);
+    ASSERT_FALSE(spawner.CurrentPlanes().empty());
+    const freefall::ObstaclePlane* plane = spawner.CurrentPlanes().front().Get();
+    ASSERT_NE(plane, nullptr);
+    const Vector3 at = plane->GetTransform().Position();
+    EXPECT_FLOAT_EQ(at.y, jet.GetComponent<freefall::ObstaclePlane>()->_startAltitude);
+    EXPECT_FLOAT_EQ(at.x, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, 2.0f);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// A player made of code: it looks at the screen (BotEyes) and plays with one finger
+// through the engine's injected input, as a person would: taps the start, tutorial,
+// victory and defeat screens, steers the diver clear of the rising planes while falling
+// and drags the reticle onto the enemies while shooting. Its skill sets how late it
+// reacts, how fast its finger travels and how far its aim strays. It never calls the
+// game to win; it only reads the level run's public state to keep a record of each
+// attempt. The same seed and skill play the same game.
+#include <cstdint>
+#include <vector>
+
+#include "devtools/bot/BotAttempt.h"
+#include "devtools/bot/BotEyes.h"
+#include "devtools/bot/BotSkill.h"
+#include "engine/Component.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+
+namespace engine {
+class InjectedInputSource;
+}
+
+namespace freefall {
+
+class LevelInfo;
+
+class AutoplayBot : public engine::Component {
+public:
+    AutoplayBot() = default;
+    // Copies the authored fields only.
+    AutoplayBot(const AutoplayBot& other);
+
+    // Authored.
+    float skill = 1.0f;  // 0..1
+    uint32_t seed = 1;
+    int finger = 0;  // the finger id the bot's touches carry
+
+    const std::vector<BotAttempt>& Attempts() const { return m_attempts; }
+    const BotEyes& Eyes() const { return m_eyes; }
+    const BotSkill& Skill() const { return m_skill; }
+    int32_t Wins() const;
+
+protected:
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDisable() override;
+
+private:
+    enum class Hand { Idle, Tapping, Steering, Aiming };
+
+    engine::InjectedInputSource& Touches();
+    void Keep(double delta);
+    void TapWhenReady(double delta);
+    void Steer(double delta);
+    void Aim(double delta);
+    // Moves the finger (down first if it is up) `by` pixels at most at the finger's speed.
+    void Slide(engine::Vector2 toward, double delta);
+    void Lift();
+    engine::Vector2 BestDodge() const;
+    float Danger(const engine::Vector2& at) const;
+    // Notes the steering box's sides where the diver stopped short of the finger; false
+    // when the diver does not follow the finger at all.
+    bool LearnWalls();
+
+    BotSkill m_skill;
+    engine::Random m_random;
+    BotEyes m_eyes;
+    Hand m_hand = Hand::Idle;
+    BotEyes::Screen m_lastScreen = BotEyes::Screen::Nothing;
+    double m_screenFor = 0.0;      // seconds the current screen has been up
+    double m_sinceDecision = 0.0;  // seconds since the last decision while playing
+    bool m_fingerDown = false;
+    bool m_tappedThisScreen = false;
+    engine::Vector2 m_finger{0.0f};
+    engine::Vector2 m_goal{0.0f};  // where the diver or the reticle should go, pixels
+    engine::Vector2 m_aimError{0.0f};
+    // The steering box as felt: the diver stops short of the finger at its sides.
+    engine::Vector2 m_wallLow{-1e9f};
+    engine::Vector2 m_wallHigh{1e9f};
+    engine::Vector2 m_gripFinger{0.0f};  // finger and diver where the travel is measured from
+    engine::Vector2 m_gripDiver{0.0f};
+
+    engine::Ref<LevelInfo> m_run;
+    bool m_attemptOpen = false;
+    BotAttempt m_attempt;
+    double m_attemptStart = 0.0;
+    std::vector<BotAttempt> m_attempts;
+};
+
+}  // namespace freefall
