@@ -28,9 +28,13 @@ constexpr double TAP_AGAIN = 0.5;
 constexpr float DODGE_REACH = 260.0f;
 constexpr float DODGE_STEP = 20.0f;
 // The diver's own half-width, world units.
-constexpr float DIVER_RADIUS = 0.9f;
+constexpr float DIVER_RADIUS = 1.1f;
 // Finger travel the diver did not follow, in pixels, that tells the steering box's side.
-constexpr float WALL_PUSH = 24.0f;
+constexpr float WALL_PUSH = 12.0f;
+// Pixels a diver may sway in a frame (the camera shakes) and still count as at rest.
+constexpr float STILL = 0.5f;
+// Frames of pushing against a diver at rest that tell a wall from the diver's lag behind the finger.
+constexpr int STILL_FRAMES = 4;
 constexpr float WALL_INSET = 6.0f;
 
 Vector2 Centre() {
@@ -241,21 +245,39 @@ Vector2 AutoplayBot::BestDodge() const {
 }
 
 bool AutoplayBot::LearnWalls() {
+    // A diver that stays put on an axis while the finger keeps pushing along it is against
+    // the box's side there. Only a diver at rest tells: one on the move trails the finger.
     const Vector2 diver = m_eyes.Diver();
-    const Vector2 fingerTravel = m_finger - m_gripFinger;
-    const Vector2 diverTravel = diver - m_gripDiver;
-    if (glm::length(fingerTravel) > WALL_PUSH * 2.5f && glm::length(diverTravel) < 2.0f) return false;
-    const Vector2 lost = fingerTravel - diverTravel;
-    bool felt = false;
+    const Vector2 moved = diver - m_lastDiver;
+    const Vector2 pushed = m_finger - m_lastFinger;
+    m_lastDiver = diver;
+    m_lastFinger = m_finger;
+    bool following = false;
     for (int axis = 0; axis < 2; ++axis) {
-        if (lost[axis] > WALL_PUSH) m_wallHigh[axis] = std::min(m_wallHigh[axis], diver[axis]);
-        if (lost[axis] < -WALL_PUSH) m_wallLow[axis] = std::max(m_wallLow[axis], diver[axis]);
-        felt = felt || std::abs(lost[axis]) > WALL_PUSH;
+        if (std::abs(moved[axis]) > STILL) {
+            m_pushed[axis] = 0.0f;
+            m_stillFrames[axis] = 0;
+            following = true;
+            continue;
+        }
+        // Pushes in one direction add up; a turn starts the count again.
+        if (pushed[axis] * m_pushed[axis] < 0.0f) {
+            m_pushed[axis] = 0.0f;
+            m_stillFrames[axis] = 0;
+        }
+        m_pushed[axis] += pushed[axis];
+        if (std::abs(pushed[axis]) > 0.0f) ++m_stillFrames[axis];
     }
-    // The finger's travel past the wall is lost: measure afresh from here.
-    if (felt) {
-        m_gripFinger = m_finger;
-        m_gripDiver = diver;
+    if (following)
+        m_unfollowed = 0.0f;
+    else
+        m_unfollowed += glm::length(pushed);
+    if (m_unfollowed > WALL_PUSH * 4.0f) return false;
+    for (int axis = 0; axis < 2; ++axis) {
+        // Both axes stuck at once would be a touch the diver does not follow.
+        if (m_stillFrames[axis] < STILL_FRAMES || m_stillFrames[1 - axis] >= STILL_FRAMES) continue;
+        if (m_pushed[axis] > WALL_PUSH) m_wallHigh[axis] = std::min(m_wallHigh[axis], diver[axis]);
+        if (m_pushed[axis] < -WALL_PUSH) m_wallLow[axis] = std::max(m_wallLow[axis], diver[axis]);
     }
     return true;
 }
@@ -271,8 +293,11 @@ void AutoplayBot::Steer(double delta) {
         Touches().BeginTouch(finger, m_finger);
         m_fingerDown = true;
         m_hand = Hand::Steering;
-        m_gripFinger = m_finger;
-        m_gripDiver = diver;
+        m_lastFinger = m_finger;
+        m_lastDiver = diver;
+        m_pushed = Vector2{0.0f};
+        m_stillFrames[0] = m_stillFrames[1] = 0;
+        m_unfollowed = 0.0f;
         m_sinceDecision = 1e9;
         return;
     }

@@ -77,8 +77,11 @@ private:
     // The steering box as felt: the diver stops short of the finger at its sides.
     engine::Vector2 m_wallLow{-1e9f};
     engine::Vector2 m_wallHigh{1e9f};
-    engine::Vector2 m_gripFinger{0.0f};  // finger and diver where the travel is measured from
-    engine::Vector2 m_gripDiver{0.0f};
+    engine::Vector2 m_lastFinger{0.0f};
+    engine::Vector2 m_lastDiver{0.0f};
+    engine::Vector2 m_pushed{0.0f};  // finger travel, per axis, while the diver stayed put
+    int m_stillFrames[2] = {0, 0};   // frames of that, per axis
+    float m_unfollowed = 0.0f;       // finger travel while the diver did not move at all
 
     engine::Ref<LevelInfo> m_run;
     bool m_attemptOpen = false;

@@ -38,7 +38,7 @@ protected:
     static void Report(const char* run, const BotAttempt& attempt, std::chrono::steady_clock::duration wall) {
         std::cout << "[ bot run  ] " << run << ": level " << attempt.level << (attempt.won ? " won" : " lost")
                   << " in " << attempt.gameSeconds << " game s, " << attempt.kills << " kills, "
-                  << attempt.damageTaken << " damage, phase " << attempt.phaseReached + 1 << "/"
+                  << attempt.damageTaken << " damage, phases done " << attempt.phaseReached << "/"
                   << attempt.phaseCount << "; " << std::chrono::duration<double>(wall).count()
                   << " s wall time\n";
     }
@@ -48,7 +48,7 @@ protected:
     }
 };
 
-TEST_F(AutoplayBotTest, AStrongBotPlaysTheFirstLevelFromItsStartScreenAndRecordsWhatTheGameReports) {
+TEST_F(AutoplayBotTest, AStrongBotWinsTheFirstLevelFromItsStartScreenThroughItsVictoryScreen) {
     const auto wallStart = std::chrono::steady_clock::now();
     LogCapture log;
     AutoplayBot& bot = AddBot(1.0f, 7);
@@ -58,32 +58,21 @@ TEST_F(AutoplayBotTest, AStrongBotPlaysTheFirstLevelFromItsStartScreenAndRecords
     const BotAttempt attempt = bot.Attempts().front();
     Report("skill 1, level 1", attempt, std::chrono::steady_clock::now() - wallStart);
     EXPECT_EQ(attempt.level, 1);
-    EXPECT_GT(attempt.phaseReached, 0) << "the start screen and the steering tutorial were tapped through";
-    EXPECT_GT(attempt.gameSeconds, 5.0);
+    ASSERT_TRUE(attempt.won) << "lost in phase " << attempt.phaseReached;
+    EXPECT_EQ(attempt.phaseReached, attempt.phaseCount) << "every phase, then the ending";
+    EXPECT_FLOAT_EQ(attempt.damageTaken, 0.0f);
+    EXPECT_GT(attempt.gameSeconds, 40.0) << "the level's designed length";
 
-    // The record agrees with what the game told its analytics and its save.
     const std::vector<std::string> names = services.Names();
     EXPECT_TRUE(Has(names, "Start Level_0001"));
-    EXPECT_EQ(Has(names, "Complete Level_0001"), attempt.won);
-    EXPECT_EQ(Has(names, "Fail Level_0001"), !attempt.won);
-    EXPECT_EQ(engine::EncryptedSettingsStore::Shared().GetInt(freefall::GameController::PREF_LEVEL, -1),
-              attempt.won ? 1 : -1);
-    if (attempt.won) {
-        EXPECT_EQ(attempt.phaseReached, attempt.phaseCount) << "every phase, then the ending";
-    } else {
-        EXPECT_FLOAT_EQ(attempt.damageTaken, 100.0f);
-    }
+    EXPECT_TRUE(Has(names, "Complete Level_0001"));
+    EXPECT_FALSE(Has(names, "Fail Level_0001"));
+    EXPECT_EQ(engine::EncryptedSettingsStore::Shared().GetInt(freefall::GameController::PREF_LEVEL, -1), 1);
 
-    // The bot taps the outcome screen away and starts the level that follows.
-    const int next = attempt.won ? 2 : 1;
-    const engine::Ref<freefall::LevelInfo> played(freefall::LevelInfo::Instance());
-    ASSERT_TRUE(StepUntil(
-        [&] {
-            freefall::LevelInfo* run = LevelRunOf(next);
-            return run != nullptr && run != played.Get() && run->HasStarted();
-        },
-        30.0))
-        << "the outcome screen's tap did not lead into level " << next;
+    // The bot taps the victory screen away, then the next level's start screen.
+    ASSERT_TRUE(StepUntil([&] { return LevelRunOf(2) != nullptr && LevelRunOf(2)->HasStarted(); }, 30.0))
+        << "the victory tap did not lead into the next level";
+    EXPECT_TRUE(Has(services.Names(), "Start Level_0002"));
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
