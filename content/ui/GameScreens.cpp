@@ -116,6 +116,14 @@ void TutorialHeading(engine::World& world, engine::SceneObject& safe, const char
     UiKit::AddText(line, hint, BODY_SIZE, "uiText");
 }
 
+// The level just played over the verdict, on both end screens.
+void EndHeading(engine::World& world, engine::SceneObject& safe, GameUiLabels& labels, const char* verdict,
+                const char* colour) {
+    LevelLabel(world, safe, UiKit::At({0.5f, 0.72f}, {0.0f, 0.0f}, {400.0f, 60.0f}), 38.0f, labels);
+    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.63f}, {0.0f, 0.0f}, {520.0f, 110.0f}), verdict,
+                 TITLE_SIZE, colour);
+}
+
 }  // namespace
 
 GameScreens::Frame GameScreens::BlackScreen(engine::World& world, engine::SceneObject& root) {
@@ -265,9 +273,7 @@ GameScreens::Frame GameScreens::VictoryScreen(engine::World& world, engine::Scen
     Frame frame = MakeMenu<freefall::VictoryScreen>(world, root, "VictoryScreen");
     Dim(world, *frame.backdrop);
     engine::SceneObject& safe = *frame.safe;
-    LevelLabel(world, safe, UiKit::At({0.5f, 0.72f}, {0.0f, 0.0f}, {400.0f, 60.0f}), 38.0f, labels);
-    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.63f}, {0.0f, 0.0f}, {520.0f, 110.0f}),
-                 "CLEARED!", TITLE_SIZE, "uiVictory");
+    EndHeading(world, safe, labels, "CLEARED!", "uiVictory");
     engine::SceneObject& score =
         UiKit::Rect(world, safe, "Score", UiKit::At({0.5f, 0.47f}, {0.0f, 0.0f}, {330.0f, 96.0f}));
     UiKit::AddImage(score, "uiPanel", UiSprites::RoundedRect(330, 96, 48));
@@ -287,9 +293,7 @@ GameScreens::Frame GameScreens::DefeatScreen(engine::World& world, engine::Scene
     Frame frame = MakeMenu<freefall::DefeatScreen>(world, root, "DefeatScreen");
     Dim(world, *frame.backdrop);
     engine::SceneObject& safe = *frame.safe;
-    LevelLabel(world, safe, UiKit::At({0.5f, 0.72f}, {0.0f, 0.0f}, {400.0f, 60.0f}), 38.0f, labels);
-    UiKit::Label(world, safe, "Headline", UiKit::At({0.5f, 0.63f}, {0.0f, 0.0f}, {520.0f, 110.0f}), "OUCH!",
-                 TITLE_SIZE, "uiDefeat");
+    EndHeading(world, safe, labels, "OUCH!", "uiDefeat");
     engine::SceneObject& line =
         UiKit::Rect(world, safe, "Hint", UiKit::At({0.5f, 0.52f}, {0.0f, 0.0f}, {440.0f, 90.0f}));
     UiKit::AddText(line, "Dodge the planes, stop the raiders", BODY_SIZE, "uiText");
