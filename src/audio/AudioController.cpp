@@ -110,31 +110,13 @@ float* AudioController::VolumeTarget(TrackType type) {
 }
 
 bool AudioController::IsChannelMuted(TrackType type) const {
-    switch (type) {
-        case TrackType::Music:
-            return _isMusicMuted;
-        case TrackType::Ambient:
-            return _isAmbientMuted;
-        case TrackType::SFX:
-            return _isSfxMuted;
-        case TrackType::None:
-            break;
-    }
-    return false;
+    const bool* muted = OfChannel(type, _isMusicMuted, _isAmbientMuted, _isSfxMuted);
+    return muted != nullptr && *muted;
 }
 
 float AudioController::SavedVolume(TrackType type) const {
-    switch (type) {
-        case TrackType::Music:
-            return _saveMusicVolume;
-        case TrackType::Ambient:
-            return _saveAmbientVolume;
-        case TrackType::SFX:
-            return _saveSfxVolume;
-        case TrackType::None:
-            break;
-    }
-    return 0.0f;
+    const float* saved = OfChannel(type, _saveMusicVolume, _saveAmbientVolume, _saveSfxVolume);
+    return saved != nullptr ? *saved : 0.0f;
 }
 
 const MusicList* AudioController::CurrentMusicList() const {
