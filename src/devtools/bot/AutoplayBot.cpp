@@ -35,6 +35,8 @@ constexpr float WALL_PUSH = 12.0f;
 constexpr float STILL = 0.5f;
 // Frames of pushing against a diver at rest that tell a wall from the diver's lag behind the finger.
 constexpr int STILL_FRAMES = 4;
+// Seconds the bot looks for one side of the steering box before it gives that side up.
+constexpr double EXPLORE_SIDE_TIME = 1.0;
 constexpr float WALL_INSET = 6.0f;
 
 Vector2 Centre() {
@@ -121,6 +123,8 @@ void AutoplayBot::Keep(double delta) {
         m_run = run;
         m_wallLow = Vector2{-1e9f};
         m_wallHigh = Vector2{1e9f};
+        m_exploredSides = 0;
+        m_exploringFor = 0.0;
         m_attempt = BotAttempt{};
         m_attempt.level = -1;
     }
@@ -282,6 +286,32 @@ bool AutoplayBot::LearnWalls() {
     return true;
 }
 
+bool AutoplayBot::Explore(double delta) {
+    // Before the first plane shows, the diver is taken to each side of the steering box in
+    // turn, as a player tries out the controls, so dodges later stay inside it.
+    static constexpr Vector2 SIDES[] = {{1.0f, 0.0f}, {-1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}};
+    static constexpr size_t SIDE_COUNT = sizeof(SIDES) / sizeof(SIDES[0]);
+    if (m_exploredSides >= SIDE_COUNT) return false;
+    for (const BotEyes::Plane& plane : m_eyes.Planes()) {
+        if (plane.seenFor >= m_skill.reactionDelay) {
+            m_exploredSides = SIDE_COUNT;  // no more time for it
+            return false;
+        }
+    }
+    const Vector2 side = SIDES[m_exploredSides];
+    const int axis = side.x != 0.0f ? 0 : 1;
+    const bool found = side[axis] > 0.0f ? m_wallHigh[axis] < 1e8f : m_wallLow[axis] > -1e8f;
+    // Only time the diver spends on the move counts: it may not be steerable yet.
+    if (m_diverMoving) m_exploringFor += delta;
+    if (found || m_exploringFor > EXPLORE_SIDE_TIME) {
+        ++m_exploredSides;
+        m_exploringFor = 0.0;
+        return Explore(0.0);
+    }
+    m_goal = m_eyes.Diver() + side * DODGE_REACH;
+    return true;
+}
+
 void AutoplayBot::Steer(double delta) {
     const Vector2 diver = m_eyes.Diver();
     if (m_hand != Hand::Steering || !m_fingerDown) {
@@ -307,7 +337,9 @@ void AutoplayBot::Steer(double delta) {
         return;
     }
     m_sinceDecision += delta;
-    if (m_sinceDecision >= m_skill.reactionDelay) {
+    if (Explore(delta)) {
+        // Feeling out the box: m_goal lies past the side being looked for.
+    } else if (m_sinceDecision >= m_skill.reactionDelay) {
         m_sinceDecision = 0.0;
         m_goal = BestDodge();
     }

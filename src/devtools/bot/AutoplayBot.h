@@ -57,6 +57,8 @@ private:
     void Slide(engine::Vector2 toward, double delta);
     void Lift();
     engine::Vector2 BestDodge() const;
+    // Sets m_goal while the steering box is still being felt out; false once done.
+    bool Explore(double delta);
     float Danger(const engine::Vector2& at) const;
     // Notes the steering box's sides where the diver stopped short of the finger; false
     // when the diver does not follow the finger at all.
@@ -81,7 +83,10 @@ private:
     engine::Vector2 m_lastDiver{0.0f};
     engine::Vector2 m_pushed{0.0f};  // finger travel, per axis, while the diver stayed put
     int m_stillFrames[2] = {0, 0};   // frames of that, per axis
-    float m_unfollowed = 0.0f;       // finger travel while the diver did not move at all
+    float m_unfollowed = 0.0f;
+    bool m_diverMoving = false;
+    size_t m_exploredSides = 0;   // sides of the box looked for so far
+    double m_exploringFor = 0.0;  // finger travel while the diver did not move at all
 
     engine::Ref<LevelInfo> m_run;
     bool m_attemptOpen = false;
