@@ -110,6 +110,24 @@ void CheckStartPoint(const std::string& level, const std::string& phase, AppOpti
     }
 }
 
+// The bot plays the game only, at a skill between 0 and 1.
+void CheckBot(const std::string& skill, AppOptions& options) {
+    if (!skill.empty() && !options.bot) throw UsageError{"--bot-skill needs --bot"};
+    if (!options.bot) return;
+    if (options.IsDemo())
+        throw UsageError{
+            fmt::format("--bot: the '{}' demo is not a game to play; leave out --demo", options.demo)};
+    if (skill.empty()) return;
+    float value = 0.0f;
+    const char* end = skill.data() + skill.size();
+    const auto [stop, error] = std::from_chars(skill.data(), end, value);
+    if (error != std::errc() || stop != end)
+        throw UsageError{fmt::format("--bot-skill: '{}' is not a number", skill)};
+    if (!(value >= 0.0f && value <= 1.0f))
+        throw UsageError{fmt::format("--bot-skill: the skill is from 0 to 1 (got {})", skill)};
+    options.botSkill = value;
+}
+
 }  // namespace
 
 std::span<const std::string_view> DemoNames() {
@@ -119,7 +137,7 @@ std::span<const std::string_view> DemoNames() {
 ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     AppOptions& options = parsed.options;
-    std::string width, height, resolution, frames, seed, targetFps, level, phase;
+    std::string width, height, resolution, frames, seed, targetFps, level, phase, botSkill;
     bool noVsync = false, quiet = false;
 
     CLI::App cli{"Freefall: a skydiving shooter", "freefall"};
@@ -158,6 +176,10 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     cli.add_option("--target-fps", targetFps, "Frame rate cap of the window; -1 leaves it to vsync")
         ->type_name("FPS")
         ->default_str("-1");
+    cli.add_flag("--bot", options.bot, "The autoplay bot plays the game, with touches as a player's");
+    cli.add_option("--bot-skill", botSkill, "The bot's skill, from 0 (late and inaccurate) to 1; needs --bot")
+        ->type_name("X")
+        ->default_str("1");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--overlay", options.overlay, "Start with the developer overlay (F1) shown");
     cli.add_flag("--inspector", options.inspector,
@@ -214,6 +236,7 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
                             options.contentDir)};
         }
         CheckStartPoint(level, phase, options);
+        CheckBot(botSkill, options);
         if (options.headless && !options.screenshot.empty())
             throw UsageError{"--headless has no GPU, so it cannot take a --screenshot"};
     } catch (const UsageError& error) {

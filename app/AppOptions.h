@@ -15,9 +15,11 @@ inline constexpr std::string_view DEMO_CHARACTERS = "characters";
 std::span<const std::string_view> DemoNames();
 
 struct AppOptions {
-    std::string demo;  // empty: the game; else one of DemoNames()
-    int level = 0;     // 1-based level to start at; 0 plays the saved progress
-    int phase = -1;    // 0-based phase of that level to start at; -1 waits at the start screen
+    std::string demo;       // empty: the game; else one of DemoNames()
+    int level = 0;          // 1-based level to start at; 0 plays the saved progress
+    int phase = -1;         // 0-based phase of that level to start at; -1 waits at the start screen
+    bool bot = false;       // the autoplay bot plays the game through injected touches
+    float botSkill = 1.0f;  // 0 (slow and inaccurate) to 1
     int width = 540;
     int height = 960;
     bool fullscreen = false;

@@ -20,7 +20,10 @@ std::unique_ptr<AppWorld> AppWorld::Create(const AppOptions& options, bool headl
     GameStartOptions start;
     start.level = options.level;
     start.phase = options.phase;
-    return std::make_unique<GameWorld>(GameWorld::Create(options.seed, headless, reportSlowFrames, start));
+    auto game =
+        std::make_unique<GameWorld>(GameWorld::Create(options.seed, headless, reportSlowFrames, start));
+    if (options.bot) game->AddBot(options.botSkill, options.seed);
+    return game;
 }
 
 void AppWorld::Prepare(uint32_t seed, bool headless, bool reportSlowFrames) {

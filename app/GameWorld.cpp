@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include "content/scenes/LevelLibrary.h"
+#include "devtools/bot/AutoplayBot.h"
 #include "game/GameController.h"
 #include "game/LD.h"
 #include "game/LevelInfo.h"
@@ -20,6 +21,14 @@ GameWorld GameWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames,
     game.Prepare(seed, headless, reportSlowFrames);
     GameScenes::Start(*game.world, start);
     return game;
+}
+
+void GameWorld::AddBot(float skill, uint32_t seed) {
+    engine::SceneObject& object = world->CreateObject("AutoplayBot");
+    world->DontDestroyOnLoad(object);
+    AutoplayBot& bot = object.AddComponent<AutoplayBot>();
+    bot.skill = skill;
+    bot.seed = seed;
 }
 
 int GameWorld::Level() const {

@@ -25,6 +25,9 @@ struct GameWorld : AppWorld {
     // Names of the screens shown or coming in, in the menu manager's order.
     std::vector<std::string> ShownScreens() const;
 
+    // The autoplay bot, playing from the next frame on; it lives for the whole run.
+    void AddBot(float skill, uint32_t seed);
+
     std::string Summary() const override;
 };
 

@@ -130,6 +130,35 @@ TEST(AppOptionsTest, LevelsOutsideTheShippedOnesAreUsageErrors) {
     EXPECT_EQ(last.options.phase, 0);
 }
 
+TEST(AppOptionsTest, TheBotPlaysOnlyTheGameAtASkillFromZeroToOne) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--bot-skill", "0.5"}, "--bot-skill needs --bot"},
+        {{"--bot", "--bot-skill", "1.5"}, "--bot-skill: the skill is from 0 to 1 (got 1.5)"},
+        {{"--bot", "--bot-skill", "-0.1"}, "--bot-skill: the skill is from 0 to 1 (got -0.1)"},
+        {{"--bot", "--bot-skill", "nan"}, "--bot-skill: the skill is from 0 to 1 (got nan)"},
+        {{"--bot", "--bot-skill", "high"}, "--bot-skill: 'high' is not a number"},
+        {{"--bot", "--bot-skill", "0.5x"}, "--bot-skill: '0.5x' is not a number"},
+        {{"--bot", "--demo", "characters"}, "--bot: the 'characters' demo is not a game to play"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+    }
+    const ParsedCommandLine plain = Parse({"--bot"});
+    ASSERT_TRUE(plain.ShouldRun()) << plain.error;
+    EXPECT_TRUE(plain.options.bot);
+    EXPECT_FLOAT_EQ(plain.options.botSkill, 1.0f);
+    const ParsedCommandLine weak = Parse({"--bot", "--bot-skill", "0.25"});
+    ASSERT_TRUE(weak.ShouldRun()) << weak.error;
+    EXPECT_FLOAT_EQ(weak.options.botSkill, 0.25f);
+}
+
 // A content folder whose level 2 has two phases: the phase is checked against the design
 // the run will read.
 class StartPointTest : public ::testing::Test {
