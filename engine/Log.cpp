@@ -6,6 +6,7 @@
 #include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -97,6 +98,8 @@ struct LogState {
     }
 };
 
+std::atomic<uint64_t> s_errorLines{0};
+
 // Deliberately never destroyed: objects torn down during static destruction may
 // still log, and must find a live state rather than a destroyed one.
 LogState& State() {
@@ -107,7 +110,12 @@ LogState& State() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (level == LogLevel::Error) s_errorLines.fetch_add(1, std::memory_order_relaxed);
     State().logger->log(ToSpdlog(level), spdlog::string_view_t(message.data(), message.size()));
+}
+
+uint64_t Log::ErrorLines() {
+    return s_errorLines.load(std::memory_order_relaxed);
 }
 
 Log::ListenerToken Log::AddListener(Listener listener) {

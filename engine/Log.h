@@ -37,6 +37,10 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
+    // Error lines written since the process started, from every thread: a run that must
+    // end clean compares the count at its end with the one at its start.
+    static uint64_t ErrorLines();
+
     static ListenerToken AddListener(Listener listener);
     static void RemoveListener(ListenerToken token);
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "TestDataDir.h"
@@ -38,6 +39,16 @@ TEST(LogTest, ListenerReceivesExactTextAndLevelUntilRemoved) {
     EXPECT_EQ(received[1].text, "Level 3 of 7");
     EXPECT_EQ(received[2].level, LogLevel::Error);
     EXPECT_EQ(received[2].text, "  spaced\ttext  ");
+}
+
+TEST(LogTest, ErrorLinesCountErrorsFromEveryThreadAndNothingElse) {
+    const uint64_t before = Log::ErrorLines();
+    Log::Info("not an error");
+    Log::Warning("nor this");
+    Log::Error("one");
+    std::thread other([] { Log::Error("two {0}", "from elsewhere"); });
+    other.join();
+    EXPECT_EQ(Log::ErrorLines() - before, 2u);
 }
 
 TEST(LogTest, ListenersMayChangeTheListWhileBeingCalled) {
