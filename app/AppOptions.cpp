@@ -75,7 +75,9 @@ std::string Footer() {
         "  (saves, settings and freefall.log). Without DISPLAY or WAYLAND_DISPLAY a windowed start\n"
         "  saves freefall.png (a demo freefall-demo.png) instead; a display that cannot be reached\n"
         "  ends it with 1.\n"
-        "Exit codes: 0 done, 1 the run failed, 2 usage error.\n",
+        "Exit codes: 0 done, 1 the run failed, 2 usage error; a --levels run also ends with 2 when\n"
+        "  an error line was logged, an attempt never ended, or a replay could not be read or ended\n"
+        "  otherwise than its recording.\n",
         engine::Application::ResolveDataPath());
 }
 
@@ -128,6 +130,42 @@ void CheckBot(const std::string& skill, AppOptions& options) {
     options.botSkill = value;
 }
 
+// A replay starts the run the recording describes: the flags that would choose another are refused.
+void CheckReplay(const CLI::App& cli, AppOptions& options) {
+    if (cli.count("--record-input") > 0 && options.recordInput.empty())
+        throw UsageError{"--record-input: the file name is empty"};
+    if (cli.count("--replay-input") == 0) return;
+    if (options.replayInput.empty()) throw UsageError{"--replay-input: the file name is empty"};
+    for (const char* flag : {"--bot", "--bot-skill", "--levels", "--level", "--attempts", "--seed", "--phase",
+                             "--frames", "--screenshot", "--demo", "--record-input"}) {
+        if (cli.count(flag) > 0)
+            throw UsageError{
+                fmt::format("--replay-input: the recording says how its run starts; leave out {}", flag)};
+    }
+    options.headless = true;
+}
+
+// A headless bot run over several levels, each tried up to `attempts` times.
+void CheckLevelsRun(const std::string& levels, const std::string& attempts, bool framesGiven,
+                    AppOptions& options) {
+    if (!attempts.empty() && levels.empty()) throw UsageError{"--attempts needs --levels"};
+    if (!options.recordInput.empty() && levels.empty())
+        throw UsageError{"--record-input needs --levels: it records a headless levels run"};
+    if (levels.empty()) return;
+    if (!options.headless || !options.bot)
+        throw UsageError{"--levels needs --headless and --bot: the bot plays the levels without a window"};
+    if (framesGiven) throw UsageError{"--levels runs until its levels are played; leave out --frames"};
+    if (options.phase >= 0)
+        throw UsageError{"--levels plays whole levels from their start screens; leave out --phase"};
+    options.levels = static_cast<int>(ParseWhole("--levels", levels, 1, std::numeric_limits<int>::max(),
+                                                 "the number of levels is 1 or more"));
+    if (!attempts.empty()) {
+        options.attempts =
+            static_cast<int>(ParseWhole("--attempts", attempts, 1, std::numeric_limits<int>::max(),
+                                        "each level gets 1 or more attempts"));
+    }
+}
+
 }  // namespace
 
 std::span<const std::string_view> DemoNames() {
@@ -137,7 +175,7 @@ std::span<const std::string_view> DemoNames() {
 ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     ParsedCommandLine parsed;
     AppOptions& options = parsed.options;
-    std::string width, height, resolution, frames, seed, targetFps, level, phase, botSkill;
+    std::string width, height, resolution, frames, seed, targetFps, level, phase, botSkill, levels, attempts;
     bool noVsync = false, quiet = false;
 
     CLI::App cli{"Freefall: a skydiving shooter", "freefall"};
@@ -180,6 +218,19 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
     cli.add_option("--bot-skill", botSkill, "The bot's skill, from 0 (late and inaccurate) to 1; needs --bot")
         ->type_name("X")
         ->default_str("1");
+    cli.add_option("--levels", levels,
+                   "Headless with --bot: play this many levels from --level (or 1), print a line per "
+                   "attempt and a summary")
+        ->type_name("N");
+    cli.add_option("--attempts", attempts, "With --levels: tries per level before the run moves on")
+        ->type_name("K")
+        ->default_str("3");
+    cli.add_option("--record-input", options.recordInput,
+                   "With --levels: write every input event, the run's level jumps and its end to this file")
+        ->type_name("FILE");
+    cli.add_option("--replay-input", options.replayInput,
+                   "Play a recording made with --record-input back, headless, and check it ends the same")
+        ->type_name("FILE");
     cli.add_flag("--no-vsync", noVsync, "Do not wait for the display's refresh");
     cli.add_flag("--overlay", options.overlay, "Start with the developer overlay (F1) shown");
     cli.add_flag("--inspector", options.inspector,
@@ -237,6 +288,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         }
         CheckStartPoint(level, phase, options);
         CheckBot(botSkill, options);
+        CheckReplay(cli, options);
+        CheckLevelsRun(levels, attempts, !frames.empty(), options);
         if (options.headless && !options.screenshot.empty())
             throw UsageError{"--headless has no GPU, so it cannot take a --screenshot"};
     } catch (const UsageError& error) {

@@ -20,6 +20,13 @@ struct AppOptions {
     int phase = -1;         // 0-based phase of that level to start at; -1 waits at the start screen
     bool bot = false;       // the autoplay bot plays the game through injected touches
     float botSkill = 1.0f;  // 0 (slow and inaccurate) to 1
+    // Headless bot runs over several levels: 0 is the plain run; else the levels to play
+    // from `level` (1 when unset), each with up to `attempts` tries.
+    int levels = 0;
+    int attempts = 3;
+    double attemptCapSeconds = 600.0;  // game seconds an attempt may last before it counts as stuck
+    std::string recordInput;           // a levels run writes its input and its end here
+    std::string replayInput;           // plays this recording back instead of the bot
     int width = 540;
     int height = 960;
     bool fullscreen = false;
@@ -39,6 +46,8 @@ struct AppOptions {
     engine::LogLevel consoleLevel = engine::LogLevel::Info;
 
     bool IsDemo() const { return !demo.empty(); }
+    bool IsLevelsRun() const { return levels > 0 || IsReplay(); }
+    bool IsReplay() const { return !replayInput.empty(); }
 };
 
 // What parsing decided: run with `options` (exitCode < 0), or stop with `exitCode`

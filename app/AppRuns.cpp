@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -10,12 +11,20 @@
 
 #include "app/AppStartup.h"
 #include "app/AppWorld.h"
+#include "app/AttemptWatcher.h"
+#include "app/GameWorld.h"
+#include "app/LevelsRun.h"
+#include "app/RunRecordingReader.h"
+#include "app/RunRecordingWriter.h"
 #include "app/WindowEventRouter.h"
 #include "devtools/TessivGUI.h"
 #include "devtools/TessivPanelDrawer.h"
+#include "devtools/bot/AutoplayBot.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/WorldStateHash.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/ReplayInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsDebugLines.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -86,6 +95,137 @@ int RunHeadless(const AppOptions& options) {
     }
     PrintSummary("headless", app);
     return 0;
+}
+
+namespace {
+
+// Tells how a replay ended against its recording; empty when it ended the same.
+std::string Divergence(const RunRecordingReader& recording, const RunTable& table, uint64_t fingerprint) {
+    const std::vector<std::string>& recorded = recording.TableLines();
+    const std::vector<std::string>& replayed = table.Lines();
+    for (size_t i = 0; i < std::max(recorded.size(), replayed.size()); ++i) {
+        const std::string was = i < recorded.size() ? recorded[i] : "(no line)";
+        const std::string is = i < replayed.size() ? replayed[i] : "(no line)";
+        if (was != is)
+            return fmt::format("table line {} differs: recorded '{}', replayed '{}'", i + 1, was, is);
+    }
+    if (fingerprint != recording.Fingerprint())
+        return fmt::format("the fingerprint differs: recorded {:016x}, replayed {:016x}",
+                           recording.Fingerprint(), fingerprint);
+    return {};
+}
+
+}  // namespace
+
+int RunLevels(const AppOptions& options) {
+    const uint64_t errorsBefore = engine::Log::ErrorLines();
+    RunRecordingHeader start;
+    RunRecordingReader replay;
+    if (options.IsReplay()) {
+        if (!replay.Open(options.replayInput)) {
+            std::fprintf(stderr, "freefall: the replay cannot start: %s\n", replay.Problem().c_str());
+            engine::Log::WriteToFile("[error] the replay cannot start: " + replay.Problem());
+            return 2;
+        }
+        start = replay.Header();
+    } else {
+        start.seed = options.seed;
+        start.level = options.level > 0 ? options.level : 1;
+        start.levels = options.levels;
+        start.attempts = options.attempts;
+        start.skill = options.botSkill;
+        start.attemptCapSeconds = options.attemptCapSeconds;
+    }
+    RunRecordingWriter recorder;
+    if (!options.recordInput.empty() && !recorder.Open(options.recordInput, start))
+        return Fail(recorder.Problem());
+
+    GameWorld game = GameWorld::Create(start.seed, true, false, GameStartOptions{.level = start.level});
+    LogDrivers("none (headless)", game);
+    // A replay keeps the bot's object, idle, so its world holds what the recorded one held.
+    AutoplayBot& bot = game.AddBot(start.skill, start.seed);
+    engine::ReplayInputSource* feed = nullptr;
+    if (options.IsReplay()) {
+        bot.SetEnabled(false);
+        auto source = std::make_unique<engine::ReplayInputSource>();
+        feed = source.get();
+        engine::InputSystem::Of(*game.world).SetPlatformSource(std::move(source));
+    }
+    engine::World& world = *game.world;
+    AttemptWatcher watcher;
+    const LevelsRun::Plan plan{start.level, start.levels, start.attempts, start.attemptCapSeconds};
+    LevelsRun run(game, watcher.Attempts(), plan, [&](int32_t level) {
+        if (options.IsReplay()) return;  // the recorded jumps are played back at their frames
+        recorder.Jump(world.GetTime().FrameCount(), level);
+        if (!game.JumpToLevel(level))
+            engine::Log::Error("Levels run: no game controller to jump to level {0}", level);
+    });
+    std::signal(SIGINT, OnInterrupt);
+    std::signal(SIGTERM, OnInterrupt);
+
+    std::printf("%s\n", RunTable::Header().c_str());
+    std::fflush(stdout);
+    std::string printed;
+    printed.reserve(1024);
+    size_t nextJump = 0;
+    bool replayFailed = false;
+    const Clock::time_point wallStart = Clock::now();
+    for (;;) {
+        const uint64_t frame = world.GetTime().FrameCount();
+        if (feed != nullptr ? frame >= replay.EndFrame() : run.Done()) break;
+        if (s_interrupted) engine::Application::RequestQuit();
+        if (engine::Application::IsQuitRequested()) break;
+        if (feed != nullptr && !replay.ReadFrame(frame + 1, feed->NextFrame())) {
+            replayFailed = true;
+            break;
+        }
+        world.StepFixed(1);
+        watcher.Look(game);
+        recorder.Events(world.GetTime().FrameCount(), engine::InputSystem::Of(world).FrameEvents());
+        run.AfterFrame(printed);
+        for (; feed != nullptr && nextJump < replay.Jumps().size() &&
+               replay.Jumps()[nextJump].frame <= world.GetTime().FrameCount();
+             ++nextJump) {
+            game.JumpToLevel(replay.Jumps()[nextJump].level);
+        }
+        if (!printed.empty()) {
+            std::fputs(printed.c_str(), stdout);
+            std::fflush(stdout);
+            printed.clear();
+        }
+    }
+    const double wallSeconds = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    const bool interrupted =
+        feed != nullptr ? !replayFailed && world.GetTime().FrameCount() < replay.EndFrame() : !run.Done();
+    if (interrupted)
+        std::fprintf(stderr, "freefall: stopped after %d of %d levels\n", run.Table().LevelsDone(),
+                     plan.levels);
+    const uint64_t fingerprint = engine::WorldStateHash(world);
+    const uint64_t errors = engine::Log::ErrorLines() - errorsBefore;
+    std::printf("%s\n", run.Table().Summary(world.GetTime().GameTime(), wallSeconds, errors).c_str());
+    std::printf("fingerprint %016llx\n", static_cast<unsigned long long>(fingerprint));
+    std::fflush(stdout);
+
+    bool failed = errors > 0 || run.Table().Count(RunTable::Result::Capped) > 0;
+    if (recorder.IsOpen() &&
+        !recorder.Finish(world.GetTime().FrameCount(), run.Table().Lines(), fingerprint)) {
+        std::fprintf(stderr, "freefall: %s\n", recorder.Problem().c_str());
+        failed = true;
+    }
+    if (feed != nullptr) {
+        const std::string differs = replayFailed  ? "the recording cannot be read on: " + replay.Problem()
+                                    : interrupted ? std::string()
+                                                  : Divergence(replay, run.Table(), fingerprint);
+        if (!differs.empty()) {
+            std::printf("replay diverged: %s\n", differs.c_str());
+            engine::Log::WriteToFile("[error] the replay diverged: " + differs);
+            failed = true;
+        } else if (!interrupted) {
+            std::printf("replay matches its recording\n");
+        }
+    }
+    std::fflush(stdout);
+    return failed ? 2 : 0;
 }
 
 namespace {

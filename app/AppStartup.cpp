@@ -17,6 +17,7 @@
 #include "ads/AnalyticsTime.h"
 #include "ads/SDKSetup.h"
 #include "app/AppRuns.h"
+#include "app/TemporaryDataFolder.h"
 #include "engine/Application.h"
 #include "engine/FileSystem.h"
 #include "engine/Log.h"
@@ -125,9 +126,21 @@ int RunApp(int argc, const char* const* argv) {
     if (!parsed.output.empty()) std::fputs(parsed.output.c_str(), stdout);
     if (!parsed.error.empty()) std::fputs(parsed.error.c_str(), stderr);
     if (!parsed.ShouldRun()) return parsed.exitCode;
-    const AppOptions& options = parsed.options;
+    AppOptions options = parsed.options;
+    if (options.IsLevelsRun() && options.dataDir.empty()) {
+        // A fresh save for every levels run unless the player names a folder.
+        TemporaryDataFolder folder;
+        if (folder.Path().empty()) {
+            std::fprintf(stderr, "freefall: %s\n", folder.Problem().c_str());
+            return 1;
+        }
+        options.dataDir = folder.Path();
+        if (const int code = PrepareProcess(options, argc, argv); code != 0) return code;
+        return RunLevels(options);
+    }
     if (const int code = PrepareProcess(options, argc, argv); code != 0) return code;
 
+    if (options.IsLevelsRun()) return RunLevels(options);
     if (options.headless) return RunHeadless(options);
     if (!options.screenshot.empty()) return RunScreenshot(options, options.screenshot);
     if (!engine::Window::HasDisplay()) {

@@ -23,12 +23,20 @@ GameWorld GameWorld::Create(uint32_t seed, bool headless, bool reportSlowFrames,
     return game;
 }
 
-void GameWorld::AddBot(float skill, uint32_t seed) {
+AutoplayBot& GameWorld::AddBot(float skill, uint32_t seed) {
     engine::SceneObject& object = world->CreateObject("AutoplayBot");
     world->DontDestroyOnLoad(object);
     AutoplayBot& bot = object.AddComponent<AutoplayBot>();
     bot.skill = skill;
     bot.seed = seed;
+    return bot;
+}
+
+bool GameWorld::JumpToLevel(int32_t level) {
+    GameController* controller = world->FindObjectOfType<GameController>();
+    if (controller == nullptr) return false;
+    controller->JumpToLevel(level);
+    return true;
 }
 
 int GameWorld::Level() const {

@@ -8,6 +8,8 @@
 
 namespace freefall {
 
+class AutoplayBot;
+
 struct GameWorld : AppWorld {
     static GameWorld Create(uint32_t seed, bool headless, bool reportSlowFrames = false,
                             const GameStartOptions& start = {});
@@ -26,7 +28,10 @@ struct GameWorld : AppWorld {
     std::vector<std::string> ShownScreens() const;
 
     // The autoplay bot, playing from the next frame on; it lives for the whole run.
-    void AddBot(float skill, uint32_t seed);
+    AutoplayBot& AddBot(float skill, uint32_t seed);
+    // A developer's jump, as the inspector offers it: saves the 1-based level as progress
+    // and loads it in place of the one running. False when the game controller is missing.
+    bool JumpToLevel(int32_t level);
 
     std::string Summary() const override;
 };

@@ -159,6 +159,46 @@ TEST(AppOptionsTest, TheBotPlaysOnlyTheGameAtASkillFromZeroToOne) {
     EXPECT_FLOAT_EQ(weak.options.botSkill, 0.25f);
 }
 
+TEST(AppOptionsTest, ALevelsRunIsHeadlessWithTheBotAndCountsFromOne) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--levels", "2"}, "--levels needs --headless and --bot"},
+        {{"--headless", "--levels", "2"}, "--levels needs --headless and --bot"},
+        {{"--bot", "--levels", "2"}, "--levels needs --headless and --bot"},
+        {{"--headless", "--bot", "--levels", "0"}, "--levels: the number of levels is 1 or more (got 0)"},
+        {{"--headless", "--bot", "--levels", "-3"}, "--levels: the number of levels is 1 or more (got -3)"},
+        {{"--headless", "--bot", "--levels", "many"}, "--levels: 'many' is not a number"},
+        {{"--headless", "--bot", "--levels", "2", "--attempts", "0"},
+         "--attempts: each level gets 1 or more attempts (got 0)"},
+        {{"--headless", "--bot", "--attempts", "2"}, "--attempts needs --levels"},
+        {{"--headless", "--bot", "--levels", "2", "--level", "13"},
+         "--level: the game has levels 1 to 12 (got 13)"},
+        {{"--headless", "--bot", "--levels", "2", "--frames", "60"}, "leave out --frames"},
+        {{"--headless", "--bot", "--levels", "2", "--level", "3", "--phase", "1"}, "leave out --phase"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+    }
+    const ParsedCommandLine plain = Parse({"--headless", "--bot", "--levels", "12"});
+    ASSERT_TRUE(plain.ShouldRun()) << plain.error;
+    EXPECT_EQ(plain.options.levels, 12);
+    EXPECT_EQ(plain.options.attempts, 3);
+    EXPECT_TRUE(plain.options.IsLevelsRun());
+    EXPECT_FALSE(Parse({"--headless", "--bot"}).options.IsLevelsRun());
+    const ParsedCommandLine chosen =
+        Parse({"--headless", "--bot", "--levels", "3", "--level", "11", "--attempts", "1", "--seed", "4"});
+    ASSERT_TRUE(chosen.ShouldRun()) << chosen.error;
+    EXPECT_EQ(chosen.options.level, 11);
+    EXPECT_EQ(chosen.options.levels, 3) << "past the last level the game starts over";
+    EXPECT_EQ(chosen.options.attempts, 1);
+}
+
 // A content folder whose level 2 has two phases: the phase is checked against the design
 // the run will read.
 class StartPointTest : public ::testing::Test {
