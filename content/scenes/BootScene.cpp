@@ -12,6 +12,7 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "foundation/Pool.h"
 #include "game/GameController.h"
 #include "input/TouchInputHandler.h"
@@ -51,6 +52,10 @@ void BuildTouchInput(engine::Scene& scene) {
 
 void BootScene::Build(engine::Scene& scene, LevelLibrary& library, int32_t startLevel) {
     engine::World& world = scene.GetWorld();
+    // The screen's size is the process's, set by a window: a headless game has none, so it
+    // drops whatever size an earlier window or test left and plays on the portrait default,
+    // where the camera and the steering map touches the same way in every headless run.
+    if (world.Options().headless) engine::Screen::Reset();
     GameLayers::Apply(world);
     if (startLevel > 0) {
         // Read by the game controller when it is created, as any saved progress is.

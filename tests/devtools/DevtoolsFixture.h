@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
+#include "engine/render/Screen.h"
 
 namespace devtools_test {
 
@@ -76,6 +77,8 @@ struct DevtoolsFixture {
     engine::World world{engine::WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60.0, .headless = true}};
 
     DevtoolsFixture() { Tunable::RegisterMarks(); }
+    // Some panel tests size the screen as a window would; the size is the process's.
+    ~DevtoolsFixture() { engine::Screen::Reset(); }
 
     Tunable& MakeTunable(const std::string& name) { return world.CreateObject(name).AddComponent<Tunable>(); }
 };

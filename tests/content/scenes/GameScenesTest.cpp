@@ -13,6 +13,7 @@
 #include "engine/EncryptedSettingsStore.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "input/World.h"
 #include "levels/LevelManager.h"
 #include "menus/Menu.h"
@@ -162,6 +163,17 @@ TEST_F(GameScenesTest, TheWorldPointerReachesItsPlaneAtTheDiversHeightFromTheLev
     EXPECT_NEAR(point.x, 2.0f, 1e-2f);
     EXPECT_NEAR(point.y, 40.0f, 0.05f);
     EXPECT_NEAR(point.z, 1.0f, 1e-2f);
+}
+
+TEST_F(GameScenesTest, AHeadlessGamePlaysOnThePortraitDefaultWhateverScreenAnEarlierWindowLeft) {
+    engine::Screen::SetSize(800, 600);  // what a window or a panel test leaves in the process
+    StartToStartScreen();
+    EXPECT_EQ(engine::Screen::Width(), engine::Screen::DEFAULT_WIDTH);
+    EXPECT_EQ(engine::Screen::Height(), engine::Screen::DEFAULT_HEIGHT);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->PixelWidth(), engine::Screen::DEFAULT_WIDTH) << "the level's camera sees that screen";
+    EXPECT_EQ(camera->PixelHeight(), engine::Screen::DEFAULT_HEIGHT);
 }
 
 TEST_F(GameScenesTest, InDeveloperBuildsADesignEditTakesEffectAtTheNextLoadAndABrokenOneIsRefused) {
