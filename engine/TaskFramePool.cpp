@@ -1,6 +1,10 @@
 #include "engine/TaskFramePool.h"
 
+#include <fmt/format.h>
+
 #include <new>
+
+#include "engine/PoolStats.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -25,9 +29,22 @@ struct FreeFrame {
 // Plain pointers only, so the lists need no destruction at exit: frames freed late in
 // shutdown still find them intact. The blocks stay reachable from here until exit.
 thread_local FreeFrame* t_freeLists[CLASS_COUNT] = {};
+// Counters for the pool report: frames handed out now, the most at once, blocks made.
+thread_local std::size_t t_out[CLASS_COUNT] = {};
+thread_local std::size_t t_highWater[CLASS_COUNT] = {};
+thread_local std::size_t t_made[CLASS_COUNT] = {};
 
 std::size_t ClassOf(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / CLASS_STEP;
+}
+
+// The main thread's classes that have made a block, one report line each.
+void ReportClasses(std::vector<PoolStats::Mark>& marks) {
+    for (std::size_t sizeClass = 0; sizeClass < CLASS_COUNT; ++sizeClass) {
+        if (t_made[sizeClass] == 0) continue;
+        marks.push_back({fmt::format("task frames {0} B", (sizeClass + 1) * CLASS_STEP),
+                         t_highWater[sizeClass], t_made[sizeClass]});
+    }
 }
 
 }  // namespace
@@ -35,9 +52,15 @@ std::size_t ClassOf(std::size_t size) {
 void* TaskFramePool::Allocate(std::size_t size) {
     const std::size_t sizeClass = ClassOf(size);
     if (sizeClass >= CLASS_COUNT) return ::operator new(size);
+    static const PoolStats::Token reported = PoolStats::Add(ReportClasses);
+    (void)reported;
     const std::size_t blockSize = (sizeClass + 1) * CLASS_STEP;
+    if (++t_out[sizeClass] > t_highWater[sizeClass]) t_highWater[sizeClass] = t_out[sizeClass];
     FreeFrame*& head = t_freeLists[sizeClass];
-    if (head == nullptr) return ::operator new(blockSize);
+    if (head == nullptr) {
+        ++t_made[sizeClass];
+        return ::operator new(blockSize);
+    }
     FreeFrame* frame = head;
     FREEFALL_UNPOISON(frame, blockSize);
     head = frame->next;
@@ -51,6 +74,7 @@ void TaskFramePool::Free(void* frame, std::size_t size) noexcept {
         ::operator delete(frame);
         return;
     }
+    if (t_out[sizeClass] > 0) --t_out[sizeClass];
     FreeFrame*& head = t_freeLists[sizeClass];
     auto* freed = static_cast<FreeFrame*>(frame);
     freed->next = head;

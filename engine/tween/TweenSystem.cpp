@@ -1,10 +1,12 @@
 #include "engine/tween/TweenSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/AnimationCurve.h"
 #include "engine/Log.h"
 #include "engine/Math.h"
+#include "engine/PoolStats.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
 #include "engine/ui/WidgetGroup.h"
@@ -53,8 +55,15 @@ std::string_view OwnerName(const Ref<Object>& owner) {
 }
 }  // namespace
 
-TweenSystem::TweenSystem() = default;
-TweenSystem::~TweenSystem() = default;
+TweenSystem::TweenSystem() {
+    m_statsSource = PoolStats::Add([this](std::vector<PoolStats::Mark>& marks) {
+        marks.push_back({"tweens", m_highWater, m_slots.size()});
+    });
+}
+
+TweenSystem::~TweenSystem() {
+    PoolStats::Remove(m_statsSource);
+}
 
 TweenSystem& TweenSystem::Of(World& world) {
     if (TweenSystem* existing = world.GetSystem<TweenSystem>()) return *existing;
@@ -181,6 +190,7 @@ TweenHandle TweenSystem::Take(Object& owner, float duration) {
     slot.field = nullptr;
     slot.curve.ClearKeys();
     ++m_activeCount;
+    m_highWater = std::max(m_highWater, m_activeCount);
     return TweenHandle(this, index, slot.generation);
 }
 

@@ -48,6 +48,8 @@ public:
     int KillAll(const Object& owner);
 
     size_t ActiveCount() const { return m_activeCount; }
+    // The most tweens running at once so far.
+    size_t HighWater() const { return m_highWater; }
     // Slots held by the pool, running or free.
     size_t Capacity() const { return m_slots.size(); }
 
@@ -85,6 +87,8 @@ private:
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_released;  // ended, waiting for no callback to be running
     size_t m_activeCount = 0;
+    size_t m_highWater = 0;
+    uint64_t m_statsSource = 0;  // this system's line in the pool report
     uint64_t m_pass = 0;
     int m_calling = 0;
     bool m_inPass = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PoolStats.h"
 #include "engine/SceneObject.h"
 #include "engine/World.h"
 
@@ -18,6 +19,22 @@ void AudioManager::OnCreate() {
     // A second manager is turned away by the registration; it builds nothing.
     if (Instance() != this) return;
     BuildPools();
+}
+
+void AudioManager::OnDestroy() {
+    Singleton<AudioManager>::OnDestroy();
+    RetireStats();
+}
+
+AudioManager::~AudioManager() {
+    RetireStats();
+}
+
+void AudioManager::RetireStats() {
+    if (m_statsOwner != this) return;
+    engine::PoolStats::Remove(m_statsSource);
+    m_statsSource = 0;
+    m_statsOwner = nullptr;
 }
 
 void AudioManager::BuildPools() {
@@ -42,6 +59,7 @@ void AudioManager::BuildPools() {
         const int count = std::clamp(entry.maxAudioSources, 1, MAX_AUDIO_SOURCES);
         Channel pool;
         pool.channel = channel;
+        pool.name = entry.name;
         for (int number = 1; number <= count; ++number) {
             engine::SceneObject& object =
                 GetWorld().CreateObject(fmt::format("{0}_{1}", entry.name, number), &group);
@@ -53,6 +71,21 @@ void AudioManager::BuildPools() {
         }
         _channels.push_back(std::move(pool));
     }
+    m_statsOwner = this;
+    m_statsSource = engine::PoolStats::Add([this](std::vector<engine::PoolStats::Mark>& marks) {
+        for (const Channel& pool : _channels)
+            marks.push_back(
+                {fmt::format("{0} (AudioManager)", pool.name), pool.highWater, pool.audioObjects.Count()});
+    });
+}
+
+void AudioManager::NoteSounding(Channel& pool) {
+    size_t sounding = 0;
+    for (size_t i = 0; i < pool.audioObjects.Count(); ++i) {
+        if (const AudioObject* player = pool.audioObjects[i].Get(); player != nullptr && player->IsPlaying())
+            ++sounding;
+    }
+    pool.highWater = std::max(pool.highWater, sounding);
 }
 
 void AudioManager::AddAudioObject(AudioObject& audioObject) {
@@ -104,6 +137,7 @@ void AudioManager::Play(const std::shared_ptr<AudioData>& data, float volume, fl
         }
         if (player == nullptr) break;
         player->Play(data, volume, pitch);
+        NoteSounding(pool);
         if (data->spatialBlend != 0.0f) {
             engine::Log::Warning(
                 "You are currently playing a spatialized audio ({0}) without using the method "

@@ -30,10 +30,13 @@ public:
     struct Channel {
         Channels channel = Channels::SFX;
         FifoQueue<engine::Ref<AudioObject>> audioObjects;
+        std::string name;      // the authored entry's
+        size_t highWater = 0;  // the most of its players sounding at once
     };
 
     AudioManager() = default;
     AudioManager(std::vector<ChannelData> entries, float volume);
+    ~AudioManager() override;
 
     float globalVolume = 1.0f;
     std::vector<ChannelData> channelsData;
@@ -84,6 +87,7 @@ public:
 
 protected:
     void OnCreate() override;
+    void OnDestroy() override;
 
 private:
     enum class Match { Playing, Paused, PlayingOrPaused };
@@ -94,11 +98,17 @@ private:
     std::shared_ptr<AudioData> FindByEnum(Id id, std::string_view operation) const;
     std::shared_ptr<AudioData> FindById(std::string_view id, std::string_view operation) const;
     AudioObject* FindPlayer(const AudioData& data, Match match) const;
+    static void NoteSounding(Channel& pool);
+    void RetireStats();
 
     std::vector<Channel> _channels;
     std::vector<std::shared_ptr<AudioData>> _allAudioData;
     std::vector<engine::Ref<AudioObject>> _allAudioObjects;
     bool m_built = false;
+    // The pool report's entry for these pools, and the manager that made it (a copy of
+    // the component carries both but must not take the original's entry away).
+    uint64_t m_statsSource = 0;
+    const AudioManager* m_statsOwner = nullptr;
 };
 
 }  // namespace VelmoraTools

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/PoolStats.h"
 #include "engine/World.h"
 #include "foundation/Liveness.h"
 
@@ -26,7 +27,22 @@ ObjectPooler* ObjectPooler::Instance() {
     if (pooler == nullptr) pooler = &world->CreateObject(HOST_NAME).AddComponent<ObjectPooler>();
     world->DontDestroyOnLoad(pooler->Owner());
     s_instance = pooler;
+    ReportStats();
     return pooler;
+}
+
+void ObjectPooler::ReportStats() {
+    if (s_statsSource != 0) return;
+    s_statsSource = engine::PoolStats::Add([](std::vector<engine::PoolStats::Mark>& marks) {
+        for (const auto& entry : s_pools)
+            marks.push_back(
+                {entry->reportName, entry->highWater, entry->pools.Count() + entry->inUse.size()});
+    });
+}
+
+void ObjectPooler::RetireStats() {
+    engine::PoolStats::Remove(s_statsSource);
+    s_statsSource = 0;
 }
 
 void ObjectPooler::ForgetAll() {
@@ -34,12 +50,14 @@ void ObjectPooler::ForgetAll() {
         if (ObjectPooler* owner = s_instance.Get()) owner->StopTask(pending.task);
     }
     s_destroyTaskByObject.clear();
+    RetireStats();
     s_pools.clear();
 }
 
 void ObjectPooler::OnDestroy() {
     if (s_instance.Get() == this) {
         s_destroyTaskByObject.clear();  // the tasks end with this component
+        RetireStats();
         s_pools.clear();
         s_instance.Reset();
     }
@@ -61,6 +79,7 @@ void ObjectPooler::CreatePool(SceneObject& prefab) {
     }
     auto entry = std::make_unique<PoolEntry>();
     entry->prefab = &prefab;
+    entry->reportName = fmt::format("{0} (ObjectPooler)", prefab.Name());
     entry->poolsParent = &pooler->GetWorld().CreateObject(prefab.Name(), &pooler->Owner());
     s_pools.push_back(std::move(entry));
 }
@@ -106,6 +125,7 @@ SceneObject* ObjectPooler::TakeInstance(SceneObject& prefab, const engine::Vecto
     if (instance == nullptr) instance = InstantiateSceneObject(prefab);
     if (instance == nullptr) return nullptr;
     entry->inUse.emplace_back(instance);
+    entry->highWater = std::max(entry->highWater, entry->inUse.size());
     instance->GetTransform().SetPositionAndRotation(position, rotation);
     instance->SetParent(parent, true);
     instance->SetActive(true);
@@ -198,6 +218,11 @@ size_t ObjectPooler::IdleCount(const SceneObject& prefab) {
 size_t ObjectPooler::InUseCount(const SceneObject& prefab) {
     const PoolEntry* entry = FindPool(prefab);
     return entry != nullptr ? entry->inUse.size() : 0;
+}
+
+size_t ObjectPooler::HighWater(const SceneObject& prefab) {
+    const PoolEntry* entry = FindPool(prefab);
+    return entry != nullptr ? entry->highWater : 0;
 }
 
 SceneObject* ObjectPooler::Holder(const SceneObject& prefab) {

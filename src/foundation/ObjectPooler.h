@@ -7,6 +7,7 @@
 // An instance has at most one pending delayed return (a new one replaces it); handing
 // back an instance that already waits in its queue does nothing.
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,8 @@ public:
     // Introspection for tools and tests.
     static size_t IdleCount(const engine::SceneObject& prefab);
     static size_t InUseCount(const engine::SceneObject& prefab);
+    // The most instances of the template in use at once so far.
+    static size_t HighWater(const engine::SceneObject& prefab);
     static engine::SceneObject* Holder(const engine::SceneObject& prefab);
     static bool HasPendingReturn(const engine::SceneObject& obj);
 
@@ -81,6 +84,8 @@ private:
         FifoQueue<engine::Ref<engine::SceneObject>> pools;
         std::vector<engine::Ref<engine::SceneObject>> inUse;
         engine::Ref<engine::SceneObject> poolsParent;
+        std::string reportName;  // kept: the template may be gone when the pools are last reported
+        size_t highWater = 0;
     };
     struct PendingReturn {
         engine::Ref<engine::SceneObject> instance;
@@ -93,12 +98,16 @@ private:
     static bool IsIdle(const PoolEntry& entry, const engine::SceneObject& obj);
     static void CancelPendingReturn(const engine::SceneObject& obj);
     static void ForgetAll();
+    // Reports the pools to the pool report while they exist; Retire leaves their last figures there.
+    static void ReportStats();
+    static void RetireStats();
     engine::Task ReturningIn(engine::Ref<engine::SceneObject> obj, double t);
 
     // Class-wide, in creation order (the walk order of Destroy).
     static inline std::vector<std::unique_ptr<PoolEntry>> s_pools;
     static inline std::vector<PendingReturn> s_destroyTaskByObject;
     static inline engine::Ref<ObjectPooler> s_instance;
+    static inline uint64_t s_statsSource = 0;
 };
 
 }  // namespace VelmoraTools

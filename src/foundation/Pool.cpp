@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/PoolStats.h"
 #include "engine/World.h"
 #include "engine/render/DeveloperCounters.h"
 #include "foundation/Liveness.h"
@@ -135,6 +136,7 @@ Pool::CopyRecord* Pool::TakeQueued(PoolData& pool) {
         record.aliveSlot = static_cast<uint32_t>(pool.Alive.size());
         pool.Alive.push_back(std::move(queued));
         pool.aliveRecords.push_back(recordIndex);
+        NoteHandedOut(pool);
         return &record;
     }
     return nullptr;
@@ -148,6 +150,11 @@ void Pool::HandOut(PoolData& pool, engine::SceneObject& copy, engine::Ref<engine
     record.aliveSlot = static_cast<uint32_t>(pool.Alive.size());
     pool.Alive.push_back(std::move(ref));
     pool.aliveRecords.push_back(static_cast<uint32_t>(&record - _copyRecords.data()));
+    NoteHandedOut(pool);
+}
+
+void Pool::NoteHandedOut(PoolData& pool) {
+    pool.highWater = std::max(pool.highWater, pool.Alive.size());
 }
 
 engine::SceneObject* Pool::Create(engine::SceneObject& original) {
@@ -295,6 +302,26 @@ void Pool::PrewarmPool(const PrewarmPoolData& entry) {
     PrewarmPool(*entry.Template, entry.Count);
 }
 
+void Pool::OnCreate() {
+    SceneSingleton<Pool>::OnCreate();
+    _statsSource = engine::PoolStats::Add([this](std::vector<engine::PoolStats::Mark>& marks) {
+        const size_t first = marks.size();
+        for (const auto& [id, pool] : _pools) marks.push_back({pool.Name, pool.highWater, pool.Capacity()});
+        // The map's order is the hash's: by name reads better and stays the same run to run.
+        std::sort(marks.begin() + static_cast<std::ptrdiff_t>(first), marks.end(),
+                  [](const auto& a, const auto& b) { return a.name < b.name; });
+    });
+}
+
+void Pool::ForgetStats() {
+    engine::PoolStats::Remove(_statsSource);
+    _statsSource = 0;
+}
+
+void Pool::OnDestroy() {
+    ForgetStats();
+}
+
 void Pool::OnStart() {
     for (const PrewarmPoolData& entry : _prewarmPoolDatas) PrewarmPool(entry);
 }
@@ -318,6 +345,7 @@ void Pool::OnDisable() {
 
 Pool::~Pool() {
     if (_overlayCounter != 0) engine::DeveloperCounters::Remove(_overlayCounter);
+    if (_statsSource != 0) ForgetStats();
 }
 
 }  // namespace freefall

@@ -39,9 +39,13 @@ public:
         std::vector<uint32_t> aliveRecords;
         // This pool is the one its Name finds (two templates may share a name).
         bool ownsName = false;
+        // The most copies handed out at once, for the pool report.
+        size_t highWater = 0;
 
         bool CanRecycle() const { return !Destroyed.Empty(); }
         int NextIndex() const { return static_cast<int>(Destroyed.Count() + Alive.size()); }
+        // Copies made so far (queued or handed out): the pool never shrinks.
+        size_t Capacity() const { return Destroyed.Count() + Alive.size(); }
     };
 
     struct PrewarmPoolData {
@@ -82,9 +86,11 @@ public:
     std::vector<PrewarmPoolData> _prewarmPoolDatas;
 
 protected:
+    void OnCreate() override;
     void OnStart() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
     static constexpr uint32_t NOT_ALIVE = VelmoraTools::InstanceIdTable::NOT_FOUND;
@@ -108,6 +114,8 @@ private:
     // The oldest queued copy still alive, booked as handed out; its record, or null.
     CopyRecord* TakeQueued(PoolData& pool);
     void HandOut(PoolData& pool, engine::SceneObject& copy, engine::Ref<engine::SceneObject> ref);
+    static void NoteHandedOut(PoolData& pool);
+    void ForgetStats();
     CopyRecord& RecordOf(const engine::SceneObject& copy);
     CopyRecord* FindRecord(const engine::SceneObject& copy);
     const CopyRecord* FindRecord(const engine::SceneObject& copy) const;
@@ -124,6 +132,7 @@ private:
     VelmoraTools::InstanceIdTable _recordByCopy;
     uint64_t _nextRemovalTicket = 1;
     uint64_t _overlayCounter = 0;  // this pool's line in the developer overlay while enabled
+    uint64_t _statsSource = 0;     // this pool's entry in the pool report while it lives
 };
 
 }  // namespace freefall

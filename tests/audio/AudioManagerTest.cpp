@@ -102,6 +102,19 @@ TEST_F(AudioManagerTest, TheFourthSoundOnThreePlayersReusesTheFirstAndCutsItsSou
     EXPECT_EQ(players[1]->currentAudioData, a);
 }
 
+TEST_F(AudioManagerTest, APoolsHighWaterMarkIsTheMostPlayersSoundingAtOnce) {
+    auto shortSound = Sound("Short", Channels::SFX, 0.2);
+    Start({Entry("SFX", 3, {shortSound})});
+    manager->Play(shortSound);
+    manager->Play(shortSound);
+    EXPECT_EQ(manager->Pools()[0].highWater, 2u);
+    StepSeconds(0.5);  // both have ended
+    manager->Play(shortSound);
+    EXPECT_EQ(manager->Pools()[0].highWater, 2u);
+    for (int i = 0; i < 5; ++i) manager->Play(shortSound);
+    EXPECT_EQ(manager->Pools()[0].highWater, 3u) << "a full pool cuts sounds rather than growing";
+}
+
 TEST_F(AudioManagerTest, SoundsAreFoundByAssetIdentifierAndEnumeration) {
     auto boom = Sound("Big Boom");
     auto laser = Sound("Laser");

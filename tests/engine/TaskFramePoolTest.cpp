@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
+#include "engine/PoolStats.h"
 #include "engine/TaskFramePool.h"
 
 using engine::TaskFramePool;
@@ -47,4 +49,30 @@ TEST(TaskFramePoolTest, FramesAliveTogetherAreDistinct) {
     TaskFramePool::Free(big, TaskFramePool::LARGEST_POOLED + 1);
     TaskFramePool::Free(b, 300);
     TaskFramePool::Free(c, 300);
+}
+
+namespace {
+// The pool report's mark for the frames of the 1920-byte class; zero before any.
+engine::PoolStats::Mark Class1920() {
+    for (const engine::PoolStats::Mark& mark : engine::PoolStats::Collect())
+        if (mark.name == "task frames 1920 B") return mark;
+    return {};
+}
+}  // namespace
+
+TEST(TaskFramePoolTest, TheReportShowsTheMostFramesOfAClassOutAtOnce) {
+    // Earlier frames of this class may have set a mark already: go past it.
+    constexpr std::size_t SIZE = 1900;
+    const std::size_t before = Class1920().highWater;
+    std::vector<void*> frames;
+    for (std::size_t i = 0; i < before + 2; ++i) frames.push_back(TaskFramePool::Allocate(SIZE - i % 2 * 20));
+    EXPECT_EQ(Class1920().highWater, before + 2) << "frames of sizes in one class count together";
+    const std::size_t made = Class1920().capacity;
+    EXPECT_GE(made, before + 2);
+
+    for (std::size_t i = 0; i < frames.size(); ++i) TaskFramePool::Free(frames[i], SIZE - i % 2 * 20);
+    void* again = TaskFramePool::Allocate(SIZE);
+    EXPECT_EQ(Class1920().highWater, before + 2);
+    EXPECT_EQ(Class1920().capacity, made) << "a reused block is not a new one";
+    TaskFramePool::Free(again, SIZE);
 }

@@ -59,10 +59,12 @@ TEST(ObjectPoolerTest, AReturnedInstanceIsHandedOutAgainAndTheCountStays) {
     EXPECT_EQ(fourth, second);
     EXPECT_EQ(holder->Name(), "[3] Bullet");
     EXPECT_EQ(ObjectPooler::InUseCount(f.prefab), 3u);
+    EXPECT_EQ(ObjectPooler::HighWater(f.prefab), 3u);
 
     ObjectPooler::ReleasePoolObjects(f.prefab);
     EXPECT_EQ(ObjectPooler::InUseCount(f.prefab), 0u);
     EXPECT_EQ(ObjectPooler::IdleCount(f.prefab), 3u);
+    EXPECT_EQ(ObjectPooler::HighWater(f.prefab), 3u) << "the mark is the most at once, not the number now";
 }
 
 TEST(ObjectPoolerTest, NullAndForeignObjectsAreLoggedAndAnIdleOneIsLeftAlone) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/PoolStats.h"
 #include "engine/World.h"
 #include "engine/render/DeveloperCounters.h"
 #include "foundation/Pool.h"
@@ -344,4 +345,34 @@ TEST(PoolTest, TheDeveloperOverlayCountsCopiesInUseWhileThePoolIsEnabled) {
         EXPECT_EQ(PoolCounter()->read(), 2);
     }
     EXPECT_EQ(PoolCounter(), nullptr) << "a pool that is gone never leaves a dangling line";
+}
+
+TEST(PoolTest, TheHighWaterMarkIsTheMostCopiesOutAtOnceAndOutlivesThePool) {
+    const auto reported = [](const std::string& name) {
+        const std::vector<std::string> lines = engine::PoolStats::Lines();
+        const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.rfind("pool " + name + ":", 0) == 0;
+        });
+        return found != lines.end() ? *found : std::string("none");
+    };
+    {
+        World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
+        Pool& pool = world.CreateObject("Pool").AddComponent<Pool>();
+        SceneObject& flare = world.CreateTemplate("HighWaterFlare");
+        pool.PrewarmPool(flare, 2);  // made, not handed out
+        EXPECT_EQ(pool.FindPool(flare)->highWater, 0u);
+
+        std::vector<SceneObject*> out;
+        for (int i = 0; i < 3; ++i) out.push_back(pool.Create(flare));
+        pool.Remove(*out[0]);
+        pool.Remove(*out[1]);
+        pool.Create(flare);  // recycled: two out now, the mark stays at three
+        EXPECT_EQ(pool.FindPool(flare)->highWater, 3u);
+        EXPECT_EQ(reported("HighWaterFlare"), "pool HighWaterFlare: high-water 3 of 3");
+
+        for (int i = 0; i < 3; ++i) pool.Create(flare, &world.CreateObject("Parent"));
+        EXPECT_EQ(reported("HighWaterFlare"), "pool HighWaterFlare: high-water 5 of 5");
+    }
+    // The world and its pool are gone; the report keeps what the pool reached.
+    EXPECT_EQ(reported("HighWaterFlare"), "pool HighWaterFlare: high-water 5 of 5");
 }

@@ -234,6 +234,8 @@ TEST_F(TweenSystemTest, RunningFramesReuseThePoolAndStaleHandlesStayDead) {
     EXPECT_EQ(tweens.Capacity(), capacity);
     EXPECT_EQ(tweens.ActiveCount(), fields.size());
     EXPECT_NEAR(fields[0], 10.0f, 1e-2f);
+    // Two rounds of eight, never more than eight at once.
+    EXPECT_EQ(tweens.HighWater(), fields.size());
 
     // The first handles name slots now used by the endless tweens; they touch nothing.
     for (TweenHandle& old : first) {
@@ -242,6 +244,7 @@ TEST_F(TweenSystemTest, RunningFramesReuseThePoolAndStaleHandlesStayDead) {
     }
     EXPECT_EQ(tweens.ActiveCount(), fields.size());
     EXPECT_EQ(Tweens::KillAll(world, owner), static_cast<int>(fields.size()));
+    EXPECT_EQ(tweens.HighWater(), fields.size());
 }
 
 TEST_F(TweenSystemTest, CallbacksMayEndTheirOwnTweenAndStartNewOnes) {
