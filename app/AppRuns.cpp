@@ -160,6 +160,7 @@ int RunLevels(const AppOptions& options) {
         if (!game.JumpToLevel(level))
             engine::Log::Error("Levels run: no game controller to jump to level {0}", level);
     });
+    if (recorder.IsOpen() || feed != nullptr) run.KeepTableLines();
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
 
@@ -203,6 +204,7 @@ int RunLevels(const AppOptions& options) {
     const uint64_t fingerprint = engine::WorldStateHash(world);
     const uint64_t errors = engine::Log::ErrorLines() - errorsBefore;
     std::printf("%s\n", run.Table().Summary(world.GetTime().GameTime(), wallSeconds, errors).c_str());
+    std::fputs(run.Table().LevelTotalsLines().c_str(), stdout);
     std::printf("fingerprint %016llx\n", static_cast<unsigned long long>(fingerprint));
     std::fflush(stdout);
 

@@ -16,7 +16,8 @@ class GameWorld;
 class AttemptWatcher {
 public:
     void Look(const GameWorld& game);
-    const std::vector<BotAttempt>& Attempts() const { return m_attempts; }
+    // Attempts ended and not yet taken by whoever empties the list.
+    std::vector<BotAttempt>& Attempts() { return m_attempts; }
 
 private:
     engine::Ref<LevelInfo> m_run;

@@ -9,9 +9,9 @@
 
 namespace freefall {
 
-LevelsRun::LevelsRun(GameWorld& game, const std::vector<BotAttempt>& records, Plan plan, Jump jump)
+LevelsRun::LevelsRun(GameWorld& game, std::vector<BotAttempt>& records, Plan plan, Jump jump)
     : m_game(game), m_records(records), m_plan(plan), m_jump(std::move(jump)) {
-    m_taken = m_records.size();
+    m_records.clear();
     m_attemptBegan = m_game.world->GetTime().GameTime();
 }
 
@@ -29,7 +29,7 @@ void LevelsRun::AfterFrame(std::string& printed) {
             m_passingOver = false;
             m_cappedRun = nullptr;
         }
-        m_taken = m_records.size();
+        m_records.clear();
     }
     if (m_jumpWhenRestarted > 0) {
         const LevelInfo* run = LevelInfo::Instance();
@@ -39,17 +39,16 @@ void LevelsRun::AfterFrame(std::string& printed) {
             m_lostRun = nullptr;
         }
     }
-    while (m_taken < m_records.size() && !Done()) {
-        const BotAttempt record = m_records[m_taken++];
-        Take(record, record.won ? RunTable::Result::Won : RunTable::Result::Lost);
-    }
+    for (size_t i = 0; i < m_records.size() && !Done(); ++i)
+        Take(m_records[i], m_records[i].won ? RunTable::Result::Won : RunTable::Result::Lost);
+    m_records.clear();  // taken, or past the run's end
     if (!Done() && m_game.world->GetTime().GameTime() - m_attemptBegan > m_plan.attemptCapSeconds) Cap();
     m_printed = nullptr;
 }
 
 void LevelsRun::Take(const BotAttempt& record, RunTable::Result result) {
     RunTable::Row row;
-    row.attempt = static_cast<int32_t>(m_table.Rows().size()) + 1;
+    row.attempt = m_table.Attempts() + 1;
     row.result = result;
     row.record = record;
     m_attemptBegan = m_game.world->GetTime().GameTime();

@@ -31,8 +31,9 @@ public:
     // Asked to load this 1-based level now, between two frames.
     using Jump = std::function<void(int32_t level)>;
 
-    // `records` grows as attempts end and must outlive the run.
-    LevelsRun(GameWorld& game, const std::vector<BotAttempt>& records, Plan plan, Jump jump);
+    // `records` grows as attempts end and must outlive the run; the run empties it as it
+    // takes them, so it never holds more than a frame's worth.
+    LevelsRun(GameWorld& game, std::vector<BotAttempt>& records, Plan plan, Jump jump);
 
     // Looks at the world after a frame; appends the table lines of what ended to `printed`.
     void AfterFrame(std::string& printed);
@@ -40,6 +41,8 @@ public:
 
     const Plan& GetPlan() const { return m_plan; }
     const RunTable& Table() const { return m_table; }
+    // The table keeps its printed lines (for a recording, or to check a replay).
+    void KeepTableLines() { m_table.KeepLines(); }
     // The level the run is at, as players count; past the last one the game starts over at 1.
     int32_t CurrentLevel() const;
 
@@ -48,12 +51,11 @@ private:
     void Cap();
 
     GameWorld& m_game;
-    const std::vector<BotAttempt>& m_records;
+    std::vector<BotAttempt>& m_records;
     Plan m_plan;
     Jump m_jump;
     RunTable m_table;
     std::string* m_printed = nullptr;
-    size_t m_taken = 0;
     int32_t m_levelInRun = 0;
     int32_t m_failures = 0;  // on the current level
     double m_attemptBegan = 0.0;

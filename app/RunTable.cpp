@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace freefall {
 
@@ -38,28 +39,32 @@ std::string RunTable::SkippedLine(const Row& row, int32_t attempts) {
 }
 
 std::string RunTable::Add(const Row& row, int32_t attemptsPerLevel) {
-    m_rows.push_back(row);
-    m_lines.push_back(Line(row));
-    std::string lines = m_lines.back() + '\n';
+    ++m_attempts;
+    ++m_results[static_cast<size_t>(row.result)];
+    m_skipped += row.skipped ? 1 : 0;
+    m_last = row;
+    const int32_t level = row.record.level;
+    LevelTotals& totals = m_levels[level >= 1 && level <= GameScenes::LEVEL_COUNT ? level : 0];
+    ++totals.attempts;
+    totals.won += row.result == Result::Won ? 1 : 0;
+    totals.gameSeconds += row.record.gameSeconds;
+    totals.kills += row.record.kills;
+    totals.damageTaken += row.record.damageTaken;
+
+    std::string lines = Line(row);
+    if (m_keepLines) m_lines.push_back(lines);
+    lines += '\n';
     if (row.skipped) {
-        m_lines.push_back(SkippedLine(row, attemptsPerLevel));
-        lines += m_lines.back() + '\n';
+        const std::string skipped = SkippedLine(row, attemptsPerLevel);
+        if (m_keepLines) m_lines.push_back(skipped);
+        lines += skipped;
+        lines += '\n';
     }
     return lines;
 }
 
-int32_t RunTable::Count(Result result) const {
-    return static_cast<int32_t>(std::count_if(m_rows.begin(), m_rows.end(),
-                                              [result](const Row& row) { return row.result == result; }));
-}
-
-int32_t RunTable::Skipped() const {
-    return static_cast<int32_t>(
-        std::count_if(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.skipped; }));
-}
-
-int32_t RunTable::LevelsDone() const {
-    return Count(Result::Won) + Skipped();
+const RunTable::LevelTotals& RunTable::Totals(int32_t level) const {
+    return m_levels[level >= 1 && level <= GameScenes::LEVEL_COUNT ? level : 0];
 }
 
 std::string RunTable::Summary(double gameSeconds, double wallSeconds, uint64_t errorLines) const {
@@ -67,8 +72,22 @@ std::string RunTable::Summary(double gameSeconds, double wallSeconds, uint64_t e
     return fmt::format(
         "summary: {} levels, {} attempts, {} won, {} lost, {} skipped, {} capped, {:.1f} game s in {:.1f} s "
         "wall ({:.0f}x), {} error lines",
-        LevelsDone(), m_rows.size(), Count(Result::Won), Count(Result::Lost), Skipped(),
-        Count(Result::Capped), gameSeconds, wallSeconds, speed, errorLines);
+        LevelsDone(), m_attempts, Count(Result::Won), Count(Result::Lost), Skipped(), Count(Result::Capped),
+        gameSeconds, wallSeconds, speed, errorLines);
+}
+
+std::string RunTable::LevelTotalsLines() const {
+    std::string lines;
+    for (int32_t level = 0; level <= GameScenes::LEVEL_COUNT; ++level) {
+        const LevelTotals& totals = m_levels[level];
+        if (totals.attempts == 0) continue;
+        fmt::format_to(std::back_inserter(lines),
+                       "level {}: {} attempt{}, {} won, {:.1f} game s, {} kills, {:.0f} damage taken\n",
+                       level == 0 ? std::string("?") : std::to_string(level), totals.attempts,
+                       totals.attempts == 1 ? "" : "s", totals.won, totals.gameSeconds, totals.kills,
+                       totals.damageTaken);
+    }
+    return lines;
 }
 
 }  // namespace freefall

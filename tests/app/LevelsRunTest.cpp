@@ -98,7 +98,7 @@ TEST_F(LevelsRunTest, LostLevelsAreGivenUpAfterTheirAttemptsAndTheRunJumpsOnPast
     ASSERT_TRUE(stepUntil([] { return true; }));
     EXPECT_EQ(jumps.size(), 1u) << "no jump once the run is over";
     play(Record(2, true));
-    EXPECT_EQ(run.Table().Rows().size(), 5u) << "nothing is taken after the run ends";
+    EXPECT_EQ(run.Table().Attempts(), 5) << "nothing is taken after the run ends";
 
     const RunTable& table = run.Table();
     EXPECT_EQ(table.Count(RunTable::Result::Won), 1);
@@ -116,6 +116,10 @@ TEST_F(LevelsRunTest, LostLevelsAreGivenUpAfterTheirAttemptsAndTheRunJumpsOnPast
     EXPECT_EQ(table.Summary(100.0, 0.5, 1),
               "summary: 3 levels, 5 attempts, 1 won, 4 lost, 2 skipped, 0 capped, 100.0 game s in 0.5 s wall "
               "(200x), 1 error lines");
+    EXPECT_EQ(table.LevelTotalsLines(),
+              "level 1: 2 attempts, 0 won, 25.0 game s, 6 kills, 200 damage taken\n"
+              "level 11: 2 attempts, 0 won, 25.0 game s, 6 kills, 200 damage taken\n"
+              "level 12: 1 attempt, 1 won, 12.5 game s, 3 kills, 0 damage taken\n");
 }
 
 TEST_F(LevelsRunTest, AnAttemptPastTheCapIsCappedAndTheLevelLoadedAgain) {
@@ -136,8 +140,8 @@ TEST_F(LevelsRunTest, AnAttemptPastTheCapIsCappedAndTheLevelLoadedAgain) {
         run.AfterFrame(printed);
     }
     ASSERT_EQ(jumps, std::vector<int32_t>{2});
-    ASSERT_EQ(run.Table().Rows().size(), 1u);
-    const RunTable::Row& capped = run.Table().Rows().front();
+    ASSERT_EQ(run.Table().Attempts(), 1);
+    const RunTable::Row capped = run.Table().LastRow();
     EXPECT_EQ(capped.result, RunTable::Result::Capped);
     EXPECT_EQ(capped.record.level, 2);
     EXPECT_GT(capped.record.gameSeconds, 3.0);
@@ -151,9 +155,9 @@ TEST_F(LevelsRunTest, AnAttemptPastTheCapIsCappedAndTheLevelLoadedAgain) {
         run.AfterFrame(printed);
     }
     ASSERT_TRUE(run.Done());
-    ASSERT_EQ(run.Table().Rows().size(), 2u);
-    EXPECT_EQ(run.Table().Rows()[1].result, RunTable::Result::Capped);
-    EXPECT_TRUE(run.Table().Rows()[1].skipped);
+    ASSERT_EQ(run.Table().Attempts(), 2);
+    EXPECT_EQ(run.Table().LastRow().result, RunTable::Result::Capped);
+    EXPECT_TRUE(run.Table().LastRow().skipped);
     EXPECT_EQ(jumps.size(), 1u);
     EXPECT_EQ(game.Level(), 2) << game.Summary();
 }
@@ -181,6 +185,7 @@ TEST_F(LevelsRunTest, TheProgramPrintsATableLinePerAttemptThenTheSummaryAndTheFi
     const std::regex attempt(R"(\s*(\d+)\s+(\d+)\s+(won|lost|capped)\s+\d+\.\d\s+\d+\s+\d+\s+\d+/\d+)");
     std::vector<int> levels;
     std::string summary, fingerprint;
+    int levelLines = 0;
     while (std::getline(lines, line)) {
         std::smatch match;
         if (std::regex_match(line, match, attempt))
@@ -189,6 +194,8 @@ TEST_F(LevelsRunTest, TheProgramPrintsATableLinePerAttemptThenTheSummaryAndTheFi
             summary = line;
         else if (line.rfind("fingerprint ", 0) == 0)
             fingerprint = line;
+        else if (line.rfind("level ", 0) == 0)
+            ++levelLines;
         else
             EXPECT_NE(line.find("skipped after 1 attempt"), std::string::npos) << line;
     }
@@ -197,6 +204,7 @@ TEST_F(LevelsRunTest, TheProgramPrintsATableLinePerAttemptThenTheSummaryAndTheFi
     EXPECT_NE(summary.find(", 0 capped, "), std::string::npos) << summary;
     EXPECT_NE(summary.find(", 0 error lines"), std::string::npos) << summary;
     EXPECT_TRUE(std::regex_match(fingerprint, std::regex("fingerprint [0-9a-f]{16}"))) << fingerprint;
+    EXPECT_EQ(levelLines, 2) << "each level's totals";
 }
 
 TEST_F(LevelsRunTest, WithoutADataFolderTheRunPlaysFromATemporaryOneAndRemovesIt) {
