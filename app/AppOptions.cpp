@@ -130,19 +130,21 @@ void CheckBot(const std::string& skill, AppOptions& options) {
     options.botSkill = value;
 }
 
-// A replay starts the run the recording describes: the flags that would choose another are refused.
+// A replay starts the run the recording describes, headless. The flags of a levels run may
+// stay on its command line; the recording must then have been made with the same values.
 void CheckReplay(const CLI::App& cli, AppOptions& options) {
     if (cli.count("--record-input") > 0 && options.recordInput.empty())
         throw UsageError{"--record-input: the file name is empty"};
     if (cli.count("--replay-input") == 0) return;
     if (options.replayInput.empty()) throw UsageError{"--replay-input: the file name is empty"};
-    for (const char* flag : {"--bot", "--bot-skill", "--levels", "--level", "--attempts", "--seed", "--phase",
-                             "--frames", "--screenshot", "--demo", "--record-input"}) {
+    for (const char* flag : {"--phase", "--frames", "--screenshot", "--demo", "--record-input"}) {
         if (cli.count(flag) > 0)
             throw UsageError{
-                fmt::format("--replay-input: the recording says how its run starts; leave out {}", flag)};
+                fmt::format("--replay-input plays a recorded levels run back; leave out {}", flag)};
     }
     options.headless = true;
+    options.replayChecks = {cli.count("--seed") > 0, cli.count("--level") > 0, cli.count("--levels") > 0,
+                            cli.count("--attempts") > 0, cli.count("--bot-skill") > 0};
 }
 
 // A headless bot run over several levels, each tried up to `attempts` times.
@@ -152,7 +154,7 @@ void CheckLevelsRun(const std::string& levels, const std::string& attempts, bool
     if (!options.recordInput.empty() && levels.empty())
         throw UsageError{"--record-input needs --levels: it records a headless levels run"};
     if (levels.empty()) return;
-    if (!options.headless || !options.bot)
+    if (!options.IsReplay() && (!options.headless || !options.bot))
         throw UsageError{"--levels needs --headless and --bot: the bot plays the levels without a window"};
     if (framesGiven) throw UsageError{"--levels runs until its levels are played; leave out --frames"};
     if (options.phase >= 0)

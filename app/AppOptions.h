@@ -27,6 +27,11 @@ struct AppOptions {
     double attemptCapSeconds = 600.0;  // game seconds an attempt may last before it counts as stuck
     std::string recordInput;           // a levels run writes its input and its end here
     std::string replayInput;           // plays this recording back instead of the bot
+    // The run's flags given beside --replay-input: the recording must have been made with
+    // the same values (seed, level, levels, attempts, botSkill above).
+    struct ReplayChecks {
+        bool seed = false, level = false, levels = false, attempts = false, skill = false;
+    } replayChecks;
     int width = 540;
     int height = 960;
     bool fullscreen = false;

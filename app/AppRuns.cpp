@@ -99,6 +99,20 @@ int RunHeadless(const AppOptions& options) {
 
 namespace {
 
+// A flag given beside --replay-input that the recording was not made with; empty when all agree.
+std::string Disagreement(const AppOptions& options, const RunRecordingHeader& recorded) {
+    const AppOptions::ReplayChecks& given = options.replayChecks;
+    const int level = options.level > 0 ? options.level : 1;
+    if (given.seed && options.seed != recorded.seed) return fmt::format("--seed {}", recorded.seed);
+    if (given.level && level != recorded.level) return fmt::format("--level {}", recorded.level);
+    if (given.levels && options.levels != recorded.levels) return fmt::format("--levels {}", recorded.levels);
+    if (given.attempts && options.attempts != recorded.attempts)
+        return fmt::format("--attempts {}", recorded.attempts);
+    if (given.skill && options.botSkill != recorded.skill)
+        return fmt::format("--bot-skill {}", recorded.skill);
+    return {};
+}
+
 // Tells how a replay ended against its recording; empty when it ended the same.
 std::string Divergence(const RunRecordingReader& recording, const RunTable& table, uint64_t fingerprint) {
     const std::vector<std::string>& recorded = recording.TableLines();
@@ -128,6 +142,11 @@ int RunLevels(const AppOptions& options) {
             return 2;
         }
         start = replay.Header();
+        if (const std::string made = Disagreement(options, start); !made.empty()) {
+            std::fprintf(stderr, "freefall: %s was recorded with %s; leave the flag out or give that value\n",
+                         options.replayInput.c_str(), made.c_str());
+            return 2;
+        }
     } else {
         start.seed = options.seed;
         start.level = options.level > 0 ? options.level : 1;

@@ -86,6 +86,7 @@ void LevelsRun::Cap() {
     }
     m_cappedRun = run;
     m_passingOver = true;
+    m_jumpWhenRestarted = 0;  // the capped run's own jump replaces one still waiting
     Take(record, RunTable::Result::Capped);
 }
 

@@ -199,6 +199,46 @@ TEST(AppOptionsTest, ALevelsRunIsHeadlessWithTheBotAndCountsFromOne) {
     EXPECT_EQ(chosen.options.attempts, 1);
 }
 
+TEST(AppOptionsTest, ARecordingIsMadeByALevelsRunAndReplayedHeadless) {
+    struct Case {
+        std::vector<const char*> arguments;
+        std::string says;
+    };
+    const std::vector<Case> cases = {
+        {{"--headless", "--bot", "--record-input", "run.txt"}, "--record-input needs --levels"},
+        {{"--headless", "--bot", "--levels", "1", "--record-input", ""},
+         "--record-input: the file name is empty"},
+        {{"--replay-input", ""}, "--replay-input: the file name is empty"},
+        {{"--replay-input", "run.txt", "--level", "2", "--phase", "1"}, "leave out --phase"},
+        {{"--replay-input", "run.txt", "--frames", "60"}, "leave out --frames"},
+        {{"--replay-input", "run.txt", "--screenshot", "a.png"}, "leave out --screenshot"},
+        {{"--replay-input", "run.txt", "--record-input", "again.txt"}, "leave out --record-input"},
+    };
+    for (const Case& c : cases) {
+        const ParsedCommandLine parsed = Parse(c.arguments);
+        SCOPED_TRACE(c.says);
+        EXPECT_EQ(parsed.exitCode, 2);
+        EXPECT_NE(parsed.error.find(c.says), std::string::npos) << parsed.error;
+    }
+    const ParsedCommandLine alone = Parse({"--replay-input", "run.txt"});
+    ASSERT_TRUE(alone.ShouldRun()) << alone.error;
+    EXPECT_TRUE(alone.options.headless);
+    EXPECT_TRUE(alone.options.IsReplay());
+    EXPECT_TRUE(alone.options.IsLevelsRun());
+    EXPECT_FALSE(alone.options.replayChecks.seed);
+    // The levels run's own command line, with the recording in place of the bot's play.
+    const ParsedCommandLine full =
+        Parse({"--headless", "--bot", "--levels", "2", "--seed", "4", "--replay-input", "run.txt"});
+    ASSERT_TRUE(full.ShouldRun()) << full.error;
+    EXPECT_TRUE(full.options.replayChecks.seed);
+    EXPECT_TRUE(full.options.replayChecks.levels);
+    EXPECT_FALSE(full.options.replayChecks.attempts);
+    const ParsedCommandLine recording =
+        Parse({"--headless", "--bot", "--levels", "2", "--record-input", "run.txt"});
+    ASSERT_TRUE(recording.ShouldRun()) << recording.error;
+    EXPECT_EQ(recording.options.recordInput, "run.txt");
+}
+
 // A content folder whose level 2 has two phases: the phase is checked against the design
 // the run will read.
 class StartPointTest : public ::testing::Test {

@@ -11,7 +11,9 @@
 #include "TestDataDir.h"
 #include "app/AppStartup.h"
 #include "engine/Application.h"
+#include "engine/EncryptedSettingsStore.h"
 #include "engine/Log.h"
+#include "engine/SettingsStore.h"
 #include "engine/platform/Services.h"
 #include "foundation/SingletonRegistry.h"
 
@@ -29,6 +31,9 @@ int RunOnce(std::vector<const char*> arguments, std::string& printed) {
     SingletonRegistry::Clear();
     engine::Services::Reset();
     engine::Application::Reset();
+    // The settings stores stay open on the folder they were first used in.
+    engine::SettingsStore::ResetShared();
+    engine::EncryptedSettingsStore::ResetShared();
     return code;
 }
 
@@ -76,11 +81,7 @@ protected:
     std::string recorded;
 };
 
-// Off while a world built after another in the same process still plays differently from
-// the first: the recording is made in the first world of the test, its replay in the second.
-// Run with --gtest_also_run_disabled_tests to see it; between two processes the replay
-// matches (`freefall ... --record-input F`, then `freefall --replay-input F`).
-TEST_F(RunReplayTest, DISABLED_ARecordedBotRunOfTwoLevelsReplaysToTheSameTableAndFingerprint) {
+TEST_F(RunReplayTest, ARecordedBotRunOfTwoLevelsReplaysToTheSameTableAndFingerprint) {
     ASSERT_NE(recorded.find("fingerprint "), std::string::npos) << recorded;
     ASSERT_NE(recorded.find("     12  "), std::string::npos) << "both levels were played:\n" << recorded;
     const std::string file = ReadAll(recording);
@@ -92,6 +93,15 @@ TEST_F(RunReplayTest, DISABLED_ARecordedBotRunOfTwoLevelsReplaysToTheSameTableAn
     EXPECT_EQ(Replay(recording, printed), 0) << printed;
     EXPECT_EQ(Outcome(printed), recorded);
     EXPECT_NE(printed.find("replay matches its recording"), std::string::npos) << printed;
+
+    // The levels run's own flags may stay beside the recording, with the values it was made with.
+    const std::string fresh = replay.File("again");
+    EXPECT_EQ(RunOnce({"--headless", "--bot", "--levels", "2", "--level", "11", "--seed", "9",
+                       "--replay-input", recording.c_str(), "--quiet", "--data-dir", fresh.c_str()},
+                      printed),
+              0)
+        << printed;
+    EXPECT_EQ(Outcome(printed), recorded);
 }
 
 TEST_F(RunReplayTest, AReplayThatEndsOtherwiseSaysHowAndFails) {
@@ -126,6 +136,14 @@ TEST_F(RunReplayTest, ARecordingThatDoesNotReadStopsTheReplayWithItsLine) {
     EXPECT_EQ(Replay(broken, printed), 2) << printed;
     const std::string error = testing::internal::GetCapturedStderr();
     EXPECT_NE(error.find(broken + " line 8: touch-begin takes 3 numbers"), std::string::npos) << error;
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunOnce({"--replay-input", recording.c_str(), "--seed", "10", "--quiet", "--data-dir",
+                       replay.Path().c_str()},
+                      printed),
+              2);
+    const std::string other = testing::internal::GetCapturedStderr();
+    EXPECT_NE(other.find("was recorded with --seed 9"), std::string::npos) << other;
 }
 
 }  // namespace
