@@ -186,6 +186,7 @@ bool RunRecordingReader::ParseEvent(std::string_view text, uint64_t& frame, engi
 bool RunRecordingReader::ReadBody() {
     enum class Part { Events, Table, Done } part = Part::Events;
     uint64_t lastFrame = 0;
+    size_t frameEvents = 0;
     Line kind = Line::Skip;
     std::string_view rest;
     m_table.clear();
@@ -204,6 +205,9 @@ bool RunRecordingReader::ReadBody() {
             if (!ParseEvent(m_line, frame, event, isJump, level)) return false;
             if (frame < lastFrame)
                 return Fail(fmt::format("frame {} comes after frame {}", frame, lastFrame));
+            frameEvents = frame == lastFrame ? frameEvents + 1 : 1;
+            if (!isJump && frameEvents > MAX_EVENTS_PER_FRAME)
+                return Fail(fmt::format("more than {} events in frame {}", MAX_EVENTS_PER_FRAME, frame));
             lastFrame = frame;
             if (isJump) {
                 if (m_jumps.size() >= MAX_JUMPS)

@@ -39,6 +39,8 @@ public:
     static constexpr size_t MAX_LINE = 255;
     static constexpr size_t MAX_TABLE_LINES = 100000;
     static constexpr size_t MAX_JUMPS = 100000;
+    // A frame holds a few events from each finger and key; far more is a damaged file.
+    static constexpr size_t MAX_EVENTS_PER_FRAME = 1024;
     static constexpr std::string_view MAGIC = "freefall-run-recording";
 
     struct Jump {

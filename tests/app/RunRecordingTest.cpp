@@ -150,15 +150,28 @@ TEST_F(RunRecordingTest, AFileOfEndlessLinesOrEventsHoldsOnlyWhatTheLimitsAllow)
     EXPECT_FALSE(tables.Open(Write(text)));
     EXPECT_NE(tables.Problem().find("more than 100000 table lines"), std::string::npos) << tables.Problem();
 
-    // Events are read a frame at a time during the replay, so many of them cost nothing up front.
+    // Events are read a frame at a time during the replay, so many of them cost nothing up
+    // front; one frame holds only so many.
     text = HEADER;
-    for (int i = 0; i < 200000; ++i) text += "7 touch-move 0 1 2\n";
+    for (size_t i = 0; i <= RunRecordingReader::MAX_EVENTS_PER_FRAME; ++i) text += "7 touch-move 0 1 2\n";
+    text += ENDING;
+    RunRecordingReader crowded;
+    EXPECT_FALSE(crowded.Open(Write(text)));
+    EXPECT_NE(crowded.Problem().find("line 1032: more than 1024 events in frame 7"), std::string::npos)
+        << crowded.Problem();
+
+    text = HEADER;
+    for (int frame = 1; frame <= 30; ++frame)
+        for (int i = 0; i < 1000; ++i) text += std::to_string(frame) + " touch-move 0 1 2\n";
     text += ENDING;
     RunRecordingReader events;
     ASSERT_TRUE(events.Open(Write(text))) << events.Problem();
     std::vector<InputEvent> frame;
-    ASSERT_TRUE(events.ReadFrame(7, frame));
-    EXPECT_EQ(frame.size(), 200000u);
+    for (uint64_t at = 1; at <= 30; ++at) {
+        frame.clear();
+        ASSERT_TRUE(events.ReadFrame(at, frame)) << events.Problem();
+        EXPECT_EQ(frame.size(), 1000u) << at;
+    }
 }
 
 }  // namespace
