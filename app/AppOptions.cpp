@@ -221,8 +221,8 @@ ParsedCommandLine ParseAppOptions(int argc, const char* const* argv) {
         ->type_name("X")
         ->default_str("1");
     cli.add_option("--levels", levels,
-                   "Headless with --bot: play this many levels from --level (or 1), print a line per "
-                   "attempt and a summary")
+                   "Headless with --bot: play this many levels from --level (or 1) in a fresh data folder "
+                   "(unless --data-dir), print a line per attempt, a summary and the fingerprint")
         ->type_name("N");
     cli.add_option("--attempts", attempts, "With --levels: tries per level before the run moves on")
         ->type_name("K")

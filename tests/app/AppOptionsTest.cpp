@@ -89,9 +89,10 @@ TEST(AppOptionsTest, ValuesAndDefaultsReachTheOptions) {
 TEST(AppOptionsTest, HelpAndVersionExitWithZero) {
     const ParsedCommandLine help = Parse({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* expected : {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR",
-                                 "FREEFALL_SETTINGS_KEY", "Data folder:", "--resolution", "--version",
-                                 "--demo", "engine, characters", "--level", "--phase", "loses focus"}) {
+    for (const char* expected :
+         {"540", "960", "--frames", "F1", "Escape", "FREEFALL_DATA_DIR", "FREEFALL_SETTINGS_KEY",
+          "Data folder:", "--resolution", "--version", "--demo", "engine, characters", "--level", "--phase",
+          "loses focus", "--levels", "--attempts", "--record-input", "--replay-input"}) {
         EXPECT_NE(help.output.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(help.output.find("{false}"), std::string::npos);
