@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FuzzSupport.h"
+#include "app/RunRecordingWriter.h"
 #include "engine/FileSystem.h"
 #include "engine/SettingsStore.h"
 #include "foundation/BuildSetting.h"
@@ -119,6 +120,35 @@ void WriteInputRecords() {
     WriteText("input_record", "Empty.ir", engine::ToJsonText(InputUtils::Track{}, true));
 }
 
+void WriteRunRecordings() {
+    const std::string folder = Folder("run_recording");
+    freefall::RunRecordingHeader header;
+    header.seed = 9;
+    header.level = 11;
+    header.levels = 2;
+    header.attempts = 1;
+    header.skill = 0.5f;
+    freefall::RunRecordingWriter run;
+    Check(run.Open(folder + "/two_levels.txt", header), "run_recording/two_levels.txt");
+    using Kind = engine::InputEvent::Kind;
+    run.Events(89, {engine::InputEvent::Touch(Kind::TouchBegin, 0, {270.0f, 480.0f})});
+    run.Events(90, {engine::InputEvent::Touch(Kind::TouchEnd, 0, {270.0f, 480.0f})});
+    run.Events(235, {engine::InputEvent::Touch(Kind::TouchBegin, 0, {270.0f, 479.99994f}),
+                     engine::InputEvent::Key(Kind::KeyDown, engine::KeyCode::Escape)});
+    run.Events(236, {engine::InputEvent::Touch(Kind::TouchMove, 0, {284.16666f, 479.99994f}),
+                     engine::InputEvent::Mouse(Kind::MouseButtonDown, 0, {1.5f, 2.0f})});
+    run.Jump(700, 12);
+    Check(run.Finish(1200,
+                     {"      1     11  lost      11.8      0     100    2/9",
+                      "      -     11  skipped after 1 attempt without a win"},
+                     0x83f9f47aa8dcef6aull),
+          "run_recording/two_levels.txt");
+    freefall::RunRecordingWriter empty;
+    Check(empty.Open(folder + "/empty_run.txt", freefall::RunRecordingHeader{}),
+          "run_recording/empty_run.txt");
+    Check(empty.Finish(0, {}, 0), "run_recording/empty_run.txt");
+}
+
 void WriteLevelAssets() {
     WriteText("level_asset", "scene_record.json",
               R"({"type": "SceneLevelData", "m_id": "Forest", "m_sceneIndex": 2})");
@@ -209,6 +239,7 @@ int main(int argc, char** argv) {
     WriteSaves();
     WriteDatastores();
     WriteInputRecords();
+    WriteRunRecordings();
     WriteLevelAssets();
     WriteTransitions(sourceDir);
     WriteSettingsAssets(sourceDir);
