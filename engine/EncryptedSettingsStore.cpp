@@ -27,7 +27,7 @@ constexpr size_t TAG_BYTES = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 using Key = std::array<unsigned char, 32>;
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
 
-std::unique_ptr<EncryptedSettingsStore>& SharedSlot() {
+std::unique_ptr<EncryptedSettingsStore>& SharedEncryptedSlot() {
     static std::unique_ptr<EncryptedSettingsStore> shared;
     return shared;
 }
@@ -341,7 +341,7 @@ EncryptedSettingsStore::~EncryptedSettingsStore() {
 }
 
 EncryptedSettingsStore& EncryptedSettingsStore::Shared() {
-    auto& shared = SharedSlot();
+    auto& shared = SharedEncryptedSlot();
     if (!shared) {
         shared = std::make_unique<EncryptedSettingsStore>(
             (std::filesystem::path(Application::PersistentDataPath()) / "settings.db").string());
@@ -350,7 +350,7 @@ EncryptedSettingsStore& EncryptedSettingsStore::Shared() {
 }
 
 void EncryptedSettingsStore::ResetShared() {
-    SharedSlot().reset();
+    SharedEncryptedSlot().reset();
 }
 
 std::string EncryptedSettingsStore::KeyFilePath() const {

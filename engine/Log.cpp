@@ -102,7 +102,7 @@ std::atomic<uint64_t> s_errorLines{0};
 
 // Deliberately never destroyed: objects torn down during static destruction may
 // still log, and must find a live state rather than a destroyed one.
-LogState& State() {
+LogState& SharedLogState() {
     static LogState* state = new LogState();
     return *state;
 }
@@ -111,7 +111,7 @@ LogState& State() {
 
 void Log::Write(LogLevel level, std::string_view message) {
     if (level == LogLevel::Error) s_errorLines.fetch_add(1, std::memory_order_relaxed);
-    State().logger->log(ToSpdlog(level), spdlog::string_view_t(message.data(), message.size()));
+    SharedLogState().logger->log(ToSpdlog(level), spdlog::string_view_t(message.data(), message.size()));
 }
 
 uint64_t Log::ErrorLines() {
@@ -119,7 +119,7 @@ uint64_t Log::ErrorLines() {
 }
 
 Log::ListenerToken Log::AddListener(Listener listener) {
-    ListenerList& listeners = State().listeners;
+    ListenerList& listeners = SharedLogState().listeners;
     std::lock_guard lock(listeners.mutex);
     const ListenerToken token = listeners.nextToken++;
     listeners.entries.emplace_back(token, std::move(listener));
@@ -127,13 +127,13 @@ Log::ListenerToken Log::AddListener(Listener listener) {
 }
 
 void Log::RemoveListener(ListenerToken token) {
-    ListenerList& listeners = State().listeners;
+    ListenerList& listeners = SharedLogState().listeners;
     std::lock_guard lock(listeners.mutex);
     std::erase_if(listeners.entries, [token](const auto& entry) { return entry.first == token; });
 }
 
 bool Log::SetLogFile(const std::string& path, size_t maxBytes, size_t files) {
-    LogState& state = State();
+    LogState& state = SharedLogState();
     std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> opened;
     std::string failure;
     if (!path.empty()) {
@@ -163,7 +163,7 @@ bool Log::SetLogFile(const std::string& path, size_t maxBytes, size_t files) {
 }
 
 void Log::WriteToFile(std::string_view line) {
-    LogState& state = State();
+    LogState& state = SharedLogState();
     std::shared_ptr<spdlog::sinks::rotating_file_sink_mt> file;
     {
         std::lock_guard lock(state.fileMutex);
@@ -176,7 +176,7 @@ void Log::WriteToFile(std::string_view line) {
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
-    State().console->set_level(ToSpdlog(level));
+    SharedLogState().console->set_level(ToSpdlog(level));
 }
 
 }  // namespace engine

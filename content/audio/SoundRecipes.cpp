@@ -18,7 +18,7 @@ namespace {
 constexpr int RATE = SAMPLE_RATE;
 constexpr float DT = 1.0f / static_cast<float>(RATE);
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
-constexpr size_t RETUNE_EVERY = 16;
+constexpr size_t RECIPE_RETUNE_EVERY = 16;
 
 float TimeOf(size_t frame) {
     return static_cast<float>(frame) * DT;
@@ -42,7 +42,8 @@ void Wind(std::vector<float>& out) {
             // Gust rates are whole cycles per loop, so the gusting itself repeats cleanly too.
             const float gust = 0.5f + 0.3f * std::sin(TWO_PI * t / 6.0f + wobble) +
                                0.2f * std::sin(TWO_PI * t / 2.0f + 2.0f * wobble);
-            if (i % RETUNE_EVERY == 0) band.Set(FilterKind::BandPass, 500.0f + 900.0f * gust, 0.9f, RATE);
+            if (i % RECIPE_RETUNE_EVERY == 0)
+                band.Set(FilterKind::BandPass, 500.0f + 900.0f * gust, 0.9f, RATE);
             const float n = noise.Next();
             const float value = 0.9f * band.Process(n) * (0.6f + 0.5f * gust) + 1.2f * rumble.Process(n) +
                                 0.12f * air.Process(n) * gust;
@@ -62,7 +63,7 @@ void Gunshot(std::vector<float>& out) {
     Oscillator body(Waveform::Sine, RATE);
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = TimeOf(i);
-        if (i % RETUNE_EVERY == 0)
+        if (i % RECIPE_RETUNE_EVERY == 0)
             filter.Set(FilterKind::LowPass, 300.0f + 9000.0f * std::exp(-t * 30.0f), 0.9f, RATE);
         const float n = filter.Process(noise.Next()) * crack.At(t, 0.0f);
         const float b = body.Next(55.0f + 90.0f * std::exp(-t * 40.0f)) * thump.At(t, 0.0f);
@@ -126,7 +127,7 @@ void PlaneFlyBy(std::vector<float>& out) {
         const float x = (t - PASS) / 0.7f;                  // position along the pass
         const float nearness = 1.0f / (1.0f + x * x);       // 1 overhead, small far away
         const float doppler = 1.0f - 0.12f * std::tanh(x);  // higher approaching, lower leaving
-        if (i % RETUNE_EVERY == 0) {
+        if (i % RECIPE_RETUNE_EVERY == 0) {
             tone.Set(FilterKind::LowPass, 400.0f + 2600.0f * nearness, 0.9f, RATE);
             air.Set(FilterKind::BandPass, 700.0f + 1500.0f * nearness, 0.7f, RATE);
         }
@@ -167,7 +168,7 @@ void Parachute(std::vector<float>& out) {
     const Envelope tail{0.02f, 0.2f, 0.4f, 0.35f};
     for (size_t i = 0; i < out.size(); ++i) {
         const float t = TimeOf(i);
-        if (i % RETUNE_EVERY == 0)
+        if (i % RECIPE_RETUNE_EVERY == 0)
             whoosh.Set(FilterKind::BandPass, 400.0f + 2400.0f * std::min(t / 0.25f, 1.0f), 0.8f, RATE);
         const float n = noise.Next();
         const float w = whoosh.Process(n) * rise.At(t, 0.0f);

@@ -39,7 +39,7 @@ constexpr Vector3 FOCUS_AT{0.15f, 0.15f, 0.3f};  // between the two divers' midd
 constexpr Vector3 FRONT_CAMERA_AT{0.0f, 0.35f, -6.0f};
 constexpr Vector3 DRONE_AT{-1.25f, 1.75f, -0.9f};  // on the aimer's right, towards the camera
 
-std::shared_ptr<Material> LitMaterial(const std::string& name, Color color) {
+std::shared_ptr<Material> CharacterLitMaterial(const std::string& name, Color color) {
     auto material = std::make_shared<Material>("Lit");
     material->SetName(name);
     material->SetColor("_BaseColor", color);
@@ -71,7 +71,7 @@ void SetSky() {
 // White puffs streaming up past the divers, near and far.
 void BuildClouds(World& world) {
     auto puff = Mesh::Sphere(1.0f, 10, 6);
-    auto white = LitMaterial("Cloud", Color{1.0f, 1.0f, 1.0f, 1.0f});
+    auto white = CharacterLitMaterial("Cloud", Color{1.0f, 1.0f, 1.0f, 1.0f});
     SceneObject& clouds = world.CreateObject("Clouds");
     Random random(11);
     for (int i = 0; i < 14; ++i) {

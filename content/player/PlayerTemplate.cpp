@@ -43,10 +43,10 @@ namespace {
 
 constexpr const char* DEATH_FX = "Death Fx";
 
-Vector3 ToVector(const PlayerTuning::Vec3& v) {
+Vector3 TuningToVector(const PlayerTuning::Vec3& v) {
     return Vector3{v[0], v[1], v[2]};
 }
-Vector2 ToVector(const PlayerTuning::Vec2& v) {
+Vector2 TuningToVector(const PlayerTuning::Vec2& v) {
     return Vector2{v[0], v[1]};
 }
 
@@ -198,8 +198,8 @@ SceneObject& PlayerTemplate::Build(World& world, const PlayerTuning& tuning, std
 
     TemplateBuilder body(world, "Player");
     body.Tag(PLAYER_TAG)
-        .At(ToVector(t.stances.freefall.position))
-        .Euler(ToVector(t.stances.freefall.euler))
+        .At(TuningToVector(t.stances.freefall.position))
+        .Euler(TuningToVector(t.stances.freefall.euler))
         .Add<Rigidbody>([](Rigidbody& rigidbody) {
             // Carried by the rig until death, when it drops.
             rigidbody.SetKinematic(true);
@@ -212,8 +212,8 @@ SceneObject& PlayerTemplate::Build(World& world, const PlayerTuning& tuning, std
                 character ? character->GetComponent<PlayerAnimatorController>() : nullptr);
             player._shoot = Ref<Shoot>(self.GetComponent<Shoot>());
             player._hitboxes = Ref<Hitboxes>(character ? character->GetComponent<Hitboxes>() : nullptr);
-            player._moveNoiseFactor = ToVector(t.drift.factor);
-            player._moveNoiseDurationBounds = ToVector(t.drift.durationBounds);
+            player._moveNoiseFactor = TuningToVector(t.drift.factor);
+            player._moveNoiseDurationBounds = TuningToVector(t.drift.durationBounds);
             player._moveNoiseCurve = t.drift.curve;
             player._moveNoiseTransform = Ref<SceneObject>(InRig(self, DRIFT));
             player._freefallTransformRef = Ref<SceneObject>(InRig(self, FREEFALL_POSE));
@@ -246,11 +246,13 @@ SceneObject& PlayerTemplate::Build(World& world, const PlayerTuning& tuning, std
     TemplateBuilder tilt(world, "Tilt");
     tilt.Child("Freefall Pose",
                [&](TemplateBuilder& pose) {
-                   pose.At(ToVector(t.stances.freefall.position)).Euler(ToVector(t.stances.freefall.euler));
+                   pose.At(TuningToVector(t.stances.freefall.position))
+                       .Euler(TuningToVector(t.stances.freefall.euler));
                })
         .Child("Shoot Pose",
                [&](TemplateBuilder& pose) {
-                   pose.At(ToVector(t.stances.shoot.position)).Euler(ToVector(t.stances.shoot.euler));
+                   pose.At(TuningToVector(t.stances.shoot.position))
+                       .Euler(TuningToVector(t.stances.shoot.euler));
                })
         .Child(ParachuteBuilder::Describe(world, t.parachute))
         .Child(std::move(body));
@@ -260,8 +262,8 @@ SceneObject& PlayerTemplate::Build(World& world, const PlayerTuning& tuning, std
             SceneObject& rig = move.Owner();
             move._moveTransform = Ref<SceneObject>(rig.FindChild(STEER));
             move._rotationTransform = Ref<SceneObject>(rig.FindChild(TILT));
-            move._clampX = ToVector(t.steering.clampX);
-            move._clampY = ToVector(t.steering.clampZ);
+            move._clampX = TuningToVector(t.steering.clampX);
+            move._clampY = TuningToVector(t.steering.clampZ);
             move._sensitivity = t.steering.sensitivity;
             move._maxAngle = t.steering.maxAngle;
             move._dynamicPercent = t.steering.dynamicPercent;

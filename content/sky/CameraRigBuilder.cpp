@@ -18,14 +18,14 @@ namespace freefall {
 
 namespace {
 
-engine::Vector3 ToVector(const CameraRigTuning::Point& point) {
+engine::Vector3 CameraPointToVector(const CameraRigTuning::Point& point) {
     return {point[0], point[1], point[2]};
 }
 
 engine::SceneObject& MakePoint(engine::World& world, engine::SceneObject& parent, const std::string& name,
                                const CameraRigTuning::Point& at) {
     engine::SceneObject& point = world.CreateObject(name, &parent);
-    point.GetTransform().SetPosition(ToVector(at));
+    point.GetTransform().SetPosition(CameraPointToVector(at));
     return point;
 }
 

@@ -17,7 +17,7 @@ namespace freefall {
 
 namespace {
 
-engine::Vector3 ToVector(const CameraRigTuning::Point& point) {
+engine::Vector3 RigPointToVector(const CameraRigTuning::Point& point) {
     return {point[0], point[1], point[2]};
 }
 
@@ -36,9 +36,9 @@ CinematicAgent& BuildAgent(LevelParts& parts, const std::string& name, const Cam
             .Add<CameraSweep>([&parts, &sweep, handOver](CameraSweep& move) {
                 move._operator = parts.cameraOperator;
                 move._fromView = sweep.fromView;
-                move._fromOffset = ToVector(sweep.fromOffset);
+                move._fromOffset = RigPointToVector(sweep.fromOffset);
                 move._toView = sweep.toView;
-                move._toOffset = ToVector(sweep.toOffset);
+                move._toOffset = RigPointToVector(sweep.toOffset);
                 move._duration = sweep.duration;
                 move._handOverAtEnd = handOver;
             })

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 // A blend whose frames add up to its duration give back a sum a hair short of it.
-constexpr double END_TOLERANCE = 1e-6;
+constexpr double BLEND_END_TOLERANCE = 1e-6;
 }  // namespace
 
 float CameraBlend::Progress() const {
@@ -36,7 +36,7 @@ void CameraBlend::RefreshStates() {
 }
 
 bool CameraBlend::Finished() const {
-    return m_timeInBlend + END_TOLERANCE >= static_cast<double>(m_definition.duration);
+    return m_timeInBlend + BLEND_END_TOLERANCE >= static_cast<double>(m_definition.duration);
 }
 
 }  // namespace engine

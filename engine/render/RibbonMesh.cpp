@@ -7,7 +7,7 @@ namespace {
 constexpr float MIN_LENGTH_SQUARED = 1e-12f;
 
 // Some direction across `tangent`, for a ribbon seen exactly edge-on from the start.
-Vector3 AnyPerpendicular(const Vector3& tangent) {
+Vector3 AnyPerpendicularToTangent(const Vector3& tangent) {
     const Vector3 side = glm::cross(tangent, Vec3::Up);
     return SqrMagnitude(side) > MIN_LENGTH_SQUARED ? side : glm::cross(tangent, Vec3::Right);
 }
@@ -102,7 +102,7 @@ void RibbonMesh::BuildTowards(const Vector3& eye, const Vector3* facing, bool cl
         if (SqrMagnitude(across) > MIN_LENGTH_SQUARED) {
             side = Normalized(across);
         } else if (SqrMagnitude(side) == 0.0f) {
-            side = Normalized(AnyPerpendicular(tangent));
+            side = Normalized(AnyPerpendicularToTangent(tangent));
         }
 
         const Vector3 half = side * (std::max(point.width, 0.0f) * 0.5f);

@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 // Frame times summed in doubles land a hair short of round durations; a tween due
 // at the end of a frame ends in that frame, as the scheduler's timed waits do.
-constexpr double CLOCK_TOLERANCE = 1e-7;
+constexpr double TWEEN_CLOCK_TOLERANCE = 1e-7;
 
 enum class TweenKind : uint8_t { Call, Float };
 enum class TweenTarget : uint8_t { None, Setter, Field, GroupAlpha };
@@ -299,7 +299,7 @@ void TweenSystem::OnAnimate(World& world) {
 void TweenSystem::Advance(Slot& slot, double seconds) {
     slot.elapsed += seconds;
     if (slot.kind == TweenKind::Call) {
-        if (slot.elapsed + CLOCK_TOLERANCE >= slot.duration) Finish(slot);
+        if (slot.elapsed + TWEEN_CLOCK_TOLERANCE >= slot.duration) Finish(slot);
         return;
     }
     if (slot.duration <= 0.0f) {
@@ -308,7 +308,7 @@ void TweenSystem::Advance(Slot& slot, double seconds) {
         if (Write(slot, ValueAt(slot, slot.loop, 1.0f))) Finish(slot);
         return;
     }
-    while (slot.elapsed + CLOCK_TOLERANCE >= slot.duration) {
+    while (slot.elapsed + TWEEN_CLOCK_TOLERANCE >= slot.duration) {
         if (slot.loops >= 0 && slot.loop + 1 >= slot.loops) {
             if (Write(slot, ValueAt(slot, slot.loop, 1.0f))) Finish(slot);
             return;

@@ -29,7 +29,7 @@ namespace {
 
 using VelmoraTools::Menus::Menu;
 
-engine::EncryptedSettingsStore& Settings() {
+engine::EncryptedSettingsStore& SharedSettings() {
     return engine::EncryptedSettingsStore::Shared();
 }
 
@@ -117,11 +117,11 @@ float LevelInfo::PercentLevelTime() const {
 }
 
 bool LevelInfo::HasSeenMoveTutorial() const {
-    return !_forceTutorials && Settings().GetInt(PREF_TUTO_MOVE, 0) != 0;
+    return !_forceTutorials && SharedSettings().GetInt(PREF_TUTO_MOVE, 0) != 0;
 }
 
 bool LevelInfo::HasSeenAimTutorial() const {
-    return !_forceTutorials && Settings().GetInt(PREF_TUTO_AIM, 0) != 0;
+    return !_forceTutorials && SharedSettings().GetInt(PREF_TUTO_AIM, 0) != 0;
 }
 
 // ---- Level start ----
@@ -241,7 +241,7 @@ void LevelInfo::StopGroundAndActivateAim() {
     if (freefall::Player* player = Player()) player->SetState(Player::EState::Aiming);
     if (freefall::Ground* ground = Ground()) ground->Stop();
     if (!HasSeenAimTutorial()) {
-        Settings().SetInt(PREF_TUTO_AIM, 1);
+        SharedSettings().SetInt(PREF_TUTO_AIM, 1);
         if (auto* menus = MenuManager()) ShowMenu(menus->MenuList().AimTutorial());
     }
 }
@@ -274,7 +274,7 @@ void LevelInfo::ActivateFreeFall() {
     if (_isPlayerDead) return;
     if (freefall::Player* player = Player()) player->SetState(Player::EState::FreeFall);
     if (!HasSeenMoveTutorial()) {
-        Settings().SetInt(PREF_TUTO_MOVE, 1);
+        SharedSettings().SetInt(PREF_TUTO_MOVE, 1);
         if (auto* menus = MenuManager()) ShowMenu(menus->MenuList().MoveTutorial());
     }
 }

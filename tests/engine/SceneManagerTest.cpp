@@ -21,10 +21,10 @@ protected:
     void OnDestroy() override { g_journal->push_back(Owner().Name() + ":destroy"); }
 };
 
-struct Fixture {
+struct SceneManagerFixture {
     std::vector<std::string> journal;
     World world;
-    Fixture() {
+    SceneManagerFixture() {
         g_journal = &journal;
         for (int index : {0, 1}) {
             const std::string name = index == 0 ? "Boot" : "Level";
@@ -37,13 +37,13 @@ struct Fixture {
         world.Scenes().SceneUnloaded.Add(
             [this](Scene& scene) { journal.push_back("unloaded:" + scene.Name()); });
     }
-    ~Fixture() { g_journal = &journal; }
+    ~SceneManagerFixture() { g_journal = &journal; }
 };
 
 }  // namespace
 
 TEST(SceneManagerTest, AdditiveLoadProgressesOverFramesThenStartsItsObjects) {
-    Fixture f;
+    SceneManagerFixture f;
     auto operation = f.world.Scenes().LoadSceneAsync(1, LoadSceneMode::Additive);
     ASSERT_NE(operation, nullptr);
     operation->OnCompleted([&f](AsyncOperation&) { f.journal.push_back("completed"); });
@@ -63,7 +63,7 @@ TEST(SceneManagerTest, AdditiveLoadProgressesOverFramesThenStartsItsObjects) {
 }
 
 TEST(SceneManagerTest, UnloadDestroysTheScenesObjects) {
-    Fixture f;
+    SceneManagerFixture f;
     f.world.Scenes().LoadSceneAsync(1, LoadSceneMode::Additive);
     f.world.StepFixed(4);
     Scene* level = f.world.Scenes().GetSceneByBuildIndex(1);
@@ -81,7 +81,7 @@ TEST(SceneManagerTest, UnloadDestroysTheScenesObjects) {
 }
 
 TEST(SceneManagerTest, SingleModeReplacesEverythingButThePersistentScene) {
-    Fixture f;
+    SceneManagerFixture f;
     SceneObject& kept = f.world.CreateObject("kept");
     f.world.DontDestroyOnLoad(kept);
     f.world.Scenes().LoadSceneAsync(0, LoadSceneMode::Single);
@@ -102,7 +102,7 @@ TEST(SceneManagerTest, SingleModeReplacesEverythingButThePersistentScene) {
 
 TEST(SceneManagerTest, UnknownSceneIsAnErrorNotACrash) {
     LogCapture log;
-    Fixture f;
+    SceneManagerFixture f;
     EXPECT_EQ(f.world.Scenes().LoadSceneAsync(42), nullptr);
     EXPECT_EQ(f.world.Scenes().LoadSceneAsync("Nowhere"), nullptr);
     EXPECT_EQ(log.Errors().size(), 2u);
@@ -187,7 +187,7 @@ TEST(SceneManagerTest, AThrowingBuilderIsLoggedRunsOnceAndTheLoadCompletes) {
 
 TEST(SceneManagerTest, ThrowingCompletionAndSceneCallbacksAreLoggedAndTheOthersRun) {
     LogCapture log;
-    Fixture f;
+    SceneManagerFixture f;
     int laterCallbacks = 0;
     f.world.Scenes().SceneLoaded.Add(
         [](Scene&, LoadSceneMode) { throw std::runtime_error("loaded handler"); });

@@ -151,7 +151,7 @@ Task CountingFrames(int& frames) {
     }
 }
 
-struct Fixture {
+struct TaskFixture {
     World world;
     SceneObject& object = world.CreateObject("waiter");
     Waiter& waiter = object.AddComponent<Waiter>();
@@ -166,7 +166,7 @@ TEST(TaskTest, GameWaitsStretchWithTimeScaleRealWaitsDoNot) {
     };
     const Case cases[] = {{1.0, 30}, {0.5, 60}, {0.0, -1}};
     for (const Case& c : cases) {
-        Fixture f;
+        TaskFixture f;
         f.world.GetTime().SetTimeScale(c.scale);
         f.waiter.StartTask(f.waiter.GameWait(0.5));
         f.waiter.StartTask(f.waiter.RealWait(0.5));
@@ -185,7 +185,7 @@ TEST(TaskTest, GameWaitsStretchWithTimeScaleRealWaitsDoNot) {
 }
 
 TEST(TaskTest, PhysicsStepWaitsDoNotRunWhileFrozen) {
-    Fixture f;
+    TaskFixture f;
     f.world.GetTime().SetTimeScale(0.0);
     f.waiter.StartTask(f.waiter.StepWait());
     f.world.StepFixed(30);
@@ -196,7 +196,7 @@ TEST(TaskTest, PhysicsStepWaitsDoNotRunWhileFrozen) {
 }
 
 TEST(TaskTest, StartRunsToTheFirstWaitAndNextFrameResumesOncePerFrame) {
-    Fixture f;
+    TaskFixture f;
     f.waiter.StartTask(f.waiter.Counting());
     EXPECT_EQ(f.waiter.counter, 1);
     f.world.StepFixed(5);
@@ -204,7 +204,7 @@ TEST(TaskTest, StartRunsToTheFirstWaitAndNextFrameResumesOncePerFrame) {
 }
 
 TEST(TaskTest, NestedTasksRunInsideTheirParent) {
-    Fixture f;
+    TaskFixture f;
     TaskHandle handle = f.waiter.StartTask(f.waiter.Outer());
     EXPECT_EQ(f.waiter.events, (std::vector<std::string>{"outer-begin", "a-begin"}));
     f.world.StepFixed(1);
@@ -216,7 +216,7 @@ TEST(TaskTest, NestedTasksRunInsideTheirParent) {
 }
 
 TEST(TaskTest, ConditionAndOtherTaskWaits) {
-    Fixture f;
+    TaskFixture f;
     TaskHandle flagTask = f.waiter.StartTask(f.waiter.UntilFlag());
     f.waiter.StartTask(f.waiter.AfterOther(flagTask));
     f.world.StepFixed(3);
@@ -227,7 +227,7 @@ TEST(TaskTest, ConditionAndOtherTaskWaits) {
 }
 
 TEST(TaskTest, StoppingEndsTheTaskAndItsNestedTasksAtOnce) {
-    Fixture f;
+    TaskFixture f;
     TaskHandle handle = f.waiter.StartTask(f.waiter.Outer());
     f.waiter.StopTask(handle);
     EXPECT_FALSE(handle.IsRunning());
@@ -238,7 +238,7 @@ TEST(TaskTest, StoppingEndsTheTaskAndItsNestedTasksAtOnce) {
 }
 
 TEST(TaskTest, ATaskStoppingItselfEndsAtItsNextWait) {
-    Fixture f;
+    TaskFixture f;
     f.waiter.m_self = f.waiter.StartTask(f.waiter.StopsItself());
     f.world.StepFixed(3);
     EXPECT_EQ(f.waiter.events, (std::vector<std::string>{"self-begin", "self-after-stop"}));
@@ -247,7 +247,7 @@ TEST(TaskTest, ATaskStoppingItselfEndsAtItsNextWait) {
 }
 
 TEST(TaskTest, TasksEndWhenTheObjectIsDeactivatedOrDestroyed) {
-    Fixture f;
+    TaskFixture f;
     f.waiter.StartTask(f.waiter.Counting());
     f.world.StepFixed(2);
     f.object.SetActive(false);
@@ -270,7 +270,7 @@ TEST(TaskTest, SwitchingOffEndsEveryTaskHoweverManyRunAndWhoeverSwitches) {
     for (const size_t count : {1u, 8u, 9u, 20u}) {
         for (const bool fromTask : {false, true}) {
             SCOPED_TRACE(testing::Message() << count << (fromTask ? " tasks, one switching off" : " tasks"));
-            Fixture f;
+            TaskFixture f;
             for (size_t i = 0; i < count; ++i) f.waiter.StartTask(f.waiter.Counting());
             if (fromTask) f.waiter.StartTask(f.waiter.SwitchesItsObjectOff());
             f.world.StepFixed(1);
@@ -286,7 +286,7 @@ TEST(TaskTest, SwitchingOffEndsEveryTaskHoweverManyRunAndWhoeverSwitches) {
 
 TEST(TaskTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
     LogCapture log;
-    Fixture f;
+    TaskFixture f;
     f.object.SetActive(false);
     TaskHandle handle = f.waiter.StartTask(f.waiter.Counting());
     EXPECT_FALSE(handle.IsRunning());
@@ -296,7 +296,7 @@ TEST(TaskTest, StartingOnAnInactiveObjectIsRefusedWithAnError) {
 
 TEST(TaskTest, AnExceptionEndsOnlyThatTask) {
     LogCapture log;
-    Fixture f;
+    TaskFixture f;
     f.waiter.StartTask(f.waiter.Throws());
     f.waiter.StartTask(f.waiter.Counting());
     f.world.StepFixed(3);
@@ -306,7 +306,7 @@ TEST(TaskTest, AnExceptionEndsOnlyThatTask) {
 
 TEST(TaskTest, AThrowingConditionEndsOnlyItsTaskAndStaysInsideTheStep) {
     LogCapture log;
-    Fixture f;
+    TaskFixture f;
     TaskHandle failing = f.waiter.StartTask(f.waiter.UntilThrowingPredicate());
     f.waiter.StartTask(f.waiter.Counting());
     f.world.StepFixed(2);
@@ -343,7 +343,7 @@ TEST(TaskTest, AnExceptionInANestedTaskReachesTheAwaitingTask) {
     };
     for (const Case& c : cases) {
         LogCapture log;
-        Fixture f;
+        TaskFixture f;
         TaskHandle handle = f.waiter.StartTask(f.waiter.OuterOf(c.throwAtOnce, c.catches));
         f.world.StepFixed(3);
         EXPECT_EQ(f.waiter.events, c.events) << "at once " << c.throwAtOnce << ", caught " << c.catches;
@@ -385,7 +385,7 @@ TEST(TaskTest, ACopiedComponentStartsWithEmptyTaskHandles) {
 
 TEST(TaskTest, StartingAnotherComponentsCoroutineIsRefused) {
     LogCapture log;
-    Fixture f;
+    TaskFixture f;
     SceneObject& otherObject = f.world.CreateObject("other");
     Waiter& other = otherObject.AddComponent<Waiter>();
     TaskHandle handle = f.waiter.StartTask(other.Counting());
@@ -405,7 +405,7 @@ TEST(TaskTest, StartingAnotherComponentsCoroutineIsRefused) {
 }
 
 TEST(TaskTest, AWaitThatIsAlreadyMetStillEndsInTheNextFrame) {
-    Fixture f;
+    TaskFixture f;
     f.waiter.StartTask(f.waiter.ZeroWaits());
     const std::vector<std::vector<std::string>> afterFrame = {
         {"game-zero"},
@@ -419,7 +419,7 @@ TEST(TaskTest, AWaitThatIsAlreadyMetStillEndsInTheNextFrame) {
 }
 
 TEST(TaskTest, AStoppedTaskIsNeverResumedAndItsPlaceServesANewTaskAtItsOwnPace) {
-    Fixture f;
+    TaskFixture f;
     TaskHandle first = f.waiter.StartTask(f.waiter.Counting());
     TaskHandle timed = f.waiter.StartTask(f.waiter.GameWait(0.05));
     f.waiter.StopTask(first);

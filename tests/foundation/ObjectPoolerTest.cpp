@@ -12,11 +12,11 @@ namespace {
 
 class Marker : public Component {};
 
-struct Fixture {
+struct ObjectPoolerFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 0.1}};
     SceneObject& prefab = world.CreateTemplate("Bullet");
     Marker& marker = prefab.AddComponent<Marker>();
-    ~Fixture() {
+    ~ObjectPoolerFixture() {
         world.Destroy(ObjectPooler::Instance()->Owner());
         world.StepFixed(1);
     }
@@ -25,7 +25,7 @@ struct Fixture {
 }  // namespace
 
 TEST(ObjectPoolerTest, SetPoolSizeFillsANewPoolOnceOnly) {
-    Fixture f;
+    ObjectPoolerFixture f;
     ObjectPooler::SetPoolSize(f.prefab, 5);
     SceneObject* holder = ObjectPooler::Holder(f.prefab);
     ASSERT_NE(holder, nullptr);
@@ -39,7 +39,7 @@ TEST(ObjectPoolerTest, SetPoolSizeFillsANewPoolOnceOnly) {
 }
 
 TEST(ObjectPoolerTest, AReturnedInstanceIsHandedOutAgainAndTheCountStays) {
-    Fixture f;
+    ObjectPoolerFixture f;
     SceneObject& parent = f.world.CreateObject("Level");
     Marker* first = ObjectPooler::Instantiate(f.marker, Vector3(1, 2, 3), IDENTITY_ROTATION, &parent);
     Marker* second = ObjectPooler::Instantiate(f.marker, Vec3::Zero, IDENTITY_ROTATION, &parent);
@@ -68,7 +68,7 @@ TEST(ObjectPoolerTest, AReturnedInstanceIsHandedOutAgainAndTheCountStays) {
 }
 
 TEST(ObjectPoolerTest, NullAndForeignObjectsAreLoggedAndAnIdleOneIsLeftAlone) {
-    Fixture f;
+    ObjectPoolerFixture f;
     LogCapture log;
     ObjectPooler::Destroy(static_cast<SceneObject*>(nullptr));
     ASSERT_EQ(log.Errors().size(), 1u);
@@ -89,7 +89,7 @@ TEST(ObjectPoolerTest, NullAndForeignObjectsAreLoggedAndAnIdleOneIsLeftAlone) {
 }
 
 TEST(ObjectPoolerTest, ADelayedReturnWaitsGameSecondsAndANewOneReplacesIt) {
-    Fixture f;
+    ObjectPoolerFixture f;
     f.world.GetTime().SetTimeScale(0.5);
     Marker* bullet = ObjectPooler::Instantiate(f.marker);
     ObjectPooler::Destroy(bullet, 1.0);
@@ -115,7 +115,7 @@ TEST(ObjectPoolerTest, ADelayedReturnWaitsGameSecondsAndANewOneReplacesIt) {
 }
 
 TEST(ObjectPoolerTest, InstancesDestroyedElsewhereAreNeverHandedOut) {
-    Fixture f;
+    ObjectPoolerFixture f;
     ObjectPooler::SetPoolSize(f.prefab, 2);
     SceneObject* holder = ObjectPooler::Holder(f.prefab);
     f.world.Destroy(*holder->Child(0));

@@ -16,7 +16,7 @@ using freefall::Pool;
 
 namespace {
 
-struct Fixture {
+struct PoolFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
     Pool& pool = world.CreateObject("Pool").AddComponent<Pool>();
     SceneObject& enemy = world.CreateTemplate("Enemy");
@@ -29,14 +29,14 @@ std::vector<std::string> ChildNames(const SceneObject& holder) {
 }
 
 TEST(PoolTest, TheLastPoolCreatedIsTheInstance) {
-    Fixture f;
+    PoolFixture f;
     EXPECT_EQ(Pool::Instance(), &f.pool);
     Pool& later = f.world.CreateObject("Pool 2").AddComponent<Pool>();
     EXPECT_EQ(Pool::Instance(), &later);
 }
 
 TEST(PoolTest, TheFirstCreateMakesTheHolderAndAnActiveCopyNumberedZero) {
-    Fixture f;
+    PoolFixture f;
     SceneObject* copy = f.pool.Create(f.enemy);
     ASSERT_NE(copy, nullptr);
     ASSERT_EQ(f.pool.Owner().ChildCount(), 1u);
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST(PoolTest, ACopySeesItsPoolNameFromItsFirstHook) {
-    Fixture f;
+    PoolFixture f;
     f.enemy.AddComponent<NameWitness>();
     SceneObject* copy = f.pool.Create(f.enemy);
     ASSERT_NE(copy, nullptr);
@@ -65,7 +65,7 @@ TEST(PoolTest, ACopySeesItsPoolNameFromItsFirstHook) {
 }
 
 TEST(PoolTest, PrewarmingTopsUpToTheCountAndNeverShrinks) {
-    Fixture f;
+    PoolFixture f;
     for (int i = 0; i < 3; ++i) f.pool.Create(f.enemy);
     f.pool.PrewarmPool(f.enemy, 5);
     const Pool::PoolData* data = f.pool.FindPool(f.enemy);
@@ -96,7 +96,7 @@ TEST(PoolTest, TheAuthoredPrewarmListRunsOnThePoolsFirstFrame) {
 }
 
 TEST(PoolTest, ReturnedCopiesAreReusedFirstInFirstOutAndKeepTheirNames) {
-    Fixture f;
+    PoolFixture f;
     SceneObject* first = f.pool.Create(f.enemy);
     SceneObject* second = f.pool.Create(f.enemy);
     f.pool.Remove(*first);
@@ -125,7 +125,7 @@ TEST(PoolTest, ReturnByNameUsesTheWholeTemplateNameAndMendsBarsToBlanks) {
         {"Cloud|Dark", "Cloud Dark", "Cloud Dark |0"},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        PoolFixture f;
         SceneObject& original = f.world.CreateTemplate(c.templateName);
         SceneObject* copy = f.pool.Create(original);
         EXPECT_EQ(f.pool.FindPool(original)->Name, c.poolName);
@@ -139,7 +139,7 @@ TEST(PoolTest, ReturnByNameUsesTheWholeTemplateNameAndMendsBarsToBlanks) {
 }
 
 TEST(PoolTest, ObjectsWithoutAPoolStayActive) {
-    Fixture f;
+    PoolFixture f;
     SceneObject& stranger = f.world.CreateObject("Stranger");
     SceneObject& barless = f.world.CreateObject("Enemy!");  // no bar: "Enemy" is looked up
     SceneObject& other = f.world.CreateObject("Other");
@@ -158,7 +158,7 @@ TEST(PoolTest, ObjectsWithoutAPoolStayActive) {
 }
 
 TEST(PoolTest, CreateUnderAParentMovesARecycledCopyThereKeepingItsWorldPlacement) {
-    Fixture f;
+    PoolFixture f;
     SceneObject& parent = f.world.CreateObject("Wave");
     parent.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
     SceneObject* made = f.pool.Create(f.enemy, &parent);
@@ -173,7 +173,7 @@ TEST(PoolTest, CreateUnderAParentMovesARecycledCopyThereKeepingItsWorldPlacement
 }
 
 TEST(PoolTest, CreateAtAPlacePutsTheCopyThereInWorldSpace) {
-    Fixture f;
+    PoolFixture f;
     f.pool.Owner().GetTransform().SetPosition({0.0f, 100.0f, 0.0f});
     SceneObject* copy = f.pool.Create(f.enemy, Vector3(1.0f, 2.0f, 3.0f), Euler({0.0f, 90.0f, 0.0f}));
     EXPECT_NEAR(glm::distance(copy->GetTransform().Position(), Vector3(1.0f, 2.0f, 3.0f)), 0.0f, 1e-5f);
@@ -181,7 +181,7 @@ TEST(PoolTest, CreateAtAPlacePutsTheCopyThereInWorldSpace) {
 }
 
 TEST(PoolTest, RemoveInWaitsScaledGameTime) {
-    Fixture f;
+    PoolFixture f;
     f.world.GetTime().SetTimeScale(0.5);
     SceneObject* copy = f.pool.Create(f.enemy);
     f.pool.RemoveIn(*copy, 2.0f);
@@ -193,7 +193,7 @@ TEST(PoolTest, RemoveInWaitsScaledGameTime) {
 }
 
 TEST(PoolTest, ADelayedRemovalOfADestroyedCopyIsDropped) {
-    Fixture f;
+    PoolFixture f;
     SceneObject* copy = f.pool.Create(f.enemy);
     f.pool.RemoveIn(*copy, 0.5f);
     f.world.Destroy(*copy);
@@ -205,10 +205,10 @@ TEST(PoolTest, ADelayedRemovalOfADestroyedCopyIsDropped) {
 // One copy, one user: however a copy comes back twice, the pool never hands it to two
 // callers, and a delayed return left over from an earlier life never switches it off.
 TEST(PoolTest, ACopyIsNeverHandedToTwoUsers) {
-    using Step = void (*)(Fixture&, SceneObject&);
-    const Step byName = [](Fixture& f, SceneObject& copy) { f.pool.Remove(copy); };
-    const Step byTemplate = [](Fixture& f, SceneObject& copy) { f.pool.Remove(copy, f.enemy); };
-    const Step delayed = [](Fixture& f, SceneObject& copy) {
+    using Step = void (*)(PoolFixture&, SceneObject&);
+    const Step byName = [](PoolFixture& f, SceneObject& copy) { f.pool.Remove(copy); };
+    const Step byTemplate = [](PoolFixture& f, SceneObject& copy) { f.pool.Remove(copy, f.enemy); };
+    const Step delayed = [](PoolFixture& f, SceneObject& copy) {
         f.pool.RemoveIn(copy, 0.5f);
         f.world.StepSeconds(0.6);
     };
@@ -219,7 +219,7 @@ TEST(PoolTest, ACopyIsNeverHandedToTwoUsers) {
                  {"name, template", byName, byTemplate}, {"delayed, name", delayed, byName},
                  {"name, delayed", byName, delayed},     {"delayed, delayed", delayed, delayed}};
     for (const auto& c : cases) {
-        Fixture f;
+        PoolFixture f;
         SceneObject* copy = f.pool.Create(f.enemy);
         c.first(f, *copy);
         LogCapture log;
@@ -238,36 +238,36 @@ TEST(PoolTest, ACopyIsNeverHandedToTwoUsers) {
 
 TEST(PoolTest, AReturnCancelsThePendingDelayedOne) {
     // Each scenario leaves the copy with a new user while an older RemoveIn is pending.
-    using Scenario = void (*)(Fixture&, SceneObject&);
+    using Scenario = void (*)(PoolFixture&, SceneObject&);
     const struct {
         const char* name;
         Scenario beforeRetake;
     } cases[] = {
         {"returned by name",
-         [](Fixture& f, SceneObject& copy) {
+         [](PoolFixture& f, SceneObject& copy) {
              f.pool.RemoveIn(copy, 1.0f);
              f.pool.Remove(copy);
          }},
         {"returned by template",
-         [](Fixture& f, SceneObject& copy) {
+         [](PoolFixture& f, SceneObject& copy) {
              f.pool.RemoveIn(copy, 1.0f);
              f.pool.Remove(copy, f.enemy);
          }},
         {"the earlier of two delayed returns",
-         [](Fixture& f, SceneObject& copy) {
+         [](PoolFixture& f, SceneObject& copy) {
              f.pool.RemoveIn(copy, 0.25f);
              f.pool.RemoveIn(copy, 1.0f);
              f.world.StepSeconds(0.3);
              EXPECT_FALSE(copy.ActiveSelf());
          }},
         {"asked for while already back",
-         [](Fixture& f, SceneObject& copy) {
+         [](PoolFixture& f, SceneObject& copy) {
              f.pool.Remove(copy);
              f.pool.RemoveIn(copy, 1.0f);
          }},
     };
     for (const auto& c : cases) {
-        Fixture f;
+        PoolFixture f;
         SceneObject* copy = f.pool.Create(f.enemy);
         c.beforeRetake(f, *copy);
         ASSERT_EQ(f.pool.Create(f.enemy), copy) << c.name;
@@ -280,7 +280,7 @@ TEST(PoolTest, AReturnCancelsThePendingDelayedOne) {
 }
 
 TEST(PoolTest, ReturnsInAnyOrderKeepTheHandedOutListExact) {
-    Fixture f;
+    PoolFixture f;
     std::vector<SceneObject*> copies;
     for (int i = 0; i < 6; ++i) copies.push_back(f.pool.Create(f.enemy));
     for (int i : {3, 0, 5, 1}) f.pool.Remove(*copies[i]);
@@ -297,7 +297,7 @@ TEST(PoolTest, ReturnsInAnyOrderKeepTheHandedOutListExact) {
 }
 
 TEST(PoolTest, ACopiedPoolStartsEmptyAndLeavesTheOriginalsCopiesAlone) {
-    Fixture f;
+    PoolFixture f;
     f.pool._prewarmPoolDatas.push_back({&f.enemy, 2});
     SceneObject* queued = f.pool.Create(f.enemy);
     f.pool.Remove(*queued);
@@ -327,7 +327,7 @@ const engine::DeveloperCounters::Entry* PoolCounter() {
 
 TEST(PoolTest, TheDeveloperOverlayCountsCopiesInUseWhileThePoolIsEnabled) {
     {
-        Fixture f;
+        PoolFixture f;
         SceneObject& plane = f.world.CreateTemplate("Plane");
         SceneObject* first = f.pool.Create(f.enemy);
         f.pool.Create(f.enemy);

@@ -20,7 +20,7 @@ protected:
     void OnUnclone() override { ++uncloned; }
 };
 
-struct Fixture {
+struct PrototypeFixture {
     World world{WorldOptions{.seed = 1}};
     SceneObject& list = world.CreateObject("List");
     SceneObject& pattern = world.CreateObject("Row", &list);
@@ -28,7 +28,7 @@ struct Fixture {
 };
 
 TEST(PrototypeTest, TheTemplateHidesOnItsFirstFrameAndCopiesStayVisible) {
-    Fixture f;
+    PrototypeFixture f;
     Row* copy = f.row.Clone();
     f.world.StepFixed(1);
     EXPECT_FALSE(f.pattern.ActiveSelf());
@@ -40,7 +40,7 @@ TEST(PrototypeTest, TheTemplateHidesOnItsFirstFrameAndCopiesStayVisible) {
 }
 
 TEST(PrototypeTest, CopiesTakeTheTemplatesLocalPlacementAndLayout) {
-    Fixture f;
+    PrototypeFixture f;
     f.list.GetTransform().SetLocalPosition({10.0f, 0.0f, 0.0f});
     f.pattern.GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
     f.pattern.GetTransform().SetLocalScale({2.0f, 2.0f, 2.0f});
@@ -58,7 +58,7 @@ TEST(PrototypeTest, CopiesTakeTheTemplatesLocalPlacementAndLayout) {
 }
 
 TEST(PrototypeTest, AnUnclonedCopyIsHandedOutAgainLastInFirstOut) {
-    Fixture f;
+    PrototypeFixture f;
     f.world.StepFixed(1);
     Row* first = f.row.Clone();
     Row* second = f.row.Clone();
@@ -78,7 +78,7 @@ TEST(PrototypeTest, AnUnclonedCopyIsHandedOutAgainLastInFirstOut) {
 }
 
 TEST(PrototypeTest, UncloningTwiceParksTheCopyOnce) {
-    Fixture f;
+    PrototypeFixture f;
     Row* copy = f.row.Clone();
     copy->Unclone();
     copy->Unclone();
@@ -88,7 +88,7 @@ TEST(PrototypeTest, UncloningTwiceParksTheCopyOnce) {
 }
 
 TEST(PrototypeTest, UncloneOnTheTemplateDoesNothing) {
-    Fixture f;
+    PrototypeFixture f;
     f.row.Unclone();
     EXPECT_TRUE(f.pattern.ActiveSelf());
     EXPECT_EQ(f.row.ParkedCount(), 0u);
@@ -96,7 +96,7 @@ TEST(PrototypeTest, UncloneOnTheTemplateDoesNothing) {
 }
 
 TEST(PrototypeTest, DestroyingTheTemplateDestroysItsParkedCopies) {
-    Fixture f;
+    PrototypeFixture f;
     Row* parked = f.row.Clone();
     Row* handedOut = f.row.Clone();
     parked->Unclone();

@@ -43,7 +43,7 @@ class Locked : public Closed {};  // a subclass of Closed, not registered
 
 class Door : public StateMachineComponent<Door> {};
 
-struct Fixture {
+struct StateMachineComponentFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 0.02}};
     SceneObject& object = MakeObject();
     Door* door = object.GetComponent<Door>();
@@ -63,7 +63,7 @@ struct Fixture {
 };
 
 TEST(StateMachineComponentTest, CreationRegistersEveryStateInOrderWithNoneCurrent) {
-    Fixture f;
+    StateMachineComponentFixture f;
     EXPECT_EQ(f.door->States(), (std::vector<State<Door>*>{f.a, f.b}));
     EXPECT_EQ(f.door->CurrentState(), nullptr);
     EXPECT_FALSE(f.a->Activate());
@@ -72,7 +72,7 @@ TEST(StateMachineComponentTest, CreationRegistersEveryStateInOrderWithNoneCurren
 }
 
 TEST(StateMachineComponentTest, SwitchingEndsTheOldStateBeforeStartingTheNewOne) {
-    Fixture f;
+    StateMachineComponentFixture f;
     f.door->SwitchToState<Opened>();
     f.door->SwitchToState<Opened>();  // already current: not restarted
     EXPECT_TRUE(f.a->Activate());
@@ -85,7 +85,7 @@ TEST(StateMachineComponentTest, SwitchingEndsTheOldStateBeforeStartingTheNewOne)
 }
 
 TEST(StateMachineComponentTest, UnknownOrSubclassTypesLeaveTheCurrentStateRunning) {
-    Fixture f;
+    StateMachineComponentFixture f;
     f.door->SwitchToState<Opened>();
     EXPECT_EQ(f.door->GetState<Locked>(), nullptr);
     EXPECT_EQ(f.door->GetState<DoorState>(), nullptr) << "a base class does not match either";
@@ -95,7 +95,7 @@ TEST(StateMachineComponentTest, UnknownOrSubclassTypesLeaveTheCurrentStateRunnin
 }
 
 TEST(StateMachineComponentTest, DisableStateEndsTheCurrentStateAndLaterFramesCallNoState) {
-    Fixture f;
+    StateMachineComponentFixture f;
     f.b->EnableState();
     f.b->DisableState();
     EXPECT_EQ(f.door->CurrentState(), nullptr);
@@ -106,7 +106,7 @@ TEST(StateMachineComponentTest, DisableStateEndsTheCurrentStateAndLaterFramesCal
 }
 
 TEST(StateMachineComponentTest, RemoveStateOnlyDropsItFromTheList) {
-    Fixture f;
+    StateMachineComponentFixture f;
     f.door->SwitchToState<Closed>();
     f.door->RemoveState(f.b);
     EXPECT_EQ(f.door->States(), (std::vector<State<Door>*>{f.a}));

@@ -35,14 +35,14 @@ using namespace lite_test;
 
 namespace {
 
-struct Fixture {
+struct StateMachineLiteFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 0.02}};
     StateMachineUpdater& updater = world.CreateObject("updater").AddComponent<StateMachineUpdater>();
     Gate gate;
 };
 
 TEST(StateMachineLiteTest, RunsTheNamedHandlersOfTheCurrentStateFromTheUpdater) {
-    Fixture f;
+    StateMachineLiteFixture f;
     StateMachineLite<EGate> machine(&f.gate, EGate::Idle);
     f.world.StepFixed(1);
     machine.SetState(EGate::Open);
@@ -56,7 +56,7 @@ TEST(StateMachineLiteTest, RunsTheNamedHandlersOfTheCurrentStateFromTheUpdater) 
 }
 
 TEST(StateMachineLiteTest, ElapsedTimeCountsGameTimeInTheCurrentState) {
-    Fixture f;
+    StateMachineLiteFixture f;
     StateMachineLite<EGate> machine(&f.gate, EGate::Idle);
     f.world.StepFixed(5);
     EXPECT_NEAR(machine.ElapsedTimeInState(), 0.1f, 1e-5f);
@@ -65,7 +65,7 @@ TEST(StateMachineLiteTest, ElapsedTimeCountsGameTimeInTheCurrentState) {
 }
 
 TEST(StateMachineLiteTest, DestroyUnhooksTheMachine) {
-    Fixture f;
+    StateMachineLiteFixture f;
     StateMachineLite<EGate> machine(&f.gate, EGate::Idle);
     machine.Destroy();
     f.gate.calls.clear();

@@ -15,7 +15,7 @@ namespace {
 
 class Host : public Component {};
 
-struct Fixture {
+struct ToolFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
     SceneObject& object = world.CreateObject("Panel");
     Host& host = object.AddComponent<Host>();
@@ -31,7 +31,7 @@ struct Fixture {
 };
 
 TEST(ToolTest, FadeInOfAVisibleGroupEndsOnItsFirstStep) {
-    Fixture f;
+    ToolFixture f;
     f.group.SetAlpha(1.0f);
     TaskHandle handle = f.host.StartTask(Tool::FadeIn(f.group, 0.5f, std::nullopt, f.OnEnd()));
     EXPECT_EQ(f.ended, 1) << "no frame is waited";
@@ -54,7 +54,7 @@ TEST(ToolTest, FadesAreShortenedByTheAlphaTheGroupAlreadyHas) {
         {"out from 1 over 0.2", false, 1.0f, 0.2f, 0.2},
     };
     for (const Case& c : cases) {
-        Fixture f;
+        ToolFixture f;
         f.group.SetAlpha(c.startAlpha);
         f.host.StartTask(c.fadeIn ? Tool::FadeIn(f.group, c.duration, std::nullopt, f.OnEnd())
                                   : Tool::FadeOut(f.group, c.duration, std::nullopt, f.OnEnd()));
@@ -71,7 +71,7 @@ TEST(ToolTest, FadesAreShortenedByTheAlphaTheGroupAlreadyHas) {
 }
 
 TEST(ToolTest, FadeProgressFollowsTheCurveClampedToTheTarget) {
-    Fixture f;
+    ToolFixture f;
     f.group.SetAlpha(0.0f);
     // Overshoots to 1.5 halfway: alpha stays at 1 rather than beyond.
     AnimationCurve overshoot = AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 1.5f);
@@ -83,7 +83,7 @@ TEST(ToolTest, FadeProgressFollowsTheCurveClampedToTheTarget) {
 }
 
 TEST(ToolTest, AStoppedFadeLeavesTheAlphaWhereItWas) {
-    Fixture f;
+    ToolFixture f;
     f.group.SetAlpha(1.0f);
     TaskHandle fading = f.host.StartTask(Tool::FadeOut(f.group, 1.0f, std::nullopt, f.OnEnd()));
     f.world.StepSeconds(0.5);
@@ -96,7 +96,7 @@ TEST(ToolTest, AStoppedFadeLeavesTheAlphaWhereItWas) {
 }
 
 TEST(ToolTest, TimeScalingRunsOnRealTimeAndEndsExactlyOnTheTarget) {
-    Fixture f;
+    ToolFixture f;
     TaskHandle scaling = f.host.StartTask(Tool::TimeScaling(0.2f, 0.5f));
     f.world.StepSeconds(0.25);
     EXPECT_NEAR(f.world.GetTime().TimeScale(), 0.6, 0.02);
@@ -108,7 +108,7 @@ TEST(ToolTest, TimeScalingRunsOnRealTimeAndEndsExactlyOnTheTarget) {
 }
 
 TEST(ToolTest, TimeScalingClampsAnOvershootingCurveAndZeroTimeIsImmediate) {
-    Fixture f;
+    ToolFixture f;
     f.world.GetTime().SetTimeScale(0.0);
     AnimationCurve overshoot = AnimationCurve::Linear(0.0f, 0.0f, 0.5f, 2.0f);
     f.host.StartTask(Tool::TimeScaling(1.0f, 1.0f, overshoot));
@@ -121,7 +121,7 @@ TEST(ToolTest, TimeScalingClampsAnOvershootingCurveAndZeroTimeIsImmediate) {
 }
 
 TEST(ToolTest, ActionInWaitsScaledGameTime) {
-    Fixture f;
+    ToolFixture f;
     f.world.GetTime().SetTimeScale(0.5);
     int calls = 0;
     f.host.StartTask(Tool::ActionIn(1.0f, [&calls] { ++calls; }));

@@ -14,7 +14,7 @@ using freefall::HealthBar;
 
 namespace {
 
-struct Fixture {
+struct HealthBarFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
     SceneObject& barObject = world.CreateObject("HealthBar");
     WidgetGroup& group = barObject.AddComponent<WidgetGroup>();
@@ -34,7 +34,7 @@ struct Fixture {
 constexpr float NEAR = 1e-4f;
 
 TEST(HealthBarTest, ALossSlidesTheMainFillWhileTheDecrementFillDropsAtOnce) {
-    Fixture f;
+    HealthBarFixture f;
     f.bar.Setup(nullptr, 1.0f);
     f.bar.Refresh(0.5f);
     EXPECT_FLOAT_EQ(f.decrement.FillAmount(), 0.5f);
@@ -53,7 +53,7 @@ TEST(HealthBarTest, ALossSlidesTheMainFillWhileTheDecrementFillDropsAtOnce) {
 }
 
 TEST(HealthBarTest, AGainShowsTheIncrementFillAheadAndTheDecrementFillFollowsTheMainOne) {
-    Fixture f;
+    HealthBarFixture f;
     f.bar.Setup(nullptr, 0.2f);
     f.bar.Refresh(0.6f);
     EXPECT_TRUE(f.increment.Enabled());
@@ -72,7 +72,7 @@ TEST(HealthBarTest, AGainShowsTheIncrementFillAheadAndTheDecrementFillFollowsThe
 }
 
 TEST(HealthBarTest, TheSameValueTwiceStartsOneSlideOnly) {
-    Fixture f;
+    HealthBarFixture f;
     f.bar.Setup(nullptr, 1.0f);
     f.bar.Refresh(0.5f);
     f.world.StepFixed(3);
@@ -83,7 +83,7 @@ TEST(HealthBarTest, TheSameValueTwiceStartsOneSlideOnly) {
 }
 
 TEST(HealthBarTest, ReachingZeroFadesTheBarOutWithoutSlidingTheFill) {
-    Fixture f;
+    HealthBarFixture f;
     f.group.SetAlpha(0.0f);
     f.bar.Setup(nullptr, 0.4f);
     f.bar.Show();
@@ -108,7 +108,7 @@ TEST(HealthBarTest, ReachingZeroFadesTheBarOutWithoutSlidingTheFill) {
 }
 
 TEST(HealthBarTest, ABarThatStaysAtZeroSlidesToEmptyAndKeepsShowing) {
-    Fixture f;
+    HealthBarFixture f;
     f.bar._hideIfZero = false;
     f.bar.Setup(nullptr, 0.4f);
     f.bar.Show();
@@ -120,7 +120,7 @@ TEST(HealthBarTest, ABarThatStaysAtZeroSlidesToEmptyAndKeepsShowing) {
 }
 
 TEST(HealthBarTest, WhileShowingTheBarStandsAtItsCharacterFacingAlongTheMainCamera) {
-    Fixture f;
+    HealthBarFixture f;
     SceneObject& cameraObject = f.world.CreateObject("Main Camera");
     cameraObject.SetTag("MainCamera");
     cameraObject.AddComponent<Camera>();
@@ -158,7 +158,7 @@ TEST(HealthBarTest, WhileShowingTheBarStandsAtItsCharacterFacingAlongTheMainCame
 }
 
 TEST(HealthBarTest, AnInactiveBarTakesNewValuesAtOnceWithoutComplaint) {
-    Fixture f;
+    HealthBarFixture f;
     f.bar.Setup(nullptr, 1.0f);
     f.barObject.SetActive(false);
     LogCapture log;

@@ -19,7 +19,7 @@ using freefall::HitData;
 
 namespace {
 
-struct Fixture {
+struct HitboxFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
     freefall::Pool& pool = world.CreateObject("Pool").AddComponent<freefall::Pool>();
     std::vector<HitData> received;
@@ -38,7 +38,7 @@ struct Fixture {
 };
 
 TEST(HitboxTest, CriticalZonesDoubleACopyOfTheHitAndShowTheirEffectAtTheEffectPoint) {
-    Fixture f;
+    HitboxFixture f;
     SceneObject& spark = f.world.CreateTemplate("Spark");
     Hitbox& head = f.MakeZone("Head", {0.0f, 1.7f, 0.0f}, /*critical=*/true);
     SceneObject& fxPoint = f.world.CreateObject("FxPoint", &head.Owner());
@@ -86,7 +86,7 @@ TEST(HitboxTest, ACriticalHitWithNoPoolStillReachesTheListeners) {
 }
 
 TEST(HitboxTest, AZoneIsOnTheHitboxLayerAndATriggerExactlyWhileEnabled) {
-    Fixture f;
+    HitboxFixture f;
     SceneObject& limb = f.world.CreateObject("Limb");
     auto& collider = limb.AddComponent<BoxCollider>(Vector3{0.2f});  // authored solid
     Hitbox& zone = limb.AddComponent<Hitbox>();
@@ -133,7 +133,7 @@ TEST(HitboxTest, TouchingAnObstaclePlaneDealsAFatalHitOnlyWhenTheZoneTakesObstac
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Fixture f;
+        HitboxFixture f;
         SceneObject& plane = f.world.CreateObject("Obstacle");
         plane.SetTag(c.tag);
         plane.GetTransform().SetPosition({0.0f, -5.0f, 0.0f});

@@ -24,14 +24,14 @@ constexpr HumanoidBone ZONE_BONES[] = {HumanoidBone::Head, HumanoidBone::Chest, 
                                        HumanoidBone::LeftUpperLeg, HumanoidBone::RightUpperLeg};
 
 // A diver template whose head is critical, copied into the scene as the game spawns it.
-struct Fixture {
+struct HitboxesFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
     SceneObject& diverTemplate = MakeTemplate(world);
     SceneObject& diver = *world.Instantiate(diverTemplate);
     Hitboxes& group = *diver.GetComponent<Hitboxes>();
     std::vector<HitData> received;
 
-    Fixture() {
+    HitboxesFixture() {
         group.OnHit.Add([this](const HitData& hit) { received.push_back(hit); });
     }
 
@@ -53,7 +53,7 @@ struct Fixture {
 };
 
 TEST(HitboxesTest, GathersTheZonesOfItsChildrenAndForwardsEachHitOnce) {
-    Fixture f;
+    HitboxesFixture f;
     ASSERT_EQ(f.group.Zones().size(), std::size(ZONE_BONES));
     EXPECT_TRUE(f.group.IsEnabled()) << "the zones start enabled, and so does the group";
     EXPECT_FALSE(f.group.IgnoreObstacles());
@@ -67,7 +67,7 @@ TEST(HitboxesTest, GathersTheZonesOfItsChildrenAndForwardsEachHitOnce) {
 }
 
 TEST(HitboxesTest, SwitchingTheGroupOffAndOnNeverForwardsAHitTwice) {
-    Fixture f;
+    HitboxesFixture f;
     f.group.SetEnabled(false);
     f.Zone(HumanoidBone::Chest).Hit(HitData({}, 10.0f, 0.0f));
     EXPECT_TRUE(f.received.empty()) << "an inactive group forwards nothing";
@@ -113,7 +113,7 @@ TEST(HitboxesTest, AZoneListedTwiceOrDestroyedIsForwardedOnceOrSkipped) {
 }
 
 TEST(HitboxesTest, TheFirstRequestToSwitchTheZonesOffSwitchesThemOff) {
-    Fixture f;
+    HitboxesFixture f;
     f.group.SetIsEnabled(false);
     EXPECT_FALSE(f.group.IsEnabled());
     for (HumanoidBone bone : ZONE_BONES) {
@@ -138,7 +138,7 @@ TEST(HitboxesTest, TheFirstRequestToSwitchTheZonesOffSwitchesThemOff) {
 }
 
 TEST(HitboxesTest, ACopyOfALiveBodyForwardsItsOwnHitsOnceAndTheOriginalNone) {
-    Fixture f;
+    HitboxesFixture f;
     SceneObject& twin = *f.world.Instantiate(f.diver);
     Hitboxes& twinGroup = *twin.GetComponent<Hitboxes>();
     twinGroup.OnHit.Clear();  // the copy took the original's listener along; the twin gets its own
@@ -155,7 +155,7 @@ TEST(HitboxesTest, ACopyOfALiveBodyForwardsItsOwnHitsOnceAndTheOriginalNone) {
 TEST(HitboxesTest, AnObstaclePlaneKillsThroughEveryTouchingZoneUnlessObstaclesAreIgnored) {
     for (bool ignore : {false, true}) {
         SCOPED_TRACE(ignore ? "ignoring obstacles" : "taking obstacles");
-        Fixture f;
+        HitboxesFixture f;
         SceneObject& plane = f.world.CreateObject("Obstacle");
         plane.SetTag(std::string(freefall::OBSTACLE_TAG));
         plane.GetTransform().SetPosition({0.0f, -20.0f, 0.0f});

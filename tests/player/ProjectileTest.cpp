@@ -26,7 +26,7 @@ using freefall::Projectile;
 
 namespace {
 
-struct Fixture {
+struct ProjectileFixture {
     World world{WorldOptions{.seed = 1, .fixedDeltaTime = 1.0 / 60}};
     Pool& pool = world.CreateObject("Pool").AddComponent<Pool>();
     SceneObject& bullet = world.CreateTemplate("Bullet");
@@ -35,7 +35,7 @@ struct Fixture {
     int markers = 0;
 
     // A kinematic bullet is moved along by the projectile itself, a dynamic one by the physics.
-    explicit Fixture(bool kinematicBullet = false) {
+    explicit ProjectileFixture(bool kinematicBullet = false) {
         Rigidbody& body = bullet.AddComponent<Rigidbody>();
         body.SetUseGravity(false);
         body.SetKinematic(kinematicBullet);
@@ -77,7 +77,7 @@ struct Fixture {
 TEST(ProjectileTest, AnEnabledZoneTakesTheDamageAtTheBulletWithItsSpeedAsImpulse) {
     for (const bool kinematic : {false, true}) {
         SCOPED_TRACE(kinematic ? "kinematic bullet" : "dynamic bullet");
-        Fixture f(kinematic);
+        ProjectileFixture f(kinematic);
         f.MakeZone({0.0f, 0.0f, 2.0f});
         Projectile& projectile = f.Fire({0.0f, 0.0f, 0.0f});
         EXPECT_NEAR(Magnitude(projectile.Body()->Velocity() - Vector3(0.0f, 0.0f, 20.0f)), 0.0f, 1e-4f);
@@ -96,7 +96,7 @@ TEST(ProjectileTest, AnEnabledZoneTakesTheDamageAtTheBulletWithItsSpeedAsImpulse
 }
 
 TEST(ProjectileTest, IgnoredCollidersArePassedAndPlainSceneryOnlyStopsTheBullet) {
-    Fixture f;
+    ProjectileFixture f;
     SceneObject& shield = f.world.CreateObject("OwnBody");
     shield.GetTransform().SetPosition({0.0f, 0.0f, 1.5f});
     Collider& own = shield.AddComponent<BoxCollider>(Vector3(0.5f));
@@ -117,7 +117,7 @@ TEST(ProjectileTest, IgnoredCollidersArePassedAndPlainSceneryOnlyStopsTheBullet)
 TEST(ProjectileTest, ALimpBodyIsPushedAndStillShowsTheHitMarker) {
     for (const bool kinematic : {false, true}) {
         SCOPED_TRACE(kinematic ? "kinematic bullet" : "dynamic bullet");
-        Fixture f(kinematic);
+        ProjectileFixture f(kinematic);
         Hitbox& limb = f.MakeZone({0.0f, 0.0f, 2.0f}, /*kinematic=*/false);
         limb.SetIsEnabled(false);  // a dead body's zone: solid, no damage
         Rigidbody& body = *limb.GetComponent<Rigidbody>();
@@ -134,7 +134,7 @@ TEST(ProjectileTest, ALimpBodyIsPushedAndStillShowsTheHitMarker) {
 }
 
 TEST(ProjectileTest, TouchingTwoZonesInOneStepLandsOnceAndItsLifetimeThenDoesNothing) {
-    Fixture f;
+    ProjectileFixture f;
     // Two overlapping zones the bullet enters in the same step.
     f.MakeZone({-0.1f, 0.0f, 1.2f});
     f.MakeZone({0.1f, 0.0f, 1.2f});
@@ -155,7 +155,7 @@ TEST(ProjectileTest, TouchingTwoZonesInOneStepLandsOnceAndItsLifetimeThenDoesNot
 }
 
 TEST(ProjectileTest, ABulletThatHitsNothingGoesBackAfterItsLifetimeAndCanFlyAgain) {
-    Fixture f;
+    ProjectileFixture f;
     Projectile& first = f.Fire({0.0f, 0.0f, 0.0f});
     f.world.StepFixed(54);  // 0.9 s
     EXPECT_EQ(f.Flying(), 1u);

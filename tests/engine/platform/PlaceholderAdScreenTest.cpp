@@ -18,21 +18,21 @@ using namespace engine;
 
 namespace {
 
-struct Fixture {
+struct PlaceholderAdScreenFixture {
     std::shared_ptr<DesktopAdMediation> ads =
         std::make_shared<DesktopAdMediation>(DesktopAdMediation::Timings{0.1, 0.1, 0.5, 1.0});
     World world;
     PlaceholderAdScreen* screen = nullptr;
     std::vector<std::string> events;
 
-    Fixture() {
+    PlaceholderAdScreenFixture() {
         Services::SetAds(ads);
         ServicesSystem::Of(world);
         screen = &world.CreateObject("Ads").AddComponent<PlaceholderAdScreen>();
         ads->Initialize();
         world.StepSeconds(0.2);
     }
-    ~Fixture() { Services::Reset(); }
+    ~PlaceholderAdScreenFixture() { Services::Reset(); }
 
     AdShowCallbacks Callbacks() {
         AdShowCallbacks callbacks;
@@ -49,7 +49,7 @@ struct Fixture {
 }  // namespace
 
 TEST(PlaceholderAdScreenTest, ShownWhileARewardedVideoPlaysWithACountdown) {
-    Fixture f;
+    PlaceholderAdScreenFixture f;
     f.ads->LoadRewarded();
     f.world.StepSeconds(0.2);
     ASSERT_TRUE(f.ads->IsRewardedReady());
@@ -64,7 +64,7 @@ TEST(PlaceholderAdScreenTest, ShownWhileARewardedVideoPlaysWithACountdown) {
 }
 
 TEST(PlaceholderAdScreenTest, CloseButtonEndsAnAdEarlyAndTheBannerHasAStrip) {
-    Fixture f;
+    PlaceholderAdScreenFixture f;
     f.ads->LoadInterstitial();
     f.world.StepSeconds(0.2);
     f.ads->ShowInterstitial(f.Callbacks());
