@@ -30,6 +30,7 @@
 #include "ads/AnalyticsTime.h"
 #include "ads/SDKConfiguration.h"
 #include "app/GameWorld.h"
+#include "content/audio/GameSounds.h"
 #include "devtools/bot/AutoplayBot.h"
 #include "engine/Application.h"
 #include "engine/EncryptedSettingsStore.h"
@@ -162,6 +163,9 @@ double Percentile(std::vector<double> values, double fraction) {
 void BM_LevelSpeed(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+    // The synthesised sounds are made once a process and shared by every world after: a
+    // run of many levels pays for them once, so no level's figure carries them.
+    freefall::GameSounds::Shared().GenerateAll();
     double simulated = 0.0;
     double wall = 0.0;
     double cpu = 0.0;
