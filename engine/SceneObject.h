@@ -75,6 +75,12 @@ private:
     friend class Scene;
     template <class T>
     static std::unique_ptr<Component> Clone(const Component& source);
+    // The tree walks behind the searches in children, for an object already known to pass
+    // the active check: one list for the whole tree, and each child checks its own flag only.
+    template <class T>
+    T* FirstInTree(bool includeInactive) const;
+    template <class T>
+    void AppendFromTree(std::vector<T*>& out, bool includeInactive) const;
     void AttachComponent(std::unique_ptr<Component> component);
     void SetSceneRecursive(Scene* scene);
 
@@ -127,23 +133,35 @@ std::vector<T*> SceneObject::GetComponents() const {
 }
 
 template <class T>
-T* SceneObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+T* SceneObject::FirstInTree(bool includeInactive) const {
     if (T* own = GetComponent<T>()) return own;
     for (const auto& child : m_children) {
-        if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        if (!includeInactive && !child->m_activeSelf) continue;
+        if (T* found = child->FirstInTree<T>(includeInactive)) return found;
     }
     return nullptr;
 }
 
 template <class T>
+void SceneObject::AppendFromTree(std::vector<T*>& out, bool includeInactive) const {
+    for (const auto& component : m_components) {
+        if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
+    }
+    for (const auto& child : m_children) {
+        if (includeInactive || child->m_activeSelf) child->AppendFromTree(out, includeInactive);
+    }
+}
+
+template <class T>
+T* SceneObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+    return FirstInTree<T>(includeInactive);
+}
+
+template <class T>
 std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
-    if (!includeInactive && !ActiveInHierarchy()) return found;
-    for (T* own : GetComponents<T>()) found.push_back(own);
-    for (const auto& child : m_children) {
-        for (T* inChild : child->GetComponentsInChildren<T>(includeInactive)) found.push_back(inChild);
-    }
+    if (includeInactive || ActiveInHierarchy()) AppendFromTree(found, includeInactive);
     return found;
 }
 

@@ -97,6 +97,9 @@ public:
     size_t LiveComponentCount() const { return m_live.size() - m_liveHoles; }
     // Counts reparentings, so systems that cache the hierarchy (physics bodies) know to look again.
     uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
+    // Counts component enables and disables and objects moved to another parent or scene:
+    // a search of the running scenes cached under one value holds while the value does.
+    uint64_t StructureVersion() const { return m_structureVersion; }
     // Counts changes to any transform, so systems that mirror poses can skip a sync when nothing moved.
     uint64_t TransformVersion() const { return m_transformVersion; }
     // Advances the counter; the new value stamps the change (Transform::Version).
@@ -158,6 +161,7 @@ private:
     Scene* m_buildTarget = nullptr;
     uint64_t m_hierarchyVersion = 0;
     uint64_t m_transformVersion = 0;
+    uint64_t m_structureVersion = 0;
     // Lists of the tree walks in progress, by nesting level (see TreeSnapshot).
     std::deque<std::vector<SceneObject*>> m_scratch;  // deque: levels never move
     size_t m_scratchDepth = 0;
@@ -170,7 +174,7 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> found;
     for (Scene* scene : m_scenes->RunningScenes()) {
         for (SceneObject* root : scene->RootObjects()) {
-            for (T* component : root->GetComponentsInChildren<T>(includeInactive)) found.push_back(component);
+            if (includeInactive || root->ActiveSelf()) root->AppendFromTree(found, includeInactive);
         }
     }
     return found;
@@ -180,7 +184,8 @@ template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     for (Scene* scene : m_scenes->RunningScenes()) {
         for (SceneObject* root : scene->RootObjects()) {
-            if (T* component = root->GetComponentInChildren<T>(includeInactive)) return component;
+            if (!includeInactive && !root->ActiveSelf()) continue;
+            if (T* component = root->FirstInTree<T>(includeInactive)) return component;
         }
     }
     return nullptr;
