@@ -9,7 +9,16 @@ namespace engine {
 
 namespace {
 constexpr Vector2 DEFAULT_WORLD_CANVAS_SIZE{100.0f, 100.0f};
+
+// The first enabled canvas of the object, or null.
+const Canvas* EnabledCanvasOf(const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+        if (canvas != nullptr && canvas->Enabled()) return canvas;
+    }
+    return nullptr;
 }
+}  // namespace
 
 float Canvas::ScaleFactor() const {
     if (m_renderMode != CanvasRenderMode::ScreenSpaceOverlay) return 1.0f;
@@ -30,9 +39,7 @@ Vector2 Canvas::Size() const {
 
 bool Canvas::IsRootCanvas() const {
     for (const SceneObject* object = Owner().Parent(); object != nullptr; object = object->Parent()) {
-        for (const Canvas* canvas : object->GetComponents<Canvas>()) {
-            if (canvas->Enabled()) return false;
-        }
+        if (EnabledCanvasOf(*object) != nullptr) return false;
     }
     return true;
 }
@@ -44,12 +51,7 @@ bool Canvas::IsSortingRoot() const {
 const Canvas& Canvas::RootCanvas() const {
     const Canvas* root = this;
     for (const SceneObject* object = Owner().Parent(); object != nullptr; object = object->Parent()) {
-        for (const Canvas* canvas : object->GetComponents<Canvas>()) {
-            if (canvas->Enabled()) {
-                root = canvas;
-                break;
-            }
-        }
+        if (const Canvas* canvas = EnabledCanvasOf(*object)) root = canvas;
     }
     return *root;
 }

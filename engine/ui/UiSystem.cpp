@@ -23,27 +23,27 @@ static_assert(static_cast<int>(TouchPhase::Began) == static_cast<int>(UiPointerP
 
 // A nested canvas that overrides sorting is drawn and hit-tested on its own.
 bool HasOwnSorting(const SceneObject& object) {
-    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (canvas->Enabled() && canvas->OverrideSorting()) return true;
+    for (const auto& component : object.Components()) {
+        const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+        if (canvas != nullptr && canvas->Enabled() && canvas->OverrideSorting()) return true;
     }
     return false;
 }
 
 // Depth first in hierarchy order: the order widgets are drawn in. Children that sort on
 // their own are left to their own pass.
+template <class Element>
 void Visit(const SceneObject& object, const UiLayoutFrame& frame, const WidgetGroup::State& inherited,
-           std::vector<Widget*>& widgets, std::vector<UiLayoutFrame>& frames,
-           std::vector<WidgetGroup::State>& states) {
+           std::vector<Element>& out) {
     const WidgetGroup::State state = WidgetGroup::Apply(inherited, object);
-    for (Widget* widget : object.GetComponents<Widget>()) {
-        if (!widget->Enabled()) continue;
-        widgets.push_back(widget);
-        frames.push_back(frame);
-        states.push_back(state);
+    for (const auto& component : object.Components()) {
+        auto* widget = dynamic_cast<Widget*>(component.get());
+        if (widget == nullptr || !widget->Enabled()) continue;
+        out.push_back({widget, frame, state});
     }
     for (const auto& child : object.Children()) {
         if (!child->ActiveSelf() || HasOwnSorting(*child)) continue;
-        Visit(*child, LayoutRect::ChildFrame(frame, *child), state, widgets, frames, states);
+        Visit(*child, LayoutRect::ChildFrame(frame, *child), state, out);
     }
 }
 
@@ -64,33 +64,49 @@ UiSystem& UiSystem::Of(World& world) {
     return system;
 }
 
-std::vector<Canvas*> UiSystem::CanvasesInDrawOrder() const {
-    std::vector<Canvas*> canvases;
-    for (Canvas* canvas : m_world->FindObjectsOfType<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsSortingRoot()) canvases.push_back(canvas);
+const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() const {
+    // The search walks every object of the running scenes; it only gives another answer
+    // once a component was enabled or disabled or an object moved.
+    const uint64_t version = m_world->StructureVersion();
+    if (!m_canvasesSearched || version != m_canvasesVersion) {
+        m_canvases.clear();
+        for (Canvas* canvas : m_world->FindObjectsOfType<Canvas>()) {
+            if (canvas->Enabled()) m_canvases.emplace_back(canvas);
+        }
+        m_canvasesVersion = version;
+        m_canvasesSearched = true;
+    }
+    m_sorting.clear();
+    for (const Ref<Canvas>& ref : m_canvases) {
+        Canvas* canvas = ref.Get();
+        if (canvas == nullptr || !canvas->Enabled() || !canvas->IsSortingRoot()) continue;
+        m_sorting.push_back({canvas, canvas->EffectiveRenderMode() == CanvasRenderMode::ScreenSpaceOverlay,
+                             canvas->SortingOrder()});
     }
     // World-space canvases lie under the overlay; equal orders keep hierarchy order, so a
-    // nested canvas that ties with its parent still draws over it.
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        const bool aOverlay = a->EffectiveRenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
-        const bool bOverlay = b->EffectiveRenderMode() == CanvasRenderMode::ScreenSpaceOverlay;
-        if (aOverlay != bOverlay) return bOverlay;
-        return a->SortingOrder() < b->SortingOrder();
-    });
-    return canvases;
+    // nested canvas that ties with its parent still draws over it. An insertion sort keeps
+    // that order as a stable sort does, without its buffer; the lists are short.
+    const auto before = [](const SortedCanvas& a, const SortedCanvas& b) {
+        if (a.overlay != b.overlay) return b.overlay;
+        return a.order < b.order;
+    };
+    for (size_t i = 1; i < m_sorting.size(); ++i) {
+        const SortedCanvas moving = m_sorting[i];
+        size_t j = i;
+        for (; j > 0 && before(moving, m_sorting[j - 1]); --j) m_sorting[j] = m_sorting[j - 1];
+        m_sorting[j] = moving;
+    }
+    m_drawOrder.clear();
+    for (const SortedCanvas& sorted : m_sorting) m_drawOrder.push_back(sorted.canvas);
+    return m_drawOrder;
 }
 
 void UiSystem::CollectElements(const Canvas& canvas, std::vector<Element>& out) const {
-    std::vector<Widget*> widgets;
-    std::vector<UiLayoutFrame> frames;
-    std::vector<WidgetGroup::State> states;
     // Groups above the canvas still apply to it, those of an outer canvas included.
     const SceneObject& root = canvas.Owner();
     const WidgetGroup::State above =
         root.Parent() != nullptr ? WidgetGroup::EffectiveState(*root.Parent()) : WidgetGroup::State{};
-    Visit(root, canvas.Frame(), above, widgets, frames, states);
-    out.reserve(out.size() + widgets.size());
-    for (size_t i = 0; i < widgets.size(); ++i) out.push_back({widgets[i], frames[i], states[i]});
+    Visit(root, canvas.Frame(), above, out);
 }
 
 std::optional<Vector2> UiSystem::MainCameraWorldToScreen(const Vector3& point) {
@@ -107,7 +123,8 @@ void UiSystem::AppendCanvas(const Canvas& canvas, std::vector<UiQuad>& quads) co
     const WorldToScreen& project = m_worldToScreen ? m_worldToScreen : s_mainCameraProjection;
     // Frames of a nested canvas lie in its root canvas's plane.
     const Matrix4 canvasToWorld = canvas.RootCanvas().GetTransform().LocalToWorldMatrix();
-    std::vector<Element> elements;
+    std::vector<Element>& elements = m_elements;
+    elements.clear();
     CollectElements(canvas, elements);
     std::vector<UiQuad> local;
     for (const Element& element : elements) {
@@ -136,7 +153,13 @@ void UiSystem::AppendCanvas(const Canvas& canvas, std::vector<UiQuad>& quads) co
     }
 }
 
+const UiDrawList& UiSystem::DrawList() {
+    if (m_drawListStale) BuildDrawList();
+    return m_drawList;
+}
+
 void UiSystem::BuildDrawList() {
+    m_drawListStale = false;
     // Buttons show their state before anything is drawn.
     for (Button* button : m_world->FindObjectsOfType<Button>()) {
         if (button->Enabled()) button->RefreshTint(WidgetGroup::EffectiveState(button->Owner()).interactable);
@@ -165,8 +188,8 @@ void UiSystem::BuildDrawList() {
 }
 
 Widget* UiSystem::Raycast(const Vector2& pixelPosition) const {
-    std::vector<Canvas*> canvases = CanvasesInDrawOrder();
-    std::vector<Element> elements;
+    const std::vector<Canvas*>& canvases = CanvasesInDrawOrder();
+    std::vector<Element>& elements = m_elements;
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if ((*it)->EffectiveRenderMode() != CanvasRenderMode::ScreenSpaceOverlay) continue;
         elements.clear();
@@ -246,7 +269,11 @@ void UiSystem::OnFrameBegin(World& world) {
     }
 }
 
-void UiSystem::OnLateFrame(World&) {
+void UiSystem::OnLateFrame(World& world) {
+    if (world.Options().headless) {
+        m_drawListStale = true;
+        return;
+    }
     BuildDrawList();
 }
 

@@ -36,8 +36,10 @@ public:
     // touches are read once they are polled).
     static UiSystem& Of(World& world);
 
-    const UiDrawList& DrawList() const { return m_drawList; }
-    // Rebuilds the draw list now; the world does it every frame.
+    // The frame's draw list. Nothing draws a headless world, so there it is made when asked
+    // for (button tints refreshed then too) instead of every frame.
+    const UiDrawList& DrawList();
+    // Rebuilds the draw list now; a world with a picture does it every frame.
     void BuildDrawList();
 
     // Feeds one finger event in screen pixels (origin bottom-left). The world's touches
@@ -71,17 +73,35 @@ private:
         Vector2 position{0.0f};
     };
 
-    std::vector<Canvas*> CanvasesInDrawOrder() const;
+    struct SortedCanvas {
+        Canvas* canvas = nullptr;
+        bool overlay = false;
+        int order = 0;
+    };
+
+    // The sorting-root canvases in draw order, in a list kept by the system (valid until
+    // the next call).
+    const std::vector<Canvas*>& CanvasesInDrawOrder() const;
     void CollectElements(const Canvas& canvas, std::vector<Element>& out) const;
     void AppendCanvas(const Canvas& canvas, std::vector<struct UiQuad>& quads) const;
     Button* ButtonUnder(const Vector2& pixelPosition) const;
 
     World* m_world;
+    // The enabled canvases of the running scenes in hierarchy order, as searched at
+    // World::StructureVersion() m_canvasesVersion; searched again once that moves on.
+    mutable std::vector<Ref<Canvas>> m_canvases;
+    mutable uint64_t m_canvasesVersion = 0;
+    mutable bool m_canvasesSearched = false;
+    // Scratch lists, kept so that hit tests and draw lists allocate nothing once warm.
+    mutable std::vector<SortedCanvas> m_sorting;
+    mutable std::vector<Canvas*> m_drawOrder;
+    mutable std::vector<Element> m_elements;
     UiDrawList m_drawList;
     std::map<int, Finger> m_fingers;
     WorldToScreen m_worldToScreen;
     static inline const WorldToScreen s_mainCameraProjection = &UiSystem::MainCameraWorldToScreen;
     bool m_readsInput = false;
+    bool m_drawListStale = false;  // headless: a frame went by since the list was made
 };
 
 }  // namespace engine

@@ -8,8 +8,9 @@ namespace engine {
 
 WidgetGroup::State WidgetGroup::Apply(const State& inherited, const SceneObject& object) {
     State state = inherited;
-    for (const WidgetGroup* group : object.GetComponents<WidgetGroup>()) {
-        if (!group->Enabled()) continue;
+    for (const auto& component : object.Components()) {
+        const auto* group = dynamic_cast<const WidgetGroup*>(component.get());
+        if (group == nullptr || !group->Enabled()) continue;
         if (group->m_ignoreParentGroups) state = State{};
         state.alpha *= group->m_alpha;
         state.interactable = state.interactable && group->m_interactable;
@@ -19,19 +20,14 @@ WidgetGroup::State WidgetGroup::Apply(const State& inherited, const SceneObject&
 }
 
 WidgetGroup::State WidgetGroup::EffectiveState(const SceneObject& object) {
-    // Collect the chain up to the nearest group that ignores its parents, then apply top down.
-    std::vector<const SceneObject*> chain;
-    for (const SceneObject* current = &object; current != nullptr; current = current->Parent()) {
-        chain.push_back(current);
-        bool stops = false;
-        for (const WidgetGroup* group : current->GetComponents<WidgetGroup>()) {
-            if (group->Enabled() && group->m_ignoreParentGroups) stops = true;
-        }
-        if (stops) break;
+    // Up to the nearest group that ignores its parents, then applied top down.
+    bool stops = false;
+    for (const auto& component : object.Components()) {
+        const auto* group = dynamic_cast<const WidgetGroup*>(component.get());
+        if (group != nullptr && group->Enabled() && group->m_ignoreParentGroups) stops = true;
     }
-    State state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) state = Apply(state, **it);
-    return state;
+    const State inherited = stops || object.Parent() == nullptr ? State{} : EffectiveState(*object.Parent());
+    return Apply(inherited, object);
 }
 
 }  // namespace engine

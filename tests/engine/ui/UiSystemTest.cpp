@@ -62,6 +62,43 @@ TEST_F(UiSystemTest, PointerOverUiSkipsNonBlockingGroupsButNotTransparentWidgets
     EXPECT_FALSE(ui.IsPointerOverUi({850, 1850})) << "disabled canvases catch nothing";
 }
 
+// The system keeps its list of canvases between hit tests; whatever happens to them in
+// between must show in the next answer.
+TEST_F(UiSystemTest, HitTestsFollowCanvasesComingGoingAndReorderedBetweenQueries) {
+    UiSystem& ui = UiSystem::Of(world);
+    const Vector2 point{500, 1000};
+    const auto panelOn = [&](Canvas& canvas, const char* name) -> Widget& {
+        return MakeRect(canvas.Owner(), name, {0, 0}, {1000, 2000}).Owner().AddComponent<Image>();
+    };
+    Canvas& low = MakeCanvas("low", 0);
+    Widget& lowPanel = panelOn(low, "lowPanel");
+    EXPECT_EQ(ui.Raycast(point), &lowPanel);
+
+    Canvas& high = MakeCanvas("high", 10);
+    Widget& highPanel = panelOn(high, "highPanel");
+    EXPECT_EQ(ui.Raycast(point), &highPanel) << "a canvas made after the last query";
+    high.SetEnabled(false);
+    EXPECT_EQ(ui.Raycast(point), &lowPanel) << "disabled";
+    high.SetEnabled(true);
+    high.Owner().SetActive(false);
+    EXPECT_EQ(ui.Raycast(point), &lowPanel) << "its object deactivated";
+    high.Owner().SetActive(true);
+    EXPECT_EQ(ui.Raycast(point), &highPanel) << "back again";
+
+    // Equal orders: the later canvas in the hierarchy is on top, so moving one changes the answer.
+    high.SetSortingOrder(0);
+    EXPECT_EQ(ui.Raycast(point), &highPanel);
+    low.Owner().SetParent(&world.CreateObject("holder"));
+    EXPECT_EQ(ui.Raycast(point), &lowPanel) << "moved under an object after the other canvas";
+
+    world.Destroy(low.Owner());
+    world.StepFixed();
+    EXPECT_EQ(ui.Raycast(point), &highPanel) << "destroyed";
+    world.Destroy(high.Owner());
+    world.StepFixed();
+    EXPECT_EQ(ui.Raycast(point), nullptr);
+}
+
 TEST_F(UiSystemTest, DrawListOrdersCanvasesBySortingOrderAndWidgetsByHierarchy) {
     Canvas& front = MakeCanvas("front", 5);
     Canvas& back = MakeCanvas("back", -2);
