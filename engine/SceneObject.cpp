@@ -125,7 +125,6 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     }
     SetSceneRecursive(targetScene);
     ++m_world->m_hierarchyVersion;
-    ++m_world->m_structureVersion;
     m_transform.ParentChanged();
 
     if (worldPositionStays) {

@@ -302,7 +302,7 @@ void World::DontDestroyOnLoad(SceneObject& object) {
     roots.erase(found);
     moved->SetSceneRecursive(&persistent);
     persistent.m_roots.push_back(std::move(moved));
-    ++m_structureVersion;
+    ++m_hierarchyVersion;
     if (!wasRunning && root.IsRunning()) ActivateTree(root);
 }
 
@@ -359,7 +359,6 @@ void World::DeactivateTree(SceneObject& root) {
 }
 
 void World::EnableComponent(Component& component) {
-    ++m_structureVersion;
     component.m_live = true;
     component.m_liveIndex = m_live.size();
     m_live.push_back(&component);
@@ -378,7 +377,6 @@ void World::EnableComponent(Component& component) {
 
 void World::DisableComponent(Component& component, bool stopTasks) {
     if (!component.m_live) return;
-    ++m_structureVersion;
     m_live[component.m_liveIndex] = nullptr;
     ++m_liveHoles;
     RemoveFromFrameHooks(component);

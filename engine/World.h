@@ -95,11 +95,9 @@ public:
     S* GetSystem() const;
 
     size_t LiveComponentCount() const { return m_live.size() - m_liveHoles; }
-    // Counts reparentings, so systems that cache the hierarchy (physics bodies) know to look again.
+    // Counts reparentings and roots moved to another scene, so systems that cache the
+    // hierarchy (physics bodies, the interface's canvases) know to look again.
     uint64_t HierarchyVersion() const { return m_hierarchyVersion; }
-    // Counts component enables and disables and objects moved to another parent or scene:
-    // a search of the running scenes cached under one value holds while the value does.
-    uint64_t StructureVersion() const { return m_structureVersion; }
     // Counts changes to any transform, so systems that mirror poses can skip a sync when nothing moved.
     uint64_t TransformVersion() const { return m_transformVersion; }
     // Advances the counter; the new value stamps the change (Transform::Version).
@@ -161,7 +159,6 @@ private:
     Scene* m_buildTarget = nullptr;
     uint64_t m_hierarchyVersion = 0;
     uint64_t m_transformVersion = 0;
-    uint64_t m_structureVersion = 0;
     // Lists of the tree walks in progress, by nesting level (see TreeSnapshot).
     std::deque<std::vector<SceneObject*>> m_scratch;  // deque: levels never move
     size_t m_scratchDepth = 0;

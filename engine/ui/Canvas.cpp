@@ -1,9 +1,11 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/SceneObject.h"
+#include "engine/World.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/LayoutRect.h"
+#include "engine/ui/UiSystem.h"
 
 namespace engine {
 
@@ -35,6 +37,14 @@ Vector2 Canvas::Size() const {
     }
     const LayoutRect* root = GetComponent<LayoutRect>();
     return root != nullptr ? root->SizeDelta() : DEFAULT_WORLD_CANVAS_SIZE;
+}
+
+void Canvas::OnEnable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->NoteCanvasesChanged();
+}
+
+void Canvas::OnDisable() {
+    if (UiSystem* ui = GetWorld().GetSystem<UiSystem>()) ui->NoteCanvasesChanged();
 }
 
 bool Canvas::IsRootCanvas() const {

@@ -42,6 +42,11 @@ public:
     // rectangle laid out inside the parent.
     UiLayoutFrame Frame() const;
 
+protected:
+    // The interface system keeps a list of the enabled canvases: it hears of every change.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     CanvasRenderMode m_renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     int m_sortingOrder = 0;

@@ -66,14 +66,15 @@ UiSystem& UiSystem::Of(World& world) {
 
 const std::vector<Canvas*>& UiSystem::CanvasesInDrawOrder() const {
     // The search walks every object of the running scenes; it only gives another answer
-    // once a component was enabled or disabled or an object moved.
-    const uint64_t version = m_world->StructureVersion();
-    if (!m_canvasesSearched || version != m_canvasesVersion) {
+    // once a canvas was enabled or disabled or an object moved.
+    const uint64_t hierarchy = m_world->HierarchyVersion();
+    if (!m_canvasesSearched || m_canvasChanges != m_canvasesSearchedAt || hierarchy != m_canvasesHierarchy) {
         m_canvases.clear();
         for (Canvas* canvas : m_world->FindObjectsOfType<Canvas>()) {
             if (canvas->Enabled()) m_canvases.emplace_back(canvas);
         }
-        m_canvasesVersion = version;
+        m_canvasesSearchedAt = m_canvasChanges;
+        m_canvasesHierarchy = hierarchy;
         m_canvasesSearched = true;
     }
     m_sorting.clear();

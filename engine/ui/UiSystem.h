@@ -62,6 +62,9 @@ public:
     void OnFrameBegin(World& world) override;
     void OnLateFrame(World& world) override;
 
+    // A canvas was enabled or disabled (its object activated or deactivated, or destroyed).
+    void NoteCanvasesChanged() { ++m_canvasChanges; }
+
 private:
     struct Element {
         Widget* widget = nullptr;
@@ -87,10 +90,12 @@ private:
     Button* ButtonUnder(const Vector2& pixelPosition) const;
 
     World* m_world;
-    // The enabled canvases of the running scenes in hierarchy order, as searched at
-    // World::StructureVersion() m_canvasesVersion; searched again once that moves on.
+    // The enabled canvases of the running scenes in hierarchy order, searched again once a
+    // canvas came or went or an object moved (World::HierarchyVersion) since the last search.
     mutable std::vector<Ref<Canvas>> m_canvases;
-    mutable uint64_t m_canvasesVersion = 0;
+    uint64_t m_canvasChanges = 0;
+    mutable uint64_t m_canvasesSearchedAt = 0;  // m_canvasChanges then
+    mutable uint64_t m_canvasesHierarchy = 0;   // World::HierarchyVersion() then
     mutable bool m_canvasesSearched = false;
     // Scratch lists, kept so that hit tests and draw lists allocate nothing once warm.
     mutable std::vector<SortedCanvas> m_sorting;
