@@ -8,9 +8,10 @@
 // built inside them); the world's creation and the start-up pass are not. Figures:
 // game_s_per_s, the game seconds simulated per wall second (frames x 1/60 s over the wall
 // time); game_s_per_cpu_s, the same over this thread's processor time (steadier on a busy
-// machine); frame_us_mean and frame_us_p99 over every frame of the run; game_s, the
-// attempt's length; won; and the world's fingerprint at the attempt's end in the label,
-// which must not move when the simulation is only made cheaper.
+// machine); frame_us_mean and frame_us_p99 over every frame of the run; the share of the
+// last run's frames that allocated on the heap and the 90th percentile of its allocations
+// per frame; game_s, the attempt's length; won; and the world's fingerprint at the
+// attempt's end in the label, which must not move when the simulation is only made cheaper.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 #include <stdlib.h>
@@ -24,6 +25,7 @@
 #include <system_error>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "ads/Analytics.h"
 #include "ads/AnalyticsFanOut.h"
 #include "ads/AnalyticsManager.h"
@@ -112,6 +114,7 @@ struct LevelRun {
     double wallSeconds = 0.0;
     double cpuSeconds = 0.0;
     std::vector<double> frameSeconds;
+    std::vector<double> frameAllocations;
     uint64_t fingerprint = 0;
 };
 
@@ -128,12 +131,16 @@ LevelRun PlayLevel(int level) {
         const freefall::AutoplayBot* bot = game.world->FindObjectOfType<freefall::AutoplayBot>();
         if (bot == nullptr) return run;
         run.frameSeconds.reserve(MAX_FRAMES);
+        run.frameAllocations.reserve(MAX_FRAMES);
         const double cpuStart = ThreadCpuSeconds();
         const Clock::time_point start = Clock::now();
         Clock::time_point last = start;
         for (int frame = 0; frame < MAX_FRAMES && bot->Attempts().empty(); ++frame) {
+            const uint64_t allocations = bench::AllocationCounter::Count();
             game.world->StepFixed(1);
             const Clock::time_point now = Clock::now();
+            run.frameAllocations.push_back(
+                static_cast<double>(bench::AllocationCounter::Count() - allocations));
             run.frameSeconds.push_back(std::chrono::duration<double>(now - last).count());
             last = now;
         }
@@ -190,6 +197,14 @@ void BM_LevelSpeed(benchmark::State& state) {
     state.counters["game_s_per_cpu_s"] = cpu > 0.0 ? simulated / cpu : 0.0;
     state.counters["frame_us_mean"] = frames.empty() ? 0.0 : 1e6 * total / static_cast<double>(frames.size());
     state.counters["frame_us_p99"] = 1e6 * Percentile(frames, 0.99);
+    // Loading frames allocate; a steady frame should not.
+    double allocating = 0.0;
+    for (double count : last.frameAllocations) allocating += count > 0.0 ? 1.0 : 0.0;
+    state.counters["allocating_frames_pct"] =
+        last.frameAllocations.empty()
+            ? 0.0
+            : 100.0 * allocating / static_cast<double>(last.frameAllocations.size());
+    state.counters["allocs_per_frame_p90"] = Percentile(last.frameAllocations, 0.9);
     state.counters["game_s"] = last.gameSeconds;
     state.counters["won"] = last.won ? 1.0 : 0.0;
     state.SetLabel(fmt::format("fingerprint {:016x}", last.fingerprint));
