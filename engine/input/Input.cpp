@@ -76,7 +76,10 @@ void Input::ApplyFrame(const std::vector<InputEvent>& events, double realTime) {
     m_buttonDown.fill(false);
     m_buttonUp.fill(false);
 
-    std::vector<InputEvent> queue = std::exchange(m_deferred, {});
+    // Last frame's deferred events first; the emptied list takes this frame's deferrals.
+    std::vector<InputEvent>& queue = m_queue;
+    queue.swap(m_deferred);
+    m_deferred.clear();
     queue.insert(queue.end(), events.begin(), events.end());
 
     // Once one event of a finger, key or button waits for the next frame, the later

@@ -80,6 +80,7 @@ private:
     std::vector<Finger> m_fingers;
     std::vector<Touch> m_touches;
     std::vector<InputEvent> m_deferred;
+    std::vector<InputEvent> m_queue;  // the frame's events, kept so that a frame allocates nothing
     std::map<int, LastTap> m_lastTaps;
     std::array<bool, KEY_CODE_COUNT> m_keyHeld{};
     std::array<bool, KEY_CODE_COUNT> m_keyDown{};

@@ -22,8 +22,9 @@ glm::mat3 Affine(const Vector2& translation, float radians, const Vector2& scale
 }
 
 const Canvas* RootCanvasOf(const SceneObject& object) {
-    for (const Canvas* canvas : object.GetComponents<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsRootCanvas()) return canvas;
+    for (const auto& component : object.Components()) {
+        const auto* canvas = dynamic_cast<const Canvas*>(component.get());
+        if (canvas != nullptr && canvas->Enabled() && canvas->IsRootCanvas()) return canvas;
     }
     return nullptr;
 }
