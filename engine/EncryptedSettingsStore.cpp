@@ -27,8 +27,15 @@ constexpr size_t TAG_BYTES = crypto_aead_xchacha20poly1305_ietf_ABYTES;
 using Key = std::array<unsigned char, 32>;
 static_assert(crypto_aead_xchacha20poly1305_ietf_KEYBYTES == 32);
 
-std::unique_ptr<EncryptedSettingsStore>& SharedEncryptedSlot() {
-    static std::unique_ptr<EncryptedSettingsStore> shared;
+// The shared store and the data-folder override it was opened under: a run that names
+// another folder (the app's runs in one test process) must not read or write the last one's.
+struct SharedEncryptedStore {
+    std::unique_ptr<EncryptedSettingsStore> store;
+    std::string openedForOverride;
+};
+
+SharedEncryptedStore& SharedEncryptedSlot() {
+    static SharedEncryptedStore shared;
     return shared;
 }
 
@@ -341,16 +348,18 @@ EncryptedSettingsStore::~EncryptedSettingsStore() {
 }
 
 EncryptedSettingsStore& EncryptedSettingsStore::Shared() {
-    auto& shared = SharedEncryptedSlot();
-    if (!shared) {
-        shared = std::make_unique<EncryptedSettingsStore>(
+    SharedEncryptedStore& shared = SharedEncryptedSlot();
+    if (!shared.store || shared.openedForOverride != Application::DataDirOverride()) {
+        shared.store.reset();  // the old folder's store lets go of its file first
+        shared.openedForOverride = Application::DataDirOverride();
+        shared.store = std::make_unique<EncryptedSettingsStore>(
             (std::filesystem::path(Application::PersistentDataPath()) / "settings.db").string());
     }
-    return *shared;
+    return *shared.store;
 }
 
 void EncryptedSettingsStore::ResetShared() {
-    SharedEncryptedSlot().reset();
+    SharedEncryptedSlot().store.reset();
 }
 
 std::string EncryptedSettingsStore::KeyFilePath() const {

@@ -15,8 +15,15 @@
 namespace engine {
 namespace {
 
-std::unique_ptr<SettingsStore>& SharedSlot() {
-    static std::unique_ptr<SettingsStore> shared;
+// The shared store and the data-folder override it was opened under: a run that names
+// another folder (the app's runs in one test process) must not read or write the last one's.
+struct SharedStore {
+    std::unique_ptr<SettingsStore> store;
+    std::string openedForOverride;
+};
+
+SharedStore& SharedSlot() {
+    static SharedStore shared;
     return shared;
 }
 
@@ -136,16 +143,18 @@ SettingsStore::~SettingsStore() {
 }
 
 SettingsStore& SettingsStore::Shared() {
-    auto& shared = SharedSlot();
-    if (!shared) {
-        shared = std::make_unique<SettingsStore>(
+    SharedStore& shared = SharedSlot();
+    if (!shared.store || shared.openedForOverride != Application::DataDirOverride()) {
+        shared.store.reset();  // the old folder's store lets go of its file first
+        shared.openedForOverride = Application::DataDirOverride();
+        shared.store = std::make_unique<SettingsStore>(
             (std::filesystem::path(Application::PersistentDataPath()) / "settings.db").string());
     }
-    return *shared;
+    return *shared.store;
 }
 
 void SettingsStore::ResetShared() {
-    SharedSlot().reset();
+    SharedSlot().store.reset();
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) {

@@ -10,6 +10,7 @@
 
 #include "LogCapture.h"
 #include "TestDataDir.h"
+#include "engine/Application.h"
 #include "engine/EncryptedSettingsStore.h"
 #include "engine/FileSystem.h"
 #include "engine/SecretKeySource.h"
@@ -99,6 +100,26 @@ TEST(SettingsStoreTest, EncryptedValuesSurviveReopeningWithTheKeyFile) {
     const std::string raw = engine::FileSystem::ReadText(dataDir.File("settings.db")).value_or("") +
                             engine::FileSystem::ReadText(dataDir.File("settings.db-wal")).value_or("");
     EXPECT_EQ(raw.find("Skydiver"), std::string::npos);
+}
+
+TEST(SettingsStoreTest, SharedStoresFollowTheDataFolderWhenARunNamesAnother) {
+    TestDataDir dataDir;
+    SettingsStore::Shared().SetInt("Volume", 3);
+    EncryptedSettingsStore::Shared().SetInt("Level", 7);
+
+    // A second run in the same process, with its own folder: nothing of the first one's.
+    const std::string other = dataDir.File("other run");
+    engine::Application::SetDataDirOverride(other);
+    EXPECT_EQ(SettingsStore::Shared().DatabasePath(), other + "/settings.db");
+    EXPECT_EQ(EncryptedSettingsStore::Shared().DatabasePath(), other + "/settings.db");
+    EXPECT_EQ(SettingsStore::Shared().GetInt("Volume", -1), -1);
+    EXPECT_EQ(EncryptedSettingsStore::Shared().GetInt("Level", -1), -1);
+    EncryptedSettingsStore::Shared().SetInt("Level", 9);
+
+    // Back in the first folder: its values, untouched by the other run's writes.
+    engine::Application::SetDataDirOverride(dataDir.Path());
+    EXPECT_EQ(SettingsStore::Shared().GetInt("Volume", -1), 3);
+    EXPECT_EQ(EncryptedSettingsStore::Shared().GetInt("Level", -1), 7);
 }
 
 TEST(SettingsStoreTest, AlteredOrMovedCiphertextReadsAsDefaultWithOneError) {
