@@ -22,14 +22,14 @@ using VelmoraTools::Core::DesignPatterns::SingletonRegistry;
 
 // Level 1 from its start screen through its tutorials, phases and victory screen takes
 // the strong bot about 55 game seconds.
-constexpr double LEVEL_SECONDS = 70.0;
+constexpr double BOT_LEVEL_SECONDS = 70.0;
 
-struct GameRun {
+struct BotGameRecord {
     std::vector<uint64_t> fingerprints;  // one per frame
     std::vector<std::string> summaries;  // where the game was, frame by frame
 };
 
-struct Player {
+struct BotGamePlayer {
     uint32_t seed;
     float skill;
     int level;  // 0: the saved progress
@@ -37,9 +37,9 @@ struct Player {
 
 // A headless game with the bot from a fresh data folder, as a headless bot run starts one;
 // afterwards the process is put back as the app's runs leave it between runs.
-GameRun Play(const Player& player, double seconds) {
+BotGameRecord PlayBotGame(const BotGamePlayer& player, double seconds) {
     TestDataDir data;
-    GameRun run;
+    BotGameRecord run;
     {
         freefall::GameWorld game =
             freefall::GameWorld::Create(player.seed, true, false, {.level = player.level});
@@ -59,7 +59,7 @@ GameRun Play(const Player& player, double seconds) {
 }
 
 // An empty string when the runs match frame by frame, else where they first part.
-std::string FirstDifference(const GameRun& expected, const GameRun& actual) {
+std::string FirstPartingFrame(const BotGameRecord& expected, const BotGameRecord& actual) {
     if (expected.fingerprints.size() != actual.fingerprints.size()) return "the runs differ in length";
     for (size_t frame = 0; frame < expected.fingerprints.size(); ++frame) {
         if (expected.fingerprints[frame] != actual.fingerprints[frame]) {
@@ -77,16 +77,16 @@ protected:
 };
 
 TEST_F(GameWorldDeterminismTest, ASeedPlaysTheSameGameFrameByFrameAfterAnotherWorldPlayedSomethingElse) {
-    const Player strong{.seed = 7, .skill = 1.0f, .level = 0};
-    const GameRun first = Play(strong, LEVEL_SECONDS);
+    const BotGamePlayer strong{.seed = 7, .skill = 1.0f, .level = 0};
+    const BotGameRecord first = PlayBotGame(strong, BOT_LEVEL_SECONDS);
 
     // Between the two: another seed, level and skill, and then what a window or a test
     // leaves in the process once its world is gone: a screen of another shape.
-    Play({.seed = 3, .skill = 0.3f, .level = 4}, 30.0);
+    PlayBotGame({.seed = 3, .skill = 0.3f, .level = 4}, 30.0);
     engine::Screen::SetSize(800, 600);
 
-    const GameRun second = Play(strong, LEVEL_SECONDS);
-    EXPECT_EQ(FirstDifference(first, second), "");
+    const BotGameRecord second = PlayBotGame(strong, BOT_LEVEL_SECONDS);
+    EXPECT_EQ(FirstPartingFrame(first, second), "");
     // The runs covered a real level: the bot won it and went on to the next one.
     EXPECT_NE(first.summaries.back().find("level 2"), std::string::npos) << first.summaries.back();
 }
