@@ -24,20 +24,31 @@ constexpr float FINGER_GAIN = 0.5f;
 constexpr float EDGE = 12.0f;
 // Seconds between two taps on a screen that has not gone yet.
 constexpr double TAP_AGAIN = 0.5;
-// How far around the diver the bot looks for a safe spot, and how finely, in pixels.
-constexpr float DODGE_REACH = 260.0f;
-constexpr float DODGE_STEP = 20.0f;
-// The diver's own half-width, world units.
-constexpr float DIVER_RADIUS = 1.1f;
-// Finger travel the diver did not follow, in pixels, that tells the steering box's side.
-constexpr float WALL_PUSH = 12.0f;
-// Pixels a diver may sway in a frame (the camera shakes) and still count as at rest.
-constexpr float STILL = 0.5f;
+// How far around the diver the bot looks for a safe spot where the box's sides are not
+// known yet, and in how many steps across it, world units on the diver's level.
+constexpr float DODGE_REACH = 2.6f;
+constexpr int DODGE_STEPS = 24;
+// Share of the finger's speed the diver keeps up with over a dodge.
+constexpr float DIVER_PACE = 0.7f;
+// Seconds ahead within which a plane's crossing counts in full; later ones count less.
+constexpr float SOON = 1.0f;
+// Units of room the bot likes beyond a plane's reach, and what a spot costs per unit inside
+// a plane's reach, inside that room, past the places the diver has been, and away from
+// where it is, the box's middle and the last choice.
+constexpr float COMFORT = 0.4f;
+constexpr float TOUCH_COST = 1000.0f;
+constexpr float NEAR_MISS_COST = 5.0f;
+constexpr float UNKNOWN_COST = 20.0f;
+constexpr float STAY_COST = 0.2f;
+// Finger travel the diver did not follow, in units, that tells the steering box's side.
+constexpr float WALL_PUSH = 0.12f;
+// Units a diver may sway in a frame and still count as at rest.
+constexpr float STILL = 0.005f;
 // Frames of pushing against a diver at rest that tell a wall from the diver's lag behind the finger.
 constexpr int STILL_FRAMES = 4;
 // Seconds the bot looks for one side of the steering box before it gives that side up.
 constexpr double EXPLORE_SIDE_TIME = 1.0;
-constexpr float WALL_INSET = 6.0f;
+constexpr float WALL_INSET = 0.06f;
 
 Vector2 Centre() {
     return {static_cast<float>(engine::Screen::Width()) * 0.5f,
@@ -123,6 +134,8 @@ void AutoplayBot::Keep(double delta) {
         m_run = run;
         m_wallLow = Vector2{-1e9f};
         m_wallHigh = Vector2{1e9f};
+        m_seenLow = Vector2{1e9f};
+        m_seenHigh = Vector2{-1e9f};
         m_exploredSides = 0;
         m_exploringFor = 0.0;
         m_attempt = BotAttempt{};
@@ -198,64 +211,113 @@ void AutoplayBot::Slide(Vector2 toward, double delta) {
 }
 
 // ---- Falling: keep clear of the planes ----
+// Steering thinks on the diver's level (world units, read off the glass through the
+// camera's perspective), where the steering box is a box and a plane's size does not
+// depend on how far up the glass it shows.
 
-float AutoplayBot::Danger(const Vector2& at) const {
-    const float clear = (DIVER_RADIUS + m_skill.dodgeMargin) * m_eyes.PixelsPerUnit();
-    float danger = 0.0f;
-    for (const BotEyes::Plane& plane : m_eyes.Planes()) {
-        if (plane.seenFor < m_skill.reactionDelay) continue;  // not noticed yet
-        const Vector2 offset = at - plane.crossing;
-        const float span = glm::length(plane.halfSpan);
-        const float length = glm::length(plane.halfLength);
-        float across = glm::length(offset);
-        float along = across;
-        if (span > 0.0f && length > 0.0f) {
-            across = std::abs(glm::dot(offset, plane.halfSpan / span));
-            along = std::abs(glm::dot(offset, plane.halfLength / length));
-        }
-        const float inAcross = span + clear - across;
-        const float inAlong = length + clear - along;
-        if (inAcross > 0.0f && inAlong > 0.0f) danger += 1.0f + std::min(inAcross, inAlong);
+float AutoplayBot::Danger(const Vector2& at, const Plane& plane, float clearance) const {
+    // The stretch the plane sweeps while it can touch the diver, widened by the diver's
+    // own size and the clearance asked for, in the plane's level axes.
+    const float span = glm::length(plane.halfSpan);
+    const float length = glm::length(plane.halfLength);
+    if (span <= 0.0f || length <= 0.0f) return 0.0f;
+    const Vector2 axes[2] = {plane.halfSpan / span, plane.halfLength / length};
+    const float reach[2] = {span, length};
+    const Vector2 body = BotEyes::DiverHalfSize();
+    const Vector2 offset = at - plane.crossing;
+    float inside = 1e30f;
+    for (int i = 0; i < 2; ++i) {
+        const Vector2& axis = axes[i];
+        const float sweptIn = glm::dot(plane.sweepIn, axis);
+        const float sweptOut = glm::dot(plane.sweepOut, axis);
+        const float widen = reach[i] + std::abs(axis.x) * body.x + std::abs(axis.y) * body.y + clearance;
+        const float low = std::min({0.0f, sweptIn, sweptOut}) - widen;
+        const float high = std::max({0.0f, sweptIn, sweptOut}) + widen;
+        const float where = glm::dot(offset, axis);
+        inside = std::min({inside, where - low, high - where});
+        if (inside <= 0.0f) return 0.0f;
     }
-    return danger;
+    return inside;
+}
+
+float AutoplayBot::Cost(const Vector2& from, const Vector2& to) const {
+    // Where the diver will be as each plane crosses, on the way from `from` to `to` at the
+    // diver's pace; the nearer a crossing, the more its danger counts. A touch costs far more
+    // than a near miss, so the bot takes a tight escape over none.
+    const float pace = m_skill.fingerSpeed * DIVER_PACE / std::max(m_eyes.PixelsPerUnit(), 1.0f);
+    const float travel = glm::length(to - from) / pace + m_skill.reactionDelay;
+    float cost = 0.0f;
+    for (const Plane& plane : m_eyes.Planes()) {
+        if (plane.seenFor < m_skill.reactionDelay) continue;  // not noticed yet
+        const float when = static_cast<float>(plane.crossingIn);
+        const float share = std::clamp((when - m_skill.reactionDelay) / travel, 0.0f, 1.0f);
+        const Vector2 there = from + (to - from) * share;
+        const float nearMiss = Danger(there, plane, m_skill.dodgeMargin + COMFORT);
+        if (nearMiss <= 0.0f) continue;
+        const float urgency = 1.0f / (1.0f + std::max(0.0f, when - SOON));
+        cost +=
+            (Danger(there, plane, m_skill.dodgeMargin) * TOUCH_COST + nearMiss * NEAR_MISS_COST) * urgency;
+    }
+    // Past the places the diver has been, the box may end: a spot there may not be reached.
+    for (int axis = 0; axis < 2; ++axis) {
+        if (m_wallLow[axis] < -1e8f) cost += std::max(0.0f, m_seenLow[axis] - to[axis]) * UNKNOWN_COST;
+        if (m_wallHigh[axis] > 1e8f) cost += std::max(0.0f, to[axis] - m_seenHigh[axis]) * UNKNOWN_COST;
+    }
+    return cost;
 }
 
 Vector2 AutoplayBot::BestDodge() const {
-    const Vector2 diver = m_eyes.Diver();
+    const Vector2 diver = m_eyes.DiverOnLevel();
     // Where the diver rests between planes: the middle of the steering box as felt so far.
     Vector2 home = diver;
+    Vector2 low = diver - Vector2{DODGE_REACH};
+    Vector2 high = diver + Vector2{DODGE_REACH};
     for (int axis = 0; axis < 2; ++axis) {
         if (m_wallLow[axis] > -1e8f && m_wallHigh[axis] < 1e8f)
             home[axis] = (m_wallLow[axis] + m_wallHigh[axis]) * 0.5f;
+        if (m_wallLow[axis] > -1e8f) low[axis] = m_wallLow[axis] + WALL_INSET;
+        if (m_wallHigh[axis] < 1e8f) high[axis] = m_wallHigh[axis] - WALL_INSET;
+        high[axis] = std::max(low[axis], high[axis]);
     }
     Vector2 best = diver;
     float bestCost = 1e30f;
-    for (float dy = -DODGE_REACH; dy <= DODGE_REACH; dy += DODGE_STEP) {
-        for (float dx = -DODGE_REACH; dx <= DODGE_REACH; dx += DODGE_STEP) {
-            Vector2 spot = diver + Vector2{dx, dy};
-            for (int axis = 0; axis < 2; ++axis)
-                spot[axis] =
-                    std::clamp(spot[axis], m_wallLow[axis] + WALL_INSET, m_wallHigh[axis] - WALL_INSET);
-            if (!Inside(spot, EDGE * 3.0f)) continue;
-            const float cost =
-                Danger(spot) * 1000.0f + glm::length(spot - diver) * 0.02f + glm::length(spot - home) * 0.01f;
-            if (cost < bestCost) {
-                bestCost = cost;
-                best = spot;
-            }
+    const auto consider = [&](Vector2 spot) {
+        spot = glm::clamp(spot, low, high);
+        if (!Inside(m_eyes.ToScreen(spot), EDGE * 3.0f)) return;
+        // Ties go to the spot nearest the diver, the box's middle and the last choice, so
+        // the finger does not dither between two equal escapes.
+        const float cost = Cost(diver, spot) + (glm::length(spot - diver) * 2.0f + glm::length(spot - home) +
+                                                glm::length(spot - m_goal) * 3.0f) *
+                                                   STAY_COST;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = spot;
         }
-    }
+    };
+    consider(diver);
+    consider(m_goal);
+    const Vector2 steps = glm::max((high - low) / static_cast<float>(DODGE_STEPS), Vector2{1e-3f});
+    for (float y = low.y; y <= high.y + steps.y * 0.5f; y += steps.y)
+        for (float x = low.x; x <= high.x + steps.x * 0.5f; x += steps.x) consider({x, y});
     return best;
 }
 
 bool AutoplayBot::LearnWalls() {
     // A diver that stays put on an axis while the finger keeps pushing along it is against
     // the box's side there. Only a diver at rest tells: one on the move trails the finger.
-    const Vector2 diver = m_eyes.Diver();
+    const Vector2 diver = m_eyes.DiverOnLevel();
+    const Vector2 fingerOnLevel = m_eyes.OnLevel(m_finger);
     const Vector2 moved = diver - m_lastDiver;
-    const Vector2 pushed = m_finger - m_lastFinger;
+    const Vector2 pushed = fingerOnLevel - m_lastFinger;
     m_lastDiver = diver;
-    m_lastFinger = m_finger;
+    m_lastFinger = fingerOnLevel;
+    m_seenLow = glm::min(m_seenLow, diver);
+    m_seenHigh = glm::max(m_seenHigh, diver);
+    for (int axis = 0; axis < 2; ++axis) {
+        // A diver seen past a side felt before shows that side was felt wrong.
+        if (diver[axis] > m_wallHigh[axis] + WALL_PUSH) m_wallHigh[axis] = 1e9f;
+        if (diver[axis] < m_wallLow[axis] - WALL_PUSH) m_wallLow[axis] = -1e9f;
+    }
     bool following = false;
     for (int axis = 0; axis < 2; ++axis) {
         if (std::abs(moved[axis]) > STILL) {
@@ -264,24 +326,36 @@ bool AutoplayBot::LearnWalls() {
             following = true;
             continue;
         }
-        // Pushes in one direction add up; a turn starts the count again.
-        if (pushed[axis] * m_pushed[axis] < 0.0f) {
+        // Pushes in one direction, frame after frame, add up; a turn or a pause starts the
+        // count again (a finger that barely creeps tells nothing).
+        if (pushed[axis] * m_pushed[axis] < 0.0f || std::abs(pushed[axis]) < STILL) {
             m_pushed[axis] = 0.0f;
             m_stillFrames[axis] = 0;
+            continue;
         }
         m_pushed[axis] += pushed[axis];
-        if (std::abs(pushed[axis]) > 0.0f) ++m_stillFrames[axis];
+        ++m_stillFrames[axis];
     }
-    if (following)
+    m_diverMoving = following;
+    if (following) {
         m_unfollowed = 0.0f;
-    else
+        m_gripFollowed = true;
+    } else {
         m_unfollowed += glm::length(pushed);
-    if (m_unfollowed > WALL_PUSH * 4.0f) return false;
+    }
+    // A touch the diver never followed went down before steering began.
+    if (m_unfollowed > WALL_PUSH * 4.0f && !m_gripFollowed) return false;
     for (int axis = 0; axis < 2; ++axis) {
-        // Both axes stuck at once would be a touch the diver does not follow.
-        if (m_stillFrames[axis] < STILL_FRAMES || m_stillFrames[1 - axis] >= STILL_FRAMES) continue;
-        if (m_pushed[axis] > WALL_PUSH) m_wallHigh[axis] = std::min(m_wallHigh[axis], diver[axis]);
-        if (m_pushed[axis] < -WALL_PUSH) m_wallLow[axis] = std::max(m_wallLow[axis], diver[axis]);
+        // Both axes stuck at once is a corner if the diver followed this touch before; else
+        // it is a touch the diver does not follow.
+        if (m_stillFrames[axis] < STILL_FRAMES) continue;
+        if (m_stillFrames[1 - axis] >= STILL_FRAMES && !m_gripFollowed) continue;
+        // The box does not change within a level: a side cannot lie nearer the middle than
+        // where the diver has already been (the game may be holding the diver still).
+        if (m_pushed[axis] > WALL_PUSH && diver[axis] >= m_seenHigh[axis] - WALL_PUSH)
+            m_wallHigh[axis] = std::min(m_wallHigh[axis], diver[axis]);
+        if (m_pushed[axis] < -WALL_PUSH && diver[axis] <= m_seenLow[axis] + WALL_PUSH)
+            m_wallLow[axis] = std::max(m_wallLow[axis], diver[axis]);
     }
     return true;
 }
@@ -308,26 +382,32 @@ bool AutoplayBot::Explore(double delta) {
         m_exploringFor = 0.0;
         return Explore(0.0);
     }
-    m_goal = m_eyes.Diver() + side * DODGE_REACH;
+    m_goal = m_eyes.DiverOnLevel() + side * DODGE_REACH;
     return true;
 }
 
 void AutoplayBot::Steer(double delta) {
-    const Vector2 diver = m_eyes.Diver();
-    if (m_hand != Hand::Steering || !m_fingerDown) {
+    const Vector2 diverPixel = m_eyes.Diver();
+    const LevelInfo* run = m_eyes.Run();
+    const int phase = run != nullptr ? run->PhaseIndex() : -1;
+    if (m_hand != Hand::Steering || !m_fingerDown || phase != m_steerPhase) {
+        // Each phase gets a new grip: steering may have gone off and on in between.
+        m_steerPhase = phase;
         // A new grip: the finger goes down on the diver (or as near as the glass allows).
         Lift();
-        m_finger = glm::clamp(diver, Vector2{EDGE * 2.0f},
+        m_finger = glm::clamp(diverPixel, Vector2{EDGE * 2.0f},
                               Vector2{static_cast<float>(engine::Screen::Width()) - EDGE * 2.0f,
                                       static_cast<float>(engine::Screen::Height()) - EDGE * 2.0f});
         Touches().BeginTouch(finger, m_finger);
         m_fingerDown = true;
         m_hand = Hand::Steering;
-        m_lastFinger = m_finger;
-        m_lastDiver = diver;
+        m_lastFinger = m_eyes.OnLevel(m_finger);
+        m_lastDiver = m_eyes.DiverOnLevel();
+        m_goal = m_lastDiver;
         m_pushed = Vector2{0.0f};
         m_stillFrames[0] = m_stillFrames[1] = 0;
         m_unfollowed = 0.0f;
+        m_gripFollowed = false;
         m_sinceDecision = 1e9;
         return;
     }
@@ -346,7 +426,8 @@ void AutoplayBot::Steer(double delta) {
     Vector2 goal = m_goal;
     for (int axis = 0; axis < 2; ++axis)
         goal[axis] = std::clamp(goal[axis], m_wallLow[axis] + WALL_INSET, m_wallHigh[axis] - WALL_INSET);
-    Slide(goal - diver, delta);
+    // The finger moves on the glass by as much as the diver should.
+    Slide(m_eyes.ToScreen(goal) - diverPixel, delta);
 }
 
 // ---- Shooting: the reticle onto the nearest enemy ----

@@ -38,6 +38,12 @@ public:
     const std::vector<BotAttempt>& Attempts() const { return m_attempts; }
     const BotEyes& Eyes() const { return m_eyes; }
     const BotSkill& Skill() const { return m_skill; }
+    // Where the bot is taking the diver (on its level) or the reticle (pixels).
+    const engine::Vector2& Goal() const { return m_goal; }
+    bool FingerDown() const { return m_fingerDown; }
+    const engine::Vector2& Finger() const { return m_finger; }
+    engine::Vector2 WallLow() const { return m_wallLow; }
+    engine::Vector2 WallHigh() const { return m_wallHigh; }
     int32_t Wins() const;
 
 protected:
@@ -59,7 +65,13 @@ private:
     engine::Vector2 BestDodge() const;
     // Sets m_goal while the steering box is still being felt out; false once done.
     bool Explore(double delta);
-    float Danger(const engine::Vector2& at) const;
+    using Plane = BotEyes::Plane;
+    // How deep `at` lies in the stretch a plane sweeps past the diver, widened by
+    // `clearance` world units, pixels; 0 when clear.
+    float Danger(const engine::Vector2& at, const Plane& plane, float clearance) const;
+    // What a dodge from `from` to `to` risks: each plane's danger where the diver will be
+    // as that plane crosses.
+    float Cost(const engine::Vector2& from, const engine::Vector2& to) const;
     // Notes the steering box's sides where the diver stopped short of the finger; false
     // when the diver does not follow the finger at all.
     bool LearnWalls();
@@ -74,16 +86,23 @@ private:
     bool m_fingerDown = false;
     bool m_tappedThisScreen = false;
     engine::Vector2 m_finger{0.0f};
-    engine::Vector2 m_goal{0.0f};  // where the diver or the reticle should go, pixels
+    // Where the diver should go (on its level) or the reticle (pixels).
+    engine::Vector2 m_goal{0.0f};
     engine::Vector2 m_aimError{0.0f};
-    // The steering box as felt: the diver stops short of the finger at its sides.
+    // The steering box as felt, on the diver's level: the diver stops short of the finger at
+    // its sides; and the span of places the diver has been.
     engine::Vector2 m_wallLow{-1e9f};
     engine::Vector2 m_wallHigh{1e9f};
+    engine::Vector2 m_seenLow{1e9f};
+    engine::Vector2 m_seenHigh{-1e9f};
     engine::Vector2 m_lastFinger{0.0f};
     engine::Vector2 m_lastDiver{0.0f};
     engine::Vector2 m_pushed{0.0f};  // finger travel, per axis, while the diver stayed put
     int m_stillFrames[2] = {0, 0};   // frames of that, per axis
     float m_unfollowed = 0.0f;
+    bool m_gripFollowed = false;
+    int m_steerPhase = -1;  // the level's phase the current grip began in  // the diver has moved with the
+                            // finger since it went down
     bool m_diverMoving = false;
     size_t m_exploredSides = 0;   // sides of the box looked for so far
     double m_exploringFor = 0.0;  // finger travel while the diver did not move at all

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Ray.h"
 #include "engine/render/Screen.h"
 #include "game/LevelInfo.h"
 #include "game/WarningCanvas.h"
@@ -39,8 +40,12 @@ bool IsMoving(const VelmoraTools::Menus::Menu* menu) {
     return menu != nullptr && (menu->State() == States::Show || menu->State() == States::Hide);
 }
 
-// A plane that has climbed this far above the diver has gone by.
-constexpr float GONE_ABOVE = 2.0f;
+// The diver's body as it lies face-down, world units from its middle: half its width
+// (arms out), half its length (head to feet), and how far it reaches below and above.
+constexpr float DIVER_HALF_WIDTH = 0.55f;
+constexpr float DIVER_HALF_LENGTH = 0.85f;
+constexpr float DIVER_BELOW = 0.15f;
+constexpr float DIVER_ABOVE = 0.55f;
 // Slower climbs than this give no useful guess of where the plane is heading.
 constexpr float LEAST_CLIMB = 0.5f;
 
@@ -77,6 +82,32 @@ bool BotEyes::OnScreen(const Vector3& world, Vector2& pixel) const {
            seen.y <= static_cast<float>(engine::Screen::Height());
 }
 
+Vector2 BotEyes::DiverHalfSize() {
+    return {DIVER_HALF_WIDTH, DIVER_HALF_LENGTH};
+}
+
+Vector2 BotEyes::OnLevel(const Vector2& pixel) const {
+    if (m_camera == nullptr) return pixel;
+    const engine::Ray ray = m_camera->ScreenPointToRay(Vector3{pixel.x, pixel.y, 0.0f});
+    // A ray that never comes down to the level (the camera looks along it) stays where it is.
+    const float drop = ray.direction.y;
+    if (std::abs(drop) < 1e-4f) return Vector2{ray.origin.x, ray.origin.z};
+    const Vector3 hit = ray.GetPoint((m_diverHeight - ray.origin.y) / drop);
+    return Vector2{hit.x, hit.z};
+}
+
+Vector2 BotEyes::ToScreen(const Vector2& onLevel) const {
+    if (m_camera == nullptr) return onLevel;
+    const Vector3 seen = m_camera->WorldToScreenPoint(Vector3{onLevel.x, m_diverHeight, onLevel.y});
+    return Vector2{seen.x, seen.y};
+}
+
+Vector2 BotEyes::SeenOnLevel(const Vector3& world) const {
+    Vector2 pixel{0.0f};
+    OnScreen(world, pixel);
+    return OnLevel(pixel);
+}
+
 void BotEyes::Look(engine::World& world, double delta) {
     (void)world;
     if (LevelInfo::Exists()) {
@@ -106,6 +137,8 @@ void BotEyes::Look(engine::World& world, double delta) {
     Vector2 aside{0.0f};
     OnScreen(diver + m_camera->GetTransform().Right(), aside);
     m_pixelsPerUnit = glm::length(aside - m_diver);
+    m_diverHeight = diver.y;
+    m_diverOnLevel = OnLevel(m_diver);
     if (const Aim* aim = player->Aim(); aim != nullptr && aim->IsEnabled() && aim->Owner().IsRunning())
         m_reticleShown = OnScreen(aim->GetTransform().Position(), m_reticle);
     LookAtPlanes(delta, diver);
@@ -138,34 +171,84 @@ void BotEyes::LookAtPlanes(double delta, const Vector3& diver) {
             }
         }
         track->fresh = true;
-        if (at.y > diver.y + GONE_ABOVE) continue;
 
-        // Where its climb will take it at the diver's height; a plane already there stays put.
+        // The plane as it looks: its wings and nose laid level, and how tall it stands
+        // (a banked plane reaches higher and lower with its wing tips).
+        Vector3 half{1.0f};
+        if (const auto* box = plane->GetComponent<engine::BoxCollider>()) half = box->Size() * 0.5f;
+        const Vector3 axes[3] = {transform.Right(), transform.Up(), transform.Forward()};
+        Vector3 across = axes[0];
+        Vector3 nose = axes[2];
+        across.y = 0.0f;
+        nose.y = 0.0f;
+        across = engine::Normalized(across);
+        nose = engine::Normalized(nose);
+        float reachAcross = 0.0f;
+        float reachAlong = 0.0f;
+        float reachUp = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            reachAcross += std::abs(glm::dot(axes[i], across)) * half[i];
+            reachAlong += std::abs(glm::dot(axes[i], nose)) * half[i];
+            reachUp += std::abs(axes[i].y) * half[i];
+        }
+        // Heights of the plane's middle between which it can touch the diver.
+        const float below = reachUp + DIVER_BELOW;
+        const float above = reachUp + DIVER_ABOVE;
+        const float height = at.y - diver.y;
+        if (height >= 0.0f && track->unmovedFor == 0.0) LearnCrossing(*track, nose);
+        if (height > above) continue;  // gone by
+
+        const bool climbing = track->velocity.y > LEAST_CLIMB;
+        // Far below and not yet on its way: nothing tells where it will come up.
+        if (height < -below && !climbing) continue;
         Vector3 crossing = at;
-        if (track->velocity.y > LEAST_CLIMB && at.y < diver.y)
-            crossing = at + track->velocity * ((diver.y - at.y) / track->velocity.y);
+        Vector3 enters = at;
+        double crossingIn = 0.0;
+        if (height < 0.0f && climbing) {
+            // Its climb is a straight slant: where it will be at the diver's height, and at
+            // the bottom of the touching band.
+            const Vector3 perHeight = track->velocity / track->velocity.y;
+            crossing = at + perHeight * -height;
+            enters = height < -below ? crossing - perHeight * below : at;
+            crossingIn = -height / track->velocity.y;
+            // Planes slow down as they arrive: the rhythm of the ones before is the better guess.
+            if (m_riseTime > 0.0)
+                crossingIn = std::min(crossingIn, std::max(0.0, m_riseTime - track->seenFor));
+        }
         crossing.y = diver.y;
+        enters.y = diver.y;
+        // Past the crossing it shoots away upward and along its nose.
+        const float climbLeft = std::clamp(above - std::max(height, 0.0f), 0.0f, above);
+        Vector3 leaves =
+            (height > 0.0f ? Vector3{at.x, diver.y, at.z} : crossing) + nose * (m_exitLean * climbLeft);
 
         Plane seen;
         seen.id = id;
         seen.seenFor = track->seenFor;
+        seen.crossingIn = crossingIn;
         // Planes off the edge still count: the diver may be heading there.
-        OnScreen(crossing, seen.crossing);
-        Vector3 half{1.0f};
-        if (const auto* box = plane->GetComponent<engine::BoxCollider>()) half = box->Size() * 0.5f;
-        Vector3 right = transform.Right();
-        Vector3 forward = transform.Forward();
-        right.y = 0.0f;
-        forward.y = 0.0f;
-        Vector2 wing{0.0f};
-        Vector2 nose{0.0f};
-        OnScreen(crossing + engine::Normalized(right) * half.x, wing);
-        OnScreen(crossing + engine::Normalized(forward) * half.z, nose);
-        seen.halfSpan = wing - seen.crossing;
-        seen.halfLength = nose - seen.crossing;
+        seen.crossing = SeenOnLevel(crossing);
+        seen.halfSpan = SeenOnLevel(crossing + across * reachAcross) - seen.crossing;
+        seen.halfLength = SeenOnLevel(crossing + nose * reachAlong) - seen.crossing;
+        seen.sweepIn = SeenOnLevel(enters) - seen.crossing;
+        seen.sweepOut = SeenOnLevel(leaves) - seen.crossing;
         m_planes.push_back(seen);
     }
     std::erase_if(m_tracks, [](const Track& t) { return !t.fresh; });
+}
+
+void BotEyes::LearnCrossing(Track& track, const Vector3& nose) {
+    // Called at each move from the diver's height up. The first tells how long the rise
+    // took (only for a plane seen from its start); the second move is wholly the exit's.
+    ++track.movesAbove;
+    if (track.movesAbove == 1 && track.seenFor > 0.5)
+        m_riseTime = m_riseTime > 0.0 ? (m_riseTime + track.seenFor) * 0.5 : track.seenFor;
+    if (track.movesAbove == 2 && track.velocity.y > LEAST_CLIMB) {
+        Vector3 level = track.velocity;
+        level.y = 0.0f;
+        const float lean = glm::dot(level, nose) / track.velocity.y;
+        if (lean >= 0.0f && lean < 4.0f) m_exitLean = (m_exitLean + lean) * 0.5f;
+    }
 }
 
 void BotEyes::LookAtFoes(const Vector3& diver) {

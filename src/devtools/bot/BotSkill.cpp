@@ -10,7 +10,7 @@ BotSkill BotSkill::From(float skill) {
     made.reactionDelay = engine::Lerp(0.6f, 0.05f, s);
     made.aimErrorPixels = engine::Lerp(70.0f, 4.0f, s);
     made.fingerSpeed = engine::Lerp(500.0f, 1200.0f, s);
-    made.dodgeMargin = engine::Lerp(-0.4f, 0.3f, s);
+    made.dodgeMargin = engine::Lerp(-0.3f, 0.05f, s);
     return made;
 }
 

@@ -76,6 +76,24 @@ TEST_F(AutoplayBotTest, AStrongBotWinsTheFirstLevelFromItsStartScreenThroughItsV
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
+TEST_F(AutoplayBotTest, AStrongBotWinsTheFirstLevelWithTheTutorialsAlreadySeen) {
+    // Without the tutorials' pauses the first plane comes before the diver has felt out
+    // the whole steering box: the bot must dodge with what it knows by then.
+    const auto wallStart = std::chrono::steady_clock::now();
+    LogCapture log;
+    TutorialsSeen();
+    AutoplayBot& bot = AddBot(1.0f, 7);
+    Start(freefall::GameStartOptions{.level = 1});
+    ASSERT_TRUE(PlayAttempts(bot, 1, 240.0)) << "the attempt never ended";
+    const BotAttempt attempt = bot.Attempts().front();
+    Report("skill 1, level 1, tutorials seen", attempt, std::chrono::steady_clock::now() - wallStart);
+    EXPECT_EQ(attempt.level, 1);
+    ASSERT_TRUE(attempt.won) << "lost in phase " << attempt.phaseReached;
+    EXPECT_EQ(attempt.phaseReached, attempt.phaseCount);
+    EXPECT_FLOAT_EQ(attempt.damageTaken, 0.0f);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 TEST_F(AutoplayBotTest, AWeakBotLosesAHardLevelAndTriesItAgain) {
     const auto wallStart = std::chrono::steady_clock::now();
     TutorialsSeen();
