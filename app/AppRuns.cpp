@@ -22,6 +22,7 @@
 #include "devtools/bot/AutoplayBot.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/PoolStats.h"
 #include "engine/WorldStateHash.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ReplayInputSource.h"
@@ -64,6 +65,13 @@ int Fail(const std::string& message) {
 
 constexpr double PROGRESS_SECONDS = 5.0;
 
+// The most objects each pool had out at once, for the soak script: after the endless run only,
+// as a levels run prints its table, summary and fingerprint and nothing else.
+void PrintPoolReport() {
+    for (const std::string& line : engine::PoolStats::Lines()) std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
@@ -94,6 +102,7 @@ int RunHeadless(const AppOptions& options) {
         }
     }
     PrintSummary("headless", app);
+    PrintPoolReport();
     return 0;
 }
 
