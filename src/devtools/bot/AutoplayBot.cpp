@@ -26,10 +26,15 @@ constexpr float EDGE = 12.0f;
 constexpr double TAP_AGAIN = 0.5;
 // How far around the diver the bot looks for a safe spot where the box's sides are not
 // known yet, and in how many steps across it, world units on the diver's level.
-constexpr float DODGE_REACH = 2.6f;
+constexpr float DODGE_REACH = 4.5f;
 constexpr int DODGE_STEPS = 24;
-// Share of the finger's speed the diver keeps up with over a dodge.
-constexpr float DIVER_PACE = 0.7f;
+// The diver keeps up with the finger, or over a short dodge with this share of its speed.
+constexpr float SLOWEST_PACE = 0.5f;
+// Seconds a plane can touch the diver before and after it crosses the diver's height, and
+// points along a dodge looked at over that time.
+constexpr float TOUCH_BEFORE = 0.3f;
+constexpr float TOUCH_AFTER = 0.1f;
+constexpr int PATH_SAMPLES = 5;
 // Seconds ahead within which a plane's crossing counts in full; later ones count less.
 constexpr float SOON = 1.0f;
 // Units of room the bot likes beyond a plane's reach, and what a spot costs per unit inside
@@ -43,7 +48,7 @@ constexpr float STAY_COST = 0.2f;
 // Finger travel the diver did not follow, in units, that tells the steering box's side.
 constexpr float WALL_PUSH = 0.12f;
 // Units a diver may sway in a frame and still count as at rest.
-constexpr float STILL = 0.005f;
+constexpr float STILL = 0.02f;
 // Frames of pushing against a diver at rest that tell a wall from the diver's lag behind the finger.
 constexpr int STILL_FRAMES = 4;
 // Seconds the bot looks for one side of the steering box before it gives that side up.
@@ -241,22 +246,33 @@ float AutoplayBot::Danger(const Vector2& at, const Plane& plane, float clearance
 }
 
 float AutoplayBot::Cost(const Vector2& from, const Vector2& to) const {
-    // Where the diver will be as each plane crosses, on the way from `from` to `to` at the
-    // diver's pace; the nearer a crossing, the more its danger counts. A touch costs far more
-    // than a near miss, so the bot takes a tight escape over none.
-    const float pace = m_skill.fingerSpeed * DIVER_PACE / std::max(m_eyes.PixelsPerUnit(), 1.0f);
-    const float travel = glm::length(to - from) / pace + m_skill.reactionDelay;
+    // Each plane counts where the diver may be while that plane is within touching height:
+    // somewhere along the way from `from` to `to`, the diver going at most as fast as the
+    // finger and at least at a share of that. The nearer a crossing, the more it counts. A
+    // touch costs far more than a near miss, so the bot takes a tight escape over none.
+    const float fastest = m_skill.fingerSpeed / std::max(m_eyes.PixelsPerUnit(), 1.0f);
+    const float way = glm::length(to - from);
     float cost = 0.0f;
     for (const Plane& plane : m_eyes.Planes()) {
         if (plane.seenFor < m_skill.reactionDelay) continue;  // not noticed yet
         const float when = static_cast<float>(plane.crossingIn);
-        const float share = std::clamp((when - m_skill.reactionDelay) / travel, 0.0f, 1.0f);
-        const Vector2 there = from + (to - from) * share;
-        const float nearMiss = Danger(there, plane, m_skill.dodgeMargin + COMFORT);
+        float first = 1.0f;
+        float last = 1.0f;
+        if (way > 1e-4f) {
+            first = std::clamp((when - TOUCH_BEFORE) * fastest * SLOWEST_PACE / way, 0.0f, 1.0f);
+            last = std::clamp((when + TOUCH_AFTER) * fastest / way, 0.0f, 1.0f);
+        }
+        float touch = 0.0f;
+        float nearMiss = 0.0f;
+        for (int i = 0; i < PATH_SAMPLES; ++i) {
+            const float share = first + (last - first) * static_cast<float>(i) / (PATH_SAMPLES - 1);
+            const Vector2 there = from + (to - from) * share;
+            nearMiss = std::max(nearMiss, Danger(there, plane, m_skill.dodgeMargin + COMFORT));
+            if (nearMiss > 0.0f) touch = std::max(touch, Danger(there, plane, m_skill.dodgeMargin));
+        }
         if (nearMiss <= 0.0f) continue;
         const float urgency = 1.0f / (1.0f + std::max(0.0f, when - SOON));
-        cost +=
-            (Danger(there, plane, m_skill.dodgeMargin) * TOUCH_COST + nearMiss * NEAR_MISS_COST) * urgency;
+        cost += (touch * TOUCH_COST + nearMiss * NEAR_MISS_COST) * urgency;
     }
     // Past the places the diver has been, the box may end: a spot there may not be reached.
     for (int axis = 0; axis < 2; ++axis) {
