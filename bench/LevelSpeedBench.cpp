@@ -212,5 +212,5 @@ void BM_LevelSpeed(benchmark::State& state) {
 
 }  // namespace
 
-// Two early levels the bot wins and the last one, which it loses midway.
+// Two early levels and the last one.
 BENCHMARK(BM_LevelSpeed)->Arg(1)->Arg(3)->Arg(12)->UseManualTime()->Unit(benchmark::kMillisecond);
