@@ -143,8 +143,10 @@ Matrix4 Camera::ProjectionMatrix() const {
 }
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& position) const {
-    const Vector4 clip = ViewProjectionMatrix() * Vector4(position, 1.0f);
-    const Vector3 viewPoint = Vector3(WorldToCameraMatrix() * Vector4(position, 1.0f));
+    // The view matrix is an inverse: worked out once for both uses.
+    const Matrix4 view = WorldToCameraMatrix();
+    const Vector4 clip = (ProjectionMatrix() * view) * Vector4(position, 1.0f);
+    const Vector3 viewPoint = Vector3(view * Vector4(position, 1.0f));
     if (std::abs(clip.w) < EPSILON) return Vector3{0.5f, 0.5f, viewPoint.z};
     return Vector3{clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, viewPoint.z};
 }
