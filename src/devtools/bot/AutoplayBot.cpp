@@ -35,8 +35,10 @@ constexpr float SLOWEST_PACE = 0.5f;
 constexpr float TOUCH_BEFORE = 0.3f;
 constexpr float TOUCH_AFTER = 0.1f;
 constexpr int PATH_SAMPLES = 5;
-// Seconds ahead within which a plane's crossing counts in full; later ones count less.
-constexpr float SOON = 1.0f;
+// Seconds ahead (and two reaction times more) within which a plane's crossing counts in
+// full; later ones count less, by half at LATER seconds past that.
+constexpr float SOON = 0.7f;
+constexpr float LATER = 0.25f;
 // Units of room the bot likes beyond a plane's reach, and what a spot costs per unit inside
 // a plane's reach, inside that room, past the places the diver has been, and away from
 // where it is, the box's middle and the last choice.
@@ -271,7 +273,10 @@ float AutoplayBot::Cost(const Vector2& from, const Vector2& to) const {
             if (nearMiss > 0.0f) touch = std::max(touch, Danger(there, plane, m_skill.dodgeMargin));
         }
         if (nearMiss <= 0.0f) continue;
-        const float urgency = 1.0f / (1.0f + std::max(0.0f, when - SOON));
+        // A plane still far off leaves time to step aside later: it must not drive the diver
+        // through one that is about to pass.
+        const float later = std::max(0.0f, when - SOON - m_skill.reactionDelay * 2.0f) / LATER;
+        const float urgency = 1.0f / (1.0f + later * later);
         cost += (touch * TOUCH_COST + nearMiss * NEAR_MISS_COST) * urgency;
     }
     // Past the places the diver has been, the box may end: a spot there may not be reached.
@@ -409,11 +414,10 @@ void AutoplayBot::Steer(double delta) {
     if (m_hand != Hand::Steering || !m_fingerDown || phase != m_steerPhase) {
         // Each phase gets a new grip: steering may have gone off and on in between.
         m_steerPhase = phase;
-        // A new grip: the finger goes down on the diver (or as near as the glass allows).
+        // A new grip, in the middle of the glass: steering follows the finger's movement, not
+        // where it is, and from there the finger has room to push the diver to any side.
         Lift();
-        m_finger = glm::clamp(diverPixel, Vector2{EDGE * 2.0f},
-                              Vector2{static_cast<float>(engine::Screen::Width()) - EDGE * 2.0f,
-                                      static_cast<float>(engine::Screen::Height()) - EDGE * 2.0f});
+        m_finger = Centre();
         Touches().BeginTouch(finger, m_finger);
         m_fingerDown = true;
         m_hand = Hand::Steering;
