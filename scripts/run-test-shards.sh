@@ -10,15 +10,34 @@ shift 2
 logs="$(mktemp -d)"
 trap 'rm -rf "$logs"' EXIT
 
+run_shard() {
+  GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$1" "$binary" "${@:2}" >"$logs/shard$1.log" 2>&1
+}
+
+# LeakSanitizer's own tracer now and then crashes while it stops the threads for the
+# exit-time leak check ("Tracer caught signal 11"), after every test has passed. Such a
+# shard runs once more, leak check included; any other failure counts at once.
+tracer_crashed() {
+  grep -q '^Tracer caught signal' "$1" && grep -q '^\[  PASSED  \]' "$1" &&
+    ! grep -q '^\[  FAILED  \]' "$1" && ! grep -q 'ERROR: LeakSanitizer: detected' "$1"
+}
+
 pids=()
 for ((i = 0; i < shards; i++)); do
-  GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$i" "$binary" "$@" >"$logs/shard$i.log" 2>&1 &
+  run_shard "$i" "$@" &
   pids+=("$!")
 done
 
 failed=0
 for ((i = 0; i < shards; i++)); do
-  if ! wait "${pids[$i]}"; then
+  wait "${pids[$i]}"
+  status=$?
+  if [ "$status" -ne 0 ] && tracer_crashed "$logs/shard$i.log"; then
+    echo "run-test-shards: LeakSanitizer's tracer crashed at the end of shard $i, all its tests passed; running it again"
+    run_shard "$i" "$@"
+    status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
     failed=$((failed + 1))
     echo "---- shard $i of $shards failed; its output:"
     cat "$logs/shard$i.log"
