@@ -12,6 +12,13 @@ namespace {
 // Physics steps tolerate the rounding of summed frame times.
 constexpr double STEP_TOLERANCE = 1e-9;
 
+// Worlds alive now, oldest first: a world may outlive the one that was current when it was
+// made (`world = std::make_unique<World>()` destroys the old one after the new one is built).
+std::vector<World*>& LiveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
+
 // For walks that run no hooks, so the hierarchy cannot change under them.
 template <class Visit>
 void ForEachInTree(SceneObject& root, Visit visit) {
@@ -63,6 +70,7 @@ World::World(WorldOptions options)
       m_scenes(std::make_unique<SceneManager>(*this)),
       m_templates(std::make_unique<Scene>(*this, "Templates", -1)) {
     s_current = this;
+    LiveWorlds().push_back(this);
     Random::Shared().Seed(options.seed);
 }
 
@@ -72,7 +80,11 @@ World::~World() {
     for (SceneObject* root : m_templates->RootObjects()) MarkDestroyed(*root);
     m_templates->m_roots.clear();
     m_systems.clear();
-    s_current = previous == this ? m_previousCurrent : previous;
+    std::vector<World*>& live = LiveWorlds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    World* next = previous == this ? m_previousCurrent : previous;
+    if (std::find(live.begin(), live.end(), next) == live.end()) next = live.empty() ? nullptr : live.back();
+    s_current = next;
 }
 
 void World::Step(double realDeltaTime) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -486,4 +487,22 @@ TEST(WorldTest, AnimationPassRunsAfterFrameTasksAndBeforeLateHooks) {
                  [](const std::string& line) { return line.ends_with("@2"); });
     EXPECT_EQ(frameTwo, (std::vector<std::string>{"r:physics@2", "r:task-step@2", "r:update@2",
                                                   "r:task-frame@2", "animate@2", "r:late@2"}));
+}
+
+TEST(WorldTest, CurrentNeverNamesADestroyedWorld) {
+    {
+        auto world = std::make_unique<World>();
+        world = std::make_unique<World>();  // built before the first one goes
+        EXPECT_EQ(World::Current(), world.get());
+    }
+    EXPECT_EQ(World::Current(), nullptr);
+
+    World outer;
+    {
+        auto first = std::make_unique<World>();
+        auto second = std::make_unique<World>();
+        first.reset();
+        EXPECT_EQ(World::Current(), second.get());
+    }
+    EXPECT_EQ(World::Current(), &outer);
 }
