@@ -27,7 +27,8 @@ TEST(PoolStatsTest, ALiveSourceIsReadAtEachReportAndAGoneOneKeepsItsLastMarks) {
         marks.push_back({"stats-test live", out, 8});
     });
     out = 5;
-    const PoolStats::Mark* live = Find(PoolStats::Collect(), "stats-test live");
+    const std::vector<PoolStats::Mark> before = PoolStats::Collect();
+    const PoolStats::Mark* live = Find(before, "stats-test live");
     ASSERT_NE(live, nullptr);
     EXPECT_EQ(live->highWater, 5u);
 
