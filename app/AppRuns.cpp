@@ -65,11 +65,11 @@ int Fail(const std::string& message) {
 
 constexpr double PROGRESS_SECONDS = 5.0;
 
-// The most objects each pool had out at once, for the soak script: after the endless run only,
-// as a levels run prints its table, summary and fingerprint and nothing else.
-void PrintPoolReport() {
-    for (const std::string& line : engine::PoolStats::Lines()) std::printf("%s\n", line.c_str());
-    std::fflush(stdout);
+// The most objects each pool had out at once, for the soak script. A levels run keeps its
+// standard output to the table, summary and fingerprint, so its report goes to stderr.
+void PrintPoolReport(std::FILE* to) {
+    for (const std::string& line : engine::PoolStats::Lines()) std::fprintf(to, "%s\n", line.c_str());
+    std::fflush(to);
 }
 
 }  // namespace
@@ -102,7 +102,7 @@ int RunHeadless(const AppOptions& options) {
         }
     }
     PrintSummary("headless", app);
-    PrintPoolReport();
+    PrintPoolReport(stdout);
     return 0;
 }
 
@@ -255,6 +255,7 @@ int RunLevels(const AppOptions& options) {
         }
     }
     std::fflush(stdout);
+    PrintPoolReport(stderr);
     return failed ? 2 : 0;
 }
 
