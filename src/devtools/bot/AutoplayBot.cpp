@@ -29,7 +29,7 @@ constexpr double TAP_AGAIN = 0.5;
 constexpr float DODGE_REACH = 4.5f;
 constexpr int DODGE_STEPS = 24;
 // The diver keeps up with the finger, or over a short dodge with this share of its speed.
-constexpr float SLOWEST_PACE = 0.5f;
+constexpr float SLOWEST_PACE = 0.8f;
 // Seconds a plane can touch the diver before and after it crosses the diver's height, and
 // points along a dodge looked at over that time.
 constexpr float TOUCH_BEFORE = 0.3f;
@@ -56,6 +56,8 @@ constexpr int STILL_FRAMES = 4;
 // Seconds the bot looks for one side of the steering box before it gives that side up.
 constexpr double EXPLORE_SIDE_TIME = 1.0;
 constexpr float WALL_INSET = 0.06f;
+// Share of its aim error the bot keeps at each look at a target it holds.
+constexpr float AIM_CORRECTION = 0.5f;
 
 Vector2 Centre() {
     return {static_cast<float>(engine::Screen::Width()) * 0.5f,
@@ -472,7 +474,14 @@ void AutoplayBot::Aim(double delta) {
             if (nearest == nullptr || foe.distance < nearest->distance) nearest = &foe;
         }
         if (nearest != nullptr) {
-            m_aimError = m_random.InsideUnitCircle() * m_skill.aimErrorPixels;
+            // A new target is aimed at roughly; one held is aimed at better and better, as a
+            // player corrects by what the reticle shows.
+            if (nearest->id != m_aimTarget) {
+                m_aimTarget = nearest->id;
+                m_aimError = m_random.InsideUnitCircle() * m_skill.aimErrorPixels;
+            } else {
+                m_aimError *= AIM_CORRECTION;
+            }
             m_goal = nearest->at + m_aimError;
         } else {
             m_goal = reticle;

@@ -89,6 +89,7 @@ private:
     // Where the diver should go (on its level) or the reticle (pixels).
     engine::Vector2 m_goal{0.0f};
     engine::Vector2 m_aimError{0.0f};
+    int64_t m_aimTarget = 0;  // the foe aimed at, by its id
     // The steering box as felt, on the diver's level: the diver stops short of the finger at
     // its sides; and the span of places the diver has been.
     engine::Vector2 m_wallLow{-1e9f};
