@@ -3,6 +3,7 @@
 // table as scripts read it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -208,13 +209,21 @@ TEST_F(LevelsRunTest, TheProgramPrintsATableLinePerAttemptThenTheSummaryAndTheFi
 }
 
 TEST_F(LevelsRunTest, WithoutADataFolderTheRunPlaysFromATemporaryOneAndRemovesIt) {
-    const auto runFolders = [] {
+    // A temporary folder of the test's own: other runs in parallel make and remove theirs
+    // under the system's one.
+    const std::filesystem::path systemTemporary = std::filesystem::path(data.Path()) / "tmp";
+    std::filesystem::create_directories(systemTemporary);
+    const char* previous = std::getenv("TMPDIR");
+    const std::string previousValue = previous != nullptr ? previous : "";
+    setenv("TMPDIR", systemTemporary.c_str(), 1);
+    const auto runFolders = [&systemTemporary] {
         int count = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::temp_directory_path()))
+        for (const auto& entry : std::filesystem::directory_iterator(systemTemporary))
             count += entry.path().filename().string().rfind("freefall-run-", 0) == 0 ? 1 : 0;
         return count;
     };
     const int before = runFolders();
+    const auto touchedBefore = std::filesystem::last_write_time(systemTemporary);
     engine::Application::SetDataDirOverride("");
     std::string printed;
     EXPECT_EQ(RunOnce({"--headless", "--bot", "--levels", "1", "--level", "12", "--attempts", "1",
@@ -224,6 +233,14 @@ TEST_F(LevelsRunTest, WithoutADataFolderTheRunPlaysFromATemporaryOneAndRemovesIt
         << printed;
     EXPECT_NE(printed.find("summary: 1 levels, 1 attempts"), std::string::npos) << printed;
     EXPECT_EQ(runFolders(), before);
+    EXPECT_EQ(before, 0);
+    EXPECT_NE(std::filesystem::last_write_time(systemTemporary), touchedBefore)
+        << "the run's folder was not made under TMPDIR";
+    if (previous != nullptr) {
+        setenv("TMPDIR", previousValue.c_str(), 1);
+    } else {
+        unsetenv("TMPDIR");
+    }
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(data.Path()) / "freefall.log"))
         << "the test's own folder was not used";
 }
