@@ -52,9 +52,6 @@ test: build
 # LeakSanitizer's tracer crashes at exit beside a full set of llvmpipe render threads
 # (one per core) when a GL test runs; two threads are enough for the tests.
 ASAN_SHARDS ?= $(shell echo $$(( $(JOBS) * 2 )))
-# The bot's whole-game runs come out differently after other tests in the same process
-# (some process-wide state outlives a world; not yet found), so they keep a process each.
-OWN_PROCESS_TESTS = AutoplayBotTest.*
 ASAN_ENV = ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2 \
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
@@ -63,9 +60,7 @@ test-asan: deps
 	$(call configure,$(ASAN_DIR),asan)
 	cmake --build $(ASAN_DIR) -j $(JOBS) --target freefall_tests
 	cd $(ASAN_DIR) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^fuzz_replay[.]'
-	cd $(ASAN_DIR) && $(ASAN_ENV) bash $(CURDIR)/scripts/run-test-shards.sh ./freefall_tests $(ASAN_SHARDS) \
-	  --gtest_filter='-$(OWN_PROCESS_TESTS)'
-	cd $(ASAN_DIR) && $(ASAN_ENV) ctest --output-on-failure -j $(JOBS) -R '^($(subst *,.*,$(subst :,|,$(OWN_PROCESS_TESTS))))'
+	cd $(ASAN_DIR) && $(ASAN_ENV) bash $(CURDIR)/scripts/run-test-shards.sh ./freefall_tests $(ASAN_SHARDS)
 
 release: deps
 	$(call configure,$(RELEASE_DIR),release)
