@@ -78,9 +78,12 @@ bool IsMenu(BotEyes::Screen screen) {
 AutoplayBot::AutoplayBot(const AutoplayBot& other)
     : engine::Component(other), skill(other.skill), seed(other.seed), finger(other.finger) {}
 
-int32_t AutoplayBot::Wins() const {
-    return static_cast<int32_t>(
-        std::count_if(m_attempts.begin(), m_attempts.end(), [](const BotAttempt& a) { return a.won; }));
+void AutoplayBot::Record(const BotAttempt& attempt) {
+    // Oldest out first; the vector keeps its room, so a long run allocates nothing more.
+    if (m_attempts.size() >= KEPT_ATTEMPTS) m_attempts.erase(m_attempts.begin());
+    m_attempts.push_back(attempt);
+    ++m_attemptCount;
+    if (attempt.won) ++m_wins;
 }
 
 engine::InjectedInputSource& AutoplayBot::Touches() {
@@ -137,7 +140,7 @@ void AutoplayBot::Keep(double delta) {
     if (run != m_run.Get()) {
         if (m_attemptOpen) {
             // The level went away without an outcome on screen: counted as not won.
-            m_attempts.push_back(m_attempt);
+            Record(m_attempt);
             m_attemptOpen = false;
         }
         m_run = run;
@@ -169,7 +172,7 @@ void AutoplayBot::Keep(double delta) {
     const BotEyes::Screen screen = m_eyes.Shown();
     if (screen == BotEyes::Screen::Victory || screen == BotEyes::Screen::Defeat) {
         m_attempt.won = screen == BotEyes::Screen::Victory;
-        m_attempts.push_back(m_attempt);
+        Record(m_attempt);
         m_attemptOpen = false;
     }
 }

@@ -35,7 +35,12 @@ public:
     uint32_t seed = 1;
     int finger = 0;  // the finger id the bot's touches carry
 
+    // The latest attempts, oldest first (at most KEPT_ATTEMPTS of them: a soak run plays
+    // for hours), and the counts over every attempt since the bot started.
+    static constexpr size_t KEPT_ATTEMPTS = 64;
     const std::vector<BotAttempt>& Attempts() const { return m_attempts; }
+    int64_t AttemptCount() const { return m_attemptCount; }
+    int32_t Wins() const { return m_wins; }
     const BotEyes& Eyes() const { return m_eyes; }
     const BotSkill& Skill() const { return m_skill; }
     // Where the bot is taking the diver (on its level) or the reticle (pixels).
@@ -44,7 +49,6 @@ public:
     const engine::Vector2& Finger() const { return m_finger; }
     engine::Vector2 WallLow() const { return m_wallLow; }
     engine::Vector2 WallHigh() const { return m_wallHigh; }
-    int32_t Wins() const;
 
 protected:
     void OnStart() override;
@@ -56,6 +60,7 @@ private:
 
     engine::InjectedInputSource& Touches();
     void Keep(double delta);
+    void Record(const BotAttempt& attempt);
     void TapWhenReady(double delta);
     void Steer(double delta);
     void Aim(double delta);
@@ -113,6 +118,8 @@ private:
     BotAttempt m_attempt;
     double m_attemptStart = 0.0;
     std::vector<BotAttempt> m_attempts;
+    int64_t m_attemptCount = 0;
+    int32_t m_wins = 0;
 };
 
 }  // namespace freefall

@@ -74,8 +74,18 @@ BotEyes::Screen BotEyes::LookAtScreens() const {
     return m_run ? Screen::Playing : Screen::Nothing;
 }
 
+Vector3 BotEyes::Project(const Vector3& world) const {
+    const engine::Vector4 clip = m_viewProjection * engine::Vector4(world, 1.0f);
+    const float depth = (m_view * engine::Vector4(world, 1.0f)).z;
+    Vector2 viewport{0.5f};
+    if (std::abs(clip.w) >= engine::EPSILON)
+        viewport = Vector2{clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f};
+    return Vector3{m_pixelRect.x + viewport.x * m_pixelRect.z, m_pixelRect.y + viewport.y * m_pixelRect.w,
+                   depth};
+}
+
 bool BotEyes::OnScreen(const Vector3& world, Vector2& pixel) const {
-    const Vector3 seen = m_camera->WorldToScreenPoint(world);
+    const Vector3 seen = Project(world);
     pixel = Vector2{seen.x, seen.y};
     return seen.z > 0.0f && seen.x >= 0.0f && seen.y >= 0.0f &&
            seen.x <= static_cast<float>(engine::Screen::Width()) &&
@@ -98,7 +108,7 @@ Vector2 BotEyes::OnLevel(const Vector2& pixel) const {
 
 Vector2 BotEyes::ToScreen(const Vector2& onLevel) const {
     if (m_camera == nullptr) return onLevel;
-    const Vector3 seen = m_camera->WorldToScreenPoint(Vector3{onLevel.x, m_diverHeight, onLevel.y});
+    const Vector3 seen = Project(Vector3{onLevel.x, m_diverHeight, onLevel.y});
     return Vector2{seen.x, seen.y};
 }
 
@@ -130,6 +140,11 @@ void BotEyes::Look(engine::World& world, double delta) {
     m_foes.clear();
     LevelInfo* run = m_run.Get();
     Player* player = run != nullptr ? run->Player() : nullptr;
+    if (m_camera != nullptr) {
+        m_view = m_camera->WorldToCameraMatrix();
+        m_viewProjection = m_camera->ProjectionMatrix() * m_view;
+        m_pixelRect = m_camera->PixelRect();
+    }
     if (m_camera == nullptr || player == nullptr) return;
 
     const Vector3 diver = player->GetTransform().Position();

@@ -82,12 +82,18 @@ private:
     void LearnCrossing(Track& track, const engine::Vector3& nose);
     void LookAtFoes(const engine::Vector3& diver);
     bool OnScreen(const engine::Vector3& world, engine::Vector2& pixel) const;
+    // The camera's own sum (Camera::WorldToScreenPoint) on matrices taken once per look:
+    // the bot projects hundreds of points a frame while the camera stays put.
+    engine::Vector3 Project(const engine::Vector3& world) const;
     // Where a world point shows, read back onto the diver's level.
     engine::Vector2 SeenOnLevel(const engine::Vector3& world) const;
 
     Screen m_screen = Screen::Nothing;
     engine::Ref<LevelInfo> m_run;
     engine::Camera* m_camera = nullptr;
+    engine::Matrix4 m_view{1.0f};
+    engine::Matrix4 m_viewProjection{1.0f};
+    engine::Vector4 m_pixelRect{0.0f};
     bool m_diverShown = false;
     engine::Vector2 m_diver{0.0f};
     float m_pixelsPerUnit = 0.0f;
